@@ -1,0 +1,1 @@
+# Built-in firmware: filled in by the firmware work.

@@ -1,0 +1,1 @@
+# Character generators: filled in by the video work.

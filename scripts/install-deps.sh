@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs the Debian packages Korvane needs to build, test and run.
+# Every package the project uses is named here and nowhere else.
+set -e
+
+PACKAGES="
+  build-essential
+  cmake
+  ninja-build
+  googletest
+  libgtest-dev
+  libbenchmark-dev
+  crasm
+"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing

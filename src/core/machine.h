@@ -1,0 +1,94 @@
+// One emulated computer: every piece of state of every chip, medium and
+// setting lives here, so any number of machines can exist side by side.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/host.h"
+#include "core/machine_table.h"
+#include "core/memory.h"
+#include "core/rom_images.h"
+#include "core/scheduler.h"
+#include "cpu/cpu.h"
+#include "cpu/timer.h"
+#include "devices/disk.h"
+#include "devices/keyboard.h"
+#include "devices/printer.h"
+#include "devices/tape.h"
+#include "files/keyboard_simulation.h"
+#include "files/settings.h"
+#include "video/ef9345.h"
+#include "video/frame_buffer.h"
+#include "video/mc6847.h"
+
+namespace korvane {
+
+struct Machine {
+  Machine();
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Never null: a do-nothing host until the caller installs its own.
+  Host* host;
+
+  Settings settings;
+  CpuState cpu;
+  IllegalRecord lastIllegal;
+  TimerState timer;
+  MemoryState memory;
+  RomImages roms;
+  SchedulerState scheduler;
+
+  FrameBuffer frame;
+  Palette palette{};
+  Mc6847State mc6847;
+  Ef9345State ef9345;
+
+  TapeDeck tape;
+  DiskDrive disks[2];
+  Printer printer;
+  KeyMatrix keys;
+  KeyMap keyMap{};
+  KeyboardSimulation keyboardSimulation;
+
+  // The current directory at start-up with '/' appended: home of the
+  // settings, quick snapshots and screenshots, and the printer file.
+  std::string programDirectory;
+  // Where the user's ROM images are looked for; programDirectory + "rom/"
+  // unless the caller chose another folder.
+  std::string romDirectory;
+  // Opened by its bare name, in the current directory, by default.
+  std::string keyMapPath = "korvane.key";
+  // Full name of the file the last quick snapshot of this run wrote.
+  std::string quickRestorePath;
+
+  int fullScreen = 0;  // kept for snapshots; the desktop owns the real window state
+
+ private:
+  std::unique_ptr<Host> defaultHost_;
+};
+
+// The complete reset: ROMs, palette, RAM, media, processor.
+void HardReset(Machine& m);
+
+// --- The processor's way into memory -------------------------------------
+
+inline uint8_t ReadMemory(Machine& m, uint16_t address) {
+  const uint8_t* page = m.memory.readPage[address >> 8];
+  if (page) return page[address & 0xFF];
+  return ReadMemorySlow(m, address);
+}
+
+inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
+  uint8_t* page = m.memory.writePage[address >> 8];
+  if (page) {
+    page[address & 0xFF] = value;
+    return;
+  }
+  WriteMemorySlow(m, address, value);
+}
+
+}  // namespace korvane

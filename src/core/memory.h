@@ -1,0 +1,52 @@
+// Address decoding of the emulated 64 KB space, per configuration.
+//
+// Plain RAM and ROM pages are decoded through two 256-entry page tables so
+// that the processor's common accesses cost one lookup; every page holding
+// I/O, gating or a sub-page pattern has a null entry and takes the slow path.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace korvane {
+
+struct Machine;
+
+struct MemoryState {
+  std::array<uint8_t, 0xC000> ram{};  // 0x0000..0xBFFF, also the plain on-chip registers
+
+  // Derived from MachineType at every HardReset.
+  int machineType = 11;
+  bool ef9345Video = true;
+  bool diskDrives = true;
+  int ramTop = 0xBEFF;
+  bool optionalRam = false;
+
+  // Selected ROMs, pointing into the patched images of RomImages.
+  const uint8_t* mainRom = nullptr;       // based at 0xE000 (8 KB) or 0xC000 (16 KB)
+  int mainRomBase = 0xE000;
+  const uint8_t* diskExtensionRom = nullptr;  // based at 0x0000, 8 KB
+  const uint8_t* diskBasicRom = nullptr;      // based at 0xE000, 8 KB
+
+  uint8_t soundLevel = 0;      // 1 when the last write to 0xBFFF had bit 7 clear
+  uint8_t videoModeLatch = 0;  // bits 2..6 of the last byte written to 0xBFFF (MC6847)
+
+  // nullptr: decode in the slow path.
+  std::array<const uint8_t*, 256> readPage{};
+  std::array<uint8_t*, 256> writePage{};
+};
+
+uint8_t ReadMemorySlow(Machine& m, uint16_t address);
+void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value);
+
+// Rebuilds the page tables from the current configuration and ROM selection.
+void BuildMemoryMap(Machine& m);
+
+// Every RAM byte gets its own address's low byte, then the fixed values.
+void InitialiseRam(Machine& m);
+
+// The debugger's read: EF9345 registers from their stored values without
+// running a command, every other address through ReadMemory.
+uint8_t DebuggerReadByte(Machine& m, uint16_t address);
+
+}  // namespace korvane

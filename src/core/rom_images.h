@@ -1,0 +1,51 @@
+// The eight firmware images and two character generators a machine runs
+// with: the user's own files from the ROM folder where present and of the
+// right size, Korvane's built-in stand-ins otherwise.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+struct Machine;
+
+enum RomId : int {
+  kRomMc10Basic = 0,
+  kRomMc10DiskExtension,
+  kRomMc10DiskBasic,
+  kRomAliceBasic,
+  kRomAlice4KDiskExtension,
+  kRomAlice4KDiskBasic,
+  kRomAlice32,
+  kRomAliceDisk,
+  kRomCount
+};
+
+struct RomFileInfo {
+  const char* fileName;  // inside the ROM folder
+  int size;
+  const char* description;
+};
+
+extern const RomFileInfo kRomFiles[kRomCount];
+
+struct RomImages {
+  std::array<std::vector<uint8_t>, kRomCount> images;
+  std::array<bool, kRomCount> fromUser{};  // false: the built-in stand-in
+  std::vector<uint8_t> mc6847Font;         // 448 bytes
+  std::vector<uint8_t> ef9345Charset;      // 8192 bytes
+};
+
+// Loads every image from `romDirectory` (ending with '/'), falling back to the
+// built-in ones. A file of the wrong size is not used: `warnings` receives one
+// line naming it and the size expected.
+void LoadRomImages(RomImages& roms, const std::string& romDirectory,
+                   std::vector<std::string>& warnings);
+
+// The built-in stand-in of one image (always the right size).
+std::vector<uint8_t> BuiltInRom(RomId id);
+
+}  // namespace korvane

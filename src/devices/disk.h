@@ -1,0 +1,32 @@
+// The two floppy drives of the disk configurations, served at the disk
+// extension ROM's sector and copy routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+struct Machine;
+
+constexpr int kDiskImageSize = 737280;  // 80 cylinders x 2 sides x 9 sectors x 512
+constexpr int kTrackSize = 4608;
+
+struct DiskDrive {
+  std::vector<uint8_t> image = std::vector<uint8_t>(kDiskImageSize, 0);
+  std::string directory;  // ends with '/'
+  std::string fileName;   // empty: no disk in the drive
+  bool writeProtect = true;
+  bool modified = false;
+  int shownTrack = 0;
+};
+
+void DiskSectorTrap(Machine& m, uint16_t resume);
+void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume);
+
+bool LoadDisk(Machine& m, int drive, bool interactive);
+void UnloadDisk(Machine& m, int drive);
+void FlushDisk(Machine& m, int drive);
+
+}  // namespace korvane

@@ -1,0 +1,40 @@
+// The cassette, kept whole in memory and served to the ROM byte by byte at
+// its trapped entry points.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+struct Machine;
+
+struct TapeDeck {
+  std::vector<uint8_t> image;  // bytes 0..length-1 valid; size() is the capacity
+  int capacity = 0;
+  int length = 0;
+  int position = 0;       // 0..length, length + 1 after a read past the end
+  std::string directory;  // ends with '/'
+  std::string fileName;   // empty: no tape named
+  bool present = true;
+  bool loaded = false;
+  bool modified = false;
+  bool writeProtect = true;
+};
+
+// Trap handlers: PC = 0xFF14 (read) and 0xFD03 (write), resume 0xFF6A.
+void TapeReadByte(Machine& m, uint16_t resume);
+void TapeWriteByte(Machine& m, uint16_t resume);
+
+void PutTapeByte(Machine& m, uint8_t value);
+// interactive: asks the Host for a file first. Returns true when loaded.
+bool LoadTape(Machine& m, bool interactive);
+void UnloadTape(Machine& m);
+void FlushTape(Machine& m);
+void SetTapePosition(Machine& m, int position);
+
+// The tape unit dialog's file list: one line per name block found.
+std::vector<std::string> TapeFileList(const TapeDeck& tape);
+
+}  // namespace korvane

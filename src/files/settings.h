@@ -1,0 +1,39 @@
+// The user's choices and korvane.ini, the small binary file that keeps them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+struct Machine;
+
+struct Settings {
+  int language = 0;  // 0 French, 1 English
+  int machineType = 11;
+  bool optionalRam = false;
+  int joystickAssignment = 0;  // the stick PC joystick 1 drives
+  bool stopOnInvalidOpcode = false;
+  int frequencyKhz = 1000;
+  int volume = 4;
+  int zoomWidth = 200;
+  int zoomHeight = 200;
+  uint16_t breakpointAddress = 0x0000;
+  uint16_t patchAddress = 0xF000;
+};
+
+// Settings defaults, plus the write protections and the tape's presence,
+// which live in the units themselves.
+void SetDefaultSettings(Machine& m);
+
+// Reads korvane.ini from the program directory. Returns false when the file
+// is missing, short or foreign (the defaults then stay; the desktop shows
+// its About box).
+bool LoadSettings(Machine& m);
+bool SaveSettings(Machine& m);
+
+// The 16 fixed bytes and three 0-terminated paths, as written to the file.
+std::vector<uint8_t> EncodeSettings(const Machine& m);
+
+}  // namespace korvane

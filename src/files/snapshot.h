@@ -1,0 +1,35 @@
+// The whole machine in one .mrx file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+struct Machine;
+
+constexpr int kSnapshotFieldCount = 41;
+constexpr int kSnapshotFixedSize = 1542103;  // fields 0..40; the tape follows
+
+struct SnapshotField {
+  int offset;
+  int length;
+  const char* content;
+};
+
+extern const SnapshotField kSnapshotFieldTable[kSnapshotFieldCount];
+
+enum class SnapshotResult { kOk, kCannotOpen, kRefused };
+
+SnapshotResult SaveSnapshot(Machine& m, const std::string& path);
+// A file too short for its fields, with an impossible MachineType or tape
+// length, changes nothing and is refused with a warning.
+SnapshotResult RestoreSnapshot(Machine& m, const std::string& path);
+
+// F11: saves under the next free number. Returns the path, "" when all 99
+// numbers are taken.
+std::string QuickSnapshot(Machine& m);
+// F8: restores what the last QuickSnapshot of this run wrote, if any.
+void QuickRestore(Machine& m);
+
+}  // namespace korvane

@@ -1,0 +1,17 @@
+// The screen saved as a 32-bit bottom-up bitmap, one pixel per dot.
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+struct Machine;
+
+// Returns false when the file could not be written.
+bool WriteScreenshot(Machine& m, const std::string& path);
+
+// The first free "korvaneNN.ext" (NN = 01..99) in `directory`, or "" when
+// all 99 exist. Shared with the quick snapshots.
+std::string NextNumberedFile(const std::string& directory, const std::string& extension);
+
+}  // namespace korvane
