@@ -1,5 +1,7 @@
 #include "core/rom_images.h"
 
+#include "core/builtin_firmware.h"
+
 namespace korvane {
 
 const RomFileInfo kRomFiles[kRomCount] = {
@@ -20,6 +22,6 @@ void LoadRomImages(RomImages& roms, const std::string& romDirectory,
   for (int i = 0; i < kRomCount; ++i) roms.images[i] = BuiltInRom(static_cast<RomId>(i));
 }
 
-std::vector<uint8_t> BuiltInRom(RomId id) { return std::vector<uint8_t>(kRomFiles[id].size, 0x01); }
+std::vector<uint8_t> BuiltInRom(RomId id) { return BuiltInFirmware(id); }
 
 }  // namespace korvane

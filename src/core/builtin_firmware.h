@@ -1,0 +1,15 @@
+// Korvane's own firmware, standing in for any ROM image the user has not
+// supplied.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/rom_images.h"
+
+namespace korvane {
+
+// The built-in image for one ROM slot, at the slot's exact size.
+std::vector<uint8_t> BuiltInFirmware(RomId id);
+
+}  // namespace korvane
