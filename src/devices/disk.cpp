@@ -1,13 +1,238 @@
 #include "devices/disk.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/machine.h"
+#include "devices/media_file.h"
+#include "files/paths.h"
 
 namespace korvane {
 
-void DiskSectorTrap(Machine& m, uint16_t resume) { (void)m; (void)resume; }
-void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume) { (void)m; (void)successResume; (void)errorResume; }
-bool LoadDisk(Machine& m, int drive, bool interactive) { (void)m; (void)drive; (void)interactive; return false; }
-void UnloadDisk(Machine& m, int drive) { (void)m; (void)drive; }
-void FlushDisk(Machine& m, int drive) { (void)m; (void)drive; }
+namespace {
+
+constexpr int kWarningDiskFile = 117;
+
+// The disk extension ROM's parameter block.
+constexpr uint16_t kCommand = 0xBDC0;
+constexpr uint16_t kDrive = 0xBDC1;
+constexpr uint16_t kCylinderSide = 0xBDC2;
+constexpr uint16_t kSector = 0xBDC3;
+constexpr uint16_t kBufferHigh = 0xBDC4;
+constexpr uint16_t kBufferLow = 0xBDC5;
+constexpr uint16_t kStatus = 0xBDC6;
+
+// The ROM's own work area: current cylinder, side selector (0 = side 1), and
+// the drives of a disk copy.
+constexpr uint16_t kCurrentCylinder = 0x00C3;
+constexpr uint16_t kSideSelector = 0x00C4;
+constexpr uint16_t kCopySource = 0x00FD;
+constexpr uint16_t kCopyDestination = 0x00FE;
+
+constexpr uint8_t kStatusNotReady = 0x80;
+constexpr uint8_t kStatusProtected = 0x40;
+constexpr uint8_t kStatusDone = 0x00;
+
+constexpr int kSectorSize = 512;
+constexpr int kSectorsPerTrack = 9;
+constexpr int kTrackCount = 160;
+constexpr uint8_t kFormatFiller = 0xE5;
+
+// Disk BASIC's own error numbers for a copy.
+constexpr uint8_t kCopyIoError = 34;
+constexpr uint8_t kCopyWriteProtectError = 42;
+
+enum Command { kRestore = 0, kCheck = 1, kReadSector = 2, kWriteSector = 3, kNothing = 4, kFormatTrack = 5 };
+
+bool RefusedWhenProtected(int command) {
+  return command == kCheck || command == kWriteSector || command == kFormatTrack;
+}
+
+void ShowTrack(Machine& m, int drive, int track) {
+  if (track != m.disks[drive].shownTrack) {
+    m.disks[drive].shownTrack = track;
+    m.host->ShowDiskActivity(drive);
+  }
+}
+
+// May lie outside the image (cylinder 80 and up, sector 0 or above 9): only
+// the bytes that fall inside are transferred.
+int SectorOffset(Machine& m, int drive) {
+  uint8_t cylinderSide = ReadMemory(m, kCylinderSide);
+  int cylinder = cylinderSide & 0x7F;
+  ShowTrack(m, drive, cylinder);
+  int side = (cylinderSide & 0x80) ? 1 : 0;
+  int sector = ReadMemory(m, kSector);
+  return (cylinder * 2 * kSectorsPerTrack + side * kSectorsPerTrack + sector - 1) * kSectorSize;
+}
+
+bool InImage(int offset) { return offset >= 0 && offset < kDiskImageSize; }
+
+// The memory address moves only with a byte actually transferred.
+void ReadSector(Machine& m, DiskDrive& disk, int offset, uint16_t buffer) {
+  for (int k = 0; k < kSectorSize; ++k)
+    if (InImage(offset + k)) WriteMemory(m, buffer++, disk.image[offset + k]);
+}
+
+void WriteSector(Machine& m, DiskDrive& disk, int offset, uint16_t buffer) {
+  for (int k = 0; k < kSectorSize; ++k)
+    if (InImage(offset + k)) disk.image[offset + k] = ReadMemory(m, buffer++);
+  disk.modified = true;
+}
+
+void FormatTrack(Machine& m, int drive) {
+  DiskDrive& disk = m.disks[drive];
+  int track = ReadMemory(m, kCurrentCylinder) * 2 + (ReadMemory(m, kSideSelector) == 0 ? 1 : 0);
+  ShowTrack(m, drive, track);
+  int start = std::min(track * kTrackSize, kDiskImageSize);
+  int end = std::min(start + kTrackSize, kDiskImageSize);
+  std::fill(disk.image.begin() + start, disk.image.begin() + end, kFormatFiller);
+  disk.modified = true;
+}
+
+bool HasDisk(const Machine& m, int drive) {
+  return (drive == 0 || drive == 1) && !m.disks[drive].fileName.empty();
+}
+
+std::string DiskPath(const DiskDrive& disk) { return disk.directory + disk.fileName; }
+
+// Right after a flush: the changes are still only in memory.
+bool WriteBackFailed(const DiskDrive& disk) { return disk.modified && !disk.fileName.empty(); }
+
+}  // namespace
+
+void DiskSectorTrap(Machine& m, uint16_t resume) {
+  // The ROM's routine never runs: the answer is the carry and the status.
+  m.cpu.pc = resume;
+  m.cpu.cc |= kFlagC;
+  int drive = ReadMemory(m, kDrive) & 1;
+  WriteMemory(m, kStatus, kStatusNotReady);
+  if (!HasDisk(m, drive)) return;
+
+  DiskDrive& disk = m.disks[drive];
+  int command = ReadMemory(m, kCommand);
+  uint16_t buffer = static_cast<uint16_t>(ReadMemory(m, kBufferHigh) << 8 | ReadMemory(m, kBufferLow));
+  if (command > kFormatTrack) return;
+  if (RefusedWhenProtected(command)) {
+    WriteMemory(m, kStatus, kStatusProtected);
+    if (disk.writeProtect) return;
+  }
+
+  switch (command) {
+    case kRestore:
+      WriteMemory(m, kCurrentCylinder, 0);
+      WriteMemory(m, kSideSelector, 1);
+      break;
+    case kReadSector:
+      ReadSector(m, disk, SectorOffset(m, drive), buffer);
+      break;
+    case kWriteSector:
+      WriteSector(m, disk, SectorOffset(m, drive), buffer);
+      break;
+    case kFormatTrack:
+      FormatTrack(m, drive);
+      break;
+    case kCheck:
+    case kNothing:
+      break;
+  }
+  WriteMemory(m, kStatus, kStatusDone);
+  m.cpu.cc &= static_cast<uint8_t>(~kFlagC);
+}
+
+void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume) {
+  // The copy takes seconds of real time; the processor must not run meanwhile.
+  bool wasPaused = m.host->Paused();
+  m.host->SetPaused(true);
+  int source = ReadMemory(m, kCopySource);
+  int destination = ReadMemory(m, kCopyDestination);
+
+  uint8_t error = 0;
+  if (!HasDisk(m, source) || !HasDisk(m, destination))
+    error = kCopyIoError;
+  else if (m.disks[destination].writeProtect)
+    error = kCopyWriteProtectError;
+  if (error != 0) {
+    m.cpu.b = error;
+    m.cpu.pc = errorResume;
+    m.host->SetPaused(wasPaused);
+    return;
+  }
+
+  DiskDrive& from = m.disks[source];
+  DiskDrive& to = m.disks[destination];
+  from.shownTrack = 0;
+  to.shownTrack = 0;
+  for (int track = 0; track < kTrackCount; ++track) {
+    ++from.shownTrack;
+    m.host->ShowDiskActivity(source);
+    ++to.shownTrack;
+    m.host->ShowDiskActivity(destination);
+    // memmove: a copy of a drive onto itself is legal for the ROM.
+    std::memmove(to.image.data() + track * kTrackSize, from.image.data() + track * kTrackSize, kTrackSize);
+    m.host->Sleep(50);
+  }
+  to.modified = true;
+  m.cpu.pc = successResume;
+  m.host->SetPaused(wasPaused);
+}
+
+bool LoadDisk(Machine& m, int drive, bool interactive) {
+  DiskDrive& disk = m.disks[drive];
+  FlushDisk(m, drive);
+  if (WriteBackFailed(disk)) {
+    // Warning 117 is out. Reading a file over the image would lose changes
+    // that exist nowhere else, so the disk stays as it is and the next flush
+    // tries again.
+    return !interactive;
+  }
+  if (interactive) {
+    if (!disk.fileName.empty()) UnloadDisk(m, drive);
+    std::string chosen = disk.directory;
+    FileKind kind = drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1;
+    if (!m.host->ChooseFile(kind, chosen)) return false;
+    SplitPath split = SplitChosenPath(chosen, m.programDirectory);
+    disk.directory = split.directory;
+    disk.fileName = split.fileName;
+    if (!disk.fileName.empty()) CreateMediaFileIfMissing(DiskPath(disk));
+  } else if (disk.fileName.empty()) {
+    return false;
+  }
+
+  std::vector<uint8_t> bytes;
+  if (disk.fileName.empty() || !ReadMediaFile(DiskPath(disk), bytes, kDiskImageSize)) {
+    disk.directory = m.programDirectory;
+    disk.fileName.clear();
+    if (interactive) m.host->PostWarning(kWarningDiskFile);
+    return false;
+  }
+  m.host->RefreshMenuState();
+  m.host->RefreshStatusBar();
+  // A short file leaves the rest of the disk blank.
+  disk.image.assign(kDiskImageSize, 0x00);
+  std::copy(bytes.begin(), bytes.end(), disk.image.begin());
+  disk.modified = false;
+  return true;
+}
+
+void UnloadDisk(Machine& m, int drive) {
+  DiskDrive& disk = m.disks[drive];
+  FlushDisk(m, drive);
+  // An image that could not be written back stays in the drive rather than
+  // being forgotten with the user's changes.
+  if (WriteBackFailed(disk)) return;
+  disk.fileName.clear();
+  m.host->RefreshStatusBar();
+  m.host->RefreshMenuState();
+}
+
+void FlushDisk(Machine& m, int drive) {
+  DiskDrive& disk = m.disks[drive];
+  if (disk.fileName.empty() || !disk.modified) return;
+  if (WriteMediaFile(DiskPath(disk), disk.image.data(), disk.image.size()))
+    disk.modified = false;
+  else
+    m.host->PostWarning(kWarningDiskFile);
+}
 
 }  // namespace korvane

@@ -1,14 +1,155 @@
 #include "devices/keyboard.h"
 
+#include <cstdio>
+
 #include "core/machine.h"
+#include "files/keyboard_simulation.h"
 
 namespace korvane {
 
-const KeyMap& DefaultKeyMap() { static KeyMap map = [] { KeyMap k; k.fill(kNoKey); return k; }(); return map; }
+namespace {
+
+struct DefaultKey {
+  int index;  // PC key index
+  int code;   // machine key code
+};
+
+// Laid out by PC key, in the order of the US keyboard rows; the machine keys
+// follow positions, so the Alice legends differ on a few of them.
+constexpr DefaultKey kDefaultKeys[] = {
+    {0x02, 33}, {0x03, 34}, {0x04, 35}, {0x05, 36}, {0x06, 37},  // 1..5
+    {0x07, 38}, {0x08, 39}, {0x09, 40}, {0x0A, 41},              // 6..9
+    {0x0B, 32},  // 0
+    {0x0C, 42},  // -          :
+    {0x0D, 45},  // =          -
+    {0x0E, 50},  // Backspace  BREAK
+    {0x10, 17},  // Q          Q / A
+    {0x11, 23},  // W          W / Z
+    {0x12, 5},   // E
+    {0x13, 18},  // R
+    {0x14, 20},  // T
+    {0x15, 25},  // Y
+    {0x16, 21},  // U
+    {0x17, 9},   // I
+    {0x18, 15},  // O
+    {0x19, 16},  // P
+    {0x1B, 0},   // ]          @
+    {0x1C, 30},  // Enter      ENTER
+    {0x1D, 48},  // left Ctrl  CONTROL
+    {0x1E, 1},   // A          A / Q
+    {0x1F, 19},  // S
+    {0x20, 4},   // D
+    {0x21, 6},   // F
+    {0x22, 7},   // G
+    {0x23, 8},   // H
+    {0x24, 10},  // J
+    {0x25, 11},  // K
+    {0x26, 12},  // L
+    {0x27, 43},  // ;          ; / M
+    {0x2A, 55},  // left Shift SHIFT (right Shift folds onto it)
+    {0x2C, 26},  // Z          Z / W
+    {0x2D, 24},  // X
+    {0x2E, 3},   // C
+    {0x2F, 22},  // V
+    {0x30, 2},   // B
+    {0x31, 14},  // N
+    {0x32, 13},  // M          M / '/'
+    {0x33, 44},  // ,
+    {0x34, 46},  // .
+    {0x35, 47},  // /          / / ;
+    {0x39, 31},  // Space
+    {0x4C, 64},  // keypad 5   stick 0 up
+    {0x50, 65},  // keypad 2   stick 0 down
+    {0x4F, 66},  // keypad 1   stick 0 left
+    {0x51, 67},  // keypad 3   stick 0 right
+    {0x9C, 68},  // keypad Enter stick 0 fire
+    {0xB5, 80},  // keypad /   stick 1 up
+    {0x48, 81},  // keypad 8   stick 1 down
+    {0x47, 82},  // keypad 7   stick 1 left
+    {0x49, 83},  // keypad 9   stick 1 right
+    {0x4E, 84},  // keypad +   stick 1 fire
+    {0xC8, 54},  // Up arrow
+    {0xCB, 51},  // Left arrow
+    {0xCD, 53},  // Right arrow
+    {0xD0, 52},  // Down arrow
+};
+
+// Legends of the 64 keyboard positions (rows 0..7), QWERTY then AZERTY;
+// nullptr where the matrix has no key.
+constexpr const char* kMc10Legends[64] = {
+    "@", "A", "B", "C", "D", "E", "F", "G",
+    "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W",
+    "X", "Y", "Z", nullptr, nullptr, nullptr, "Ent", " ",
+    "0", "1", "2", "3", "4", "5", "6", "7",
+    "8", "9", ":", ";", ",", "-", ".", "/",
+    "Ctrl", nullptr, "Brk", "<", "v", ">", "^", "Shift",
+};
+
+constexpr const char* kAliceLegends[64] = {
+    "@", "Q", "B", "C", "D", "E", "F", "G",
+    "H", "I", "J", "K", "L", "/", "N", "O",
+    "P", "A", "R", "S", "T", "U", "V", "Z",
+    "X", "Y", "W", nullptr, nullptr, nullptr, "Ent", " ",
+    "0", "1", "2", "3", "4", "5", "6", "7",
+    "8", "9", ":", "M", ",", "-", ".", ";",
+    "Ctrl", nullptr, "Brk", "<", "v", ">", "^", "Shift",
+};
+
+constexpr int kRightShiftScanCode = 0x36;
+constexpr int kLeftShiftIndex = 0x2A;
+
+}  // namespace
+
+const KeyMap& DefaultKeyMap() {
+  static const KeyMap map = [] {
+    KeyMap k;
+    k.fill(kNoKey);
+    for (const DefaultKey& key : kDefaultKeys) k[key.index] = key.code;
+    return k;
+  }();
+  return map;
+}
+
 void ReleaseAllKeys(KeyMatrix& matrix) { matrix.rows.fill(0xFF); }
-int PcKeyIndex(int scanWord) { return scanWord & 0xFF; }
-void KeyEvent(Machine& m, int scanWord, bool pressed) { (void)m; (void)scanWord; (void)pressed; }
-void SetMachineKey(Machine& m, int code, bool pressed) { (void)m; (void)code; (void)pressed; }
-void LoadKeyMap(Machine& m) { m.keyMap = DefaultKeyMap(); }
+
+int PcKeyIndex(int scanWord) {
+  int scanCode = scanWord & 0xFF;
+  if (scanCode == kRightShiftScanCode) return kLeftShiftIndex;
+  return (scanCode & 0x7F) | ((scanWord & 0x100) ? 0x80 : 0);
+}
+
+void SetMachineKey(Machine& m, int code, bool pressed) {
+  // Bit 7 of a code is not part of the matrix position, so 255 (no key)
+  // falls on row 15, bit 7, which no port reads.
+  int column = code & 7;
+  int row = (code >> 3) & 15;
+  uint8_t mask = static_cast<uint8_t>(1u << column);
+  if (pressed)
+    m.keys.rows[row] &= static_cast<uint8_t>(~mask);
+  else
+    m.keys.rows[row] |= mask;
+}
+
+void KeyEvent(Machine& m, int scanWord, bool pressed) {
+  SetMachineKey(m, m.keyMap[PcKeyIndex(scanWord)], pressed);
+}
+
+void LoadKeyMap(Machine& m) {
+  m.keyMap = DefaultKeyMap();
+  if (std::FILE* file = std::fopen(m.keyMapPath.c_str(), "rb")) {
+    uint8_t bytes[256];
+    size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    // A short file means "no key" for every entry it does not reach.
+    for (size_t i = 0; i < m.keyMap.size(); ++i) m.keyMap[i] = i < got ? bytes[i] : kNoKey;
+  }
+  StopKeyboardSimulation(m);
+}
+
+const char* MachineKeyLegend(int baseModel, int code) {
+  if (code < 0 || code >= 64) return nullptr;
+  return (baseModel & 3) == 0 ? kMc10Legends[code] : kAliceLegends[code];
+}
 
 }  // namespace korvane

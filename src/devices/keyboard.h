@@ -37,4 +37,9 @@ void SetMachineKey(Machine& m, int code, bool pressed);
 // keyboard simulation.
 void LoadKeyMap(Machine& m);
 
+// The legend printed on a machine key (codes 0..63): the MC-10's QWERTY when
+// baseModel is 0, the Alice's AZERTY otherwise. nullptr for a position that
+// carries no key.
+const char* MachineKeyLegend(int baseModel, int code);
+
 }  // namespace korvane

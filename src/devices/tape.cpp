@@ -1,16 +1,213 @@
 #include "devices/tape.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/machine.h"
+#include "devices/media_file.h"
+#include "files/listing.h"
+#include "files/paths.h"
 
 namespace korvane {
 
-void TapeReadByte(Machine& m, uint16_t resume) { (void)m; (void)resume; }
-void TapeWriteByte(Machine& m, uint16_t resume) { (void)m; (void)resume; }
-void PutTapeByte(Machine& m, uint8_t value) { (void)m; (void)value; }
-bool LoadTape(Machine& m, bool interactive) { (void)m; (void)interactive; return false; }
-void UnloadTape(Machine& m) { (void)m; }
-void FlushTape(Machine& m) { (void)m; }
-void SetTapePosition(Machine& m, int position) { (void)m; (void)position; }
-std::vector<std::string> TapeFileList(const TapeDeck& tape) { (void)tape; return {}; }
+namespace {
+
+constexpr int kWarningOpenError = 28;
+constexpr int kWarningEndOfTape = 40;
+constexpr int kWarningNoTapeUnit = 41;
+constexpr int kWarningWriteProtected = 42;
+
+// Room for a CSAVE after the loaded bytes before the buffer has to grow.
+constexpr int kLoadHeadroom = 4096;
+constexpr int kFirstCapacity = 1024;
+constexpr int kCounterUnit = 512;
+// Far beyond any cassette, and keeps lengths and capacities within int.
+constexpr size_t kLargestTapeFile = size_t{1} << 30;
+
+void RefreshCounterAtBoundary(Machine& m) {
+  if (m.tape.position % kCounterUnit == 0) {
+    m.host->ShowTapeCounter();
+    m.host->RefreshStatusBar();
+  }
+}
+
+std::string TapePath(const TapeDeck& tape) { return tape.directory + tape.fileName; }
+
+// Right after a flush: the recording is still only in memory.
+bool WriteBackFailed(const TapeDeck& tape) { return tape.loaded && tape.modified; }
+
+void ForgetTapeFile(Machine& m) {
+  m.tape.loaded = false;
+  m.tape.directory = m.programDirectory;
+  m.tape.fileName.clear();
+}
+
+}  // namespace
+
+void TapeReadByte(Machine& m, uint16_t resume) {
+  TapeDeck& tape = m.tape;
+  if (!tape.present || !tape.loaded) return;
+  if (tape.position >= tape.length) {
+    // Warn on the first read past the end only; the ROM then waits in its
+    // bit loop until the user rewinds or resets.
+    if (tape.position == tape.length) {
+      tape.position = tape.length + 1;
+      m.host->PostWarning(kWarningEndOfTape);
+    }
+    return;
+  }
+  m.cpu.a = tape.image[tape.position++];
+  m.cpu.pc = resume;
+  RefreshCounterAtBoundary(m);
+}
+
+void TapeWriteByte(Machine& m, uint16_t resume) {
+  TapeDeck& tape = m.tape;
+  if (!tape.present || !tape.loaded) return;
+  if (tape.writeProtect) {
+    // Declining lets the ROM's bit-level writer run, which comes back here
+    // for the next byte, so every refused byte is reported.
+    m.host->PostWarning(kWarningWriteProtected);
+    return;
+  }
+  PutTapeByte(m, m.cpu.a);
+  m.cpu.pc = resume;
+  RefreshCounterAtBoundary(m);
+}
+
+void PutTapeByte(Machine& m, uint8_t value) {
+  TapeDeck& tape = m.tape;
+  if (tape.position >= tape.capacity) {
+    int capacity = tape.capacity > 0 ? tape.capacity : kFirstCapacity;
+    // A position one past the end (after a read past it) may need more than
+    // one doubling on a tiny buffer.
+    while (capacity <= tape.position) capacity *= 2;
+    tape.capacity = capacity;
+  }
+  if (tape.image.size() < static_cast<size_t>(tape.capacity)) tape.image.resize(tape.capacity);
+  tape.image[tape.position++] = value;
+  tape.length = std::max(tape.length, tape.position);
+  tape.modified = true;
+}
+
+bool LoadTape(Machine& m, bool interactive) {
+  TapeDeck& tape = m.tape;
+  FlushTape(m);
+  if (WriteBackFailed(tape)) {
+    // Reading a file over the image would lose a recording that exists
+    // nowhere else: keep it for the next flush. A reset still rewinds it.
+    if (interactive) {
+      m.host->PostWarning(kWarningOpenError);
+      return false;
+    }
+    tape.position = 0;
+    m.host->ShowTapeCounter();
+    m.host->RefreshStatusBar();
+    return true;
+  }
+  if (interactive) {
+    if (!tape.fileName.empty()) UnloadTape(m);
+    std::string chosen = tape.directory;
+    if (!m.host->ChooseFile(FileKind::kTape, chosen)) return false;
+    SplitPath split = SplitChosenPath(chosen, m.programDirectory);
+    tape.directory = split.directory;
+    tape.fileName = split.fileName;
+    if (!tape.fileName.empty()) CreateMediaFileIfMissing(TapePath(tape));
+  } else if (!tape.present || tape.fileName.empty()) {
+    return false;
+  }
+
+  std::vector<uint8_t> bytes;
+  if (tape.fileName.empty() || !ReadMediaFile(TapePath(tape), bytes, kLargestTapeFile)) {
+    ForgetTapeFile(m);
+    if (interactive) m.host->PostWarning(kWarningOpenError);
+    return false;
+  }
+
+  tape.length = static_cast<int>(bytes.size());
+  // Only the file's own name decides: a folder called "x.txt" must not turn
+  // the cassette images inside it into listings.
+  if (tape.fileName.find(".txt") != std::string::npos) {
+    tape.image.clear();
+    tape.capacity = 0;
+    tape.length = 0;
+    tape.position = 0;
+    ConvertListing(m, std::string(bytes.begin(), bytes.end()));
+  } else {
+    tape.capacity = tape.length + kLoadHeadroom;
+    bytes.resize(tape.capacity, 0);
+    tape.image = std::move(bytes);
+  }
+  tape.modified = false;
+  tape.loaded = true;
+  tape.position = 0;
+
+  m.host->RefreshStatusBar();
+  m.host->ShowTapeCounter();
+  m.host->ShowTapeContents();
+  m.host->ShowRecordKey();
+  m.host->RefreshMenuState();
+  m.host->RefreshStatusBar();
+  return true;
+}
+
+void UnloadTape(Machine& m) {
+  TapeDeck& tape = m.tape;
+  FlushTape(m);
+  if (WriteBackFailed(tape)) {
+    // The recording exists only in memory; it stays loaded so the next
+    // flush can try again.
+    m.host->PostWarning(kWarningOpenError);
+    return;
+  }
+  // The directory stays: the next file dialog starts where this tape was.
+  tape.fileName.clear();
+  tape.writeProtect = true;
+  tape.loaded = false;
+  tape.modified = false;
+  tape.image.clear();
+  tape.image.shrink_to_fit();
+  tape.position = tape.length = tape.capacity = 0;
+  m.host->ShowTapeCounter();
+  m.host->RefreshStatusBar();
+  m.host->RefreshMenuState();
+}
+
+void FlushTape(Machine& m) {
+  TapeDeck& tape = m.tape;
+  if (!tape.loaded || !tape.modified) return;
+  // A failed write-back is retried by the next flush.
+  if (WriteMediaFile(TapePath(tape), tape.image.data(), static_cast<size_t>(tape.length)))
+    tape.modified = false;
+}
+
+void SetTapePosition(Machine& m, int position) {
+  TapeDeck& tape = m.tape;
+  if (!tape.present) {
+    m.host->PostWarning(kWarningNoTapeUnit);
+    return;
+  }
+  tape.position = std::clamp(position, 0, tape.length);
+  m.host->ShowTapeCounter();
+  m.host->RefreshStatusBar();
+}
+
+std::vector<std::string> TapeFileList(const TapeDeck& tape) {
+  std::vector<std::string> lines;
+  // A name block: the last leader byte, the sync byte, block type 0, its
+  // length, then 8 name bytes and 7 bytes of type, flags and addresses.
+  constexpr int kNameBlockSpan = 33;
+  const uint8_t* b = tape.image.data();
+  for (int i = 0; i + kNameBlockSpan <= tape.length; ++i) {
+    if (b[i] != 0x55 || b[i + 1] != 0x3C || b[i + 2] != 0x00) continue;
+    char name[9] = {};
+    std::copy(b + i + 4, b + i + 12, name);
+    char line[64];
+    std::snprintf(line, sizeof line, "%04d : %s\t%02x %02x %02x %02x%02x %02x%02x", i / 500, name,
+                  b[i + 12], b[i + 13], b[i + 14], b[i + 15], b[i + 16], b[i + 17], b[i + 18]);
+    lines.emplace_back(line);
+  }
+  return lines;
+}
 
 }  // namespace korvane
