@@ -18,6 +18,7 @@
 #include "devices/printer.h"
 #include "devices/tape.h"
 #include "files/keyboard_simulation.h"
+#include "files/listing.h"
 #include "files/settings.h"
 #include "video/ef9345.h"
 #include "video/frame_buffer.h"
@@ -53,6 +54,7 @@ struct Machine {
   KeyMatrix keys;
   KeyMap keyMap{};
   KeyboardSimulation keyboardSimulation;
+  ListingReport listingReport;  // lines the last listing conversion left out
 
   // The current directory at start-up with '/' appended: home of the
   // settings, quick snapshots and screenshots, and the printer file.

@@ -7,7 +7,13 @@ constexpr int kMessageRowCount = 180;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
-// Row 0..179 in the given language; an unused row gives "".
+// Warnings of Korvane's own that carry no original text.
+constexpr int kMessageListingLineTooLong = 29;  // "%u": the skipped line number
+constexpr int kMessageTypingGaveUp = 126;       // the ROM never asked for a key
+constexpr int kMessageSnapshotRefused = 139;    // the file was left unread
+
+// Row 0..179 in the given language (anything but kEnglish reads French); an
+// unused or out-of-range row gives "".
 const char* MessageText(int row, int language);
 
 }  // namespace korvane

@@ -1,11 +1,207 @@
 #include "files/listing.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "core/machine.h"
+#include "core/messages.h"
 
 namespace korvane {
 
-const char* const kKeywordTable[kKeywordCount] = {};
-int TokenizeLine(const char* source, size_t length, uint8_t* destination) { (void)source; (void)length; (void)destination; return 0; }
-void ConvertListing(Machine& m, const std::string& text) { (void)m; (void)text; }
+// The keyword list of the MC-10, Alice 4K and Alice 32 BASIC ROMs, in their
+// order: FOR is 0x80, MEM 0xC8.
+const char* const kKeywordTable[kKeywordCount] = {
+    "FOR",   "GOTO",   "GOSUB", "REM",   "IF",    "DATA",   "PRINT",  "ON",    "INPUT",  "END",    // 0x80
+    "NEXT",  "DIM",    "READ",  "LET",   "RUN",   "RESTORE", "RETURN", "STOP", "POKE",   "CONT",   // 0x8A
+    "LIST",  "CLEAR",  "NEW",   "CLOAD", "CSAVE", "LLIST",  "LPRINT", "SET",   "RESET",  "CLS",    // 0x94
+    "SOUND", "EXEC",   "SKIPF", "TAB(",  "TO",    "THEN",   "NOT",    "STEP",  "OFF",    "+",      // 0x9E
+    "-",     "*",      "/",     "^",     "AND",   "OR",     ">",      "=",     "<",      "SGN",    // 0xA8
+    "INT",   "ABS",    "USR",   "RND",   "SQR",   "LOG",    "EXP",    "SIN",   "COS",    "TAN",    // 0xB2
+    "PEEK",  "LEN",    "STR$",  "VAL",   "ASC",   "CHR$",   "LEFT$",  "RIGHT$", "MID$",  "POINT",  // 0xBC
+    "VARPTR", "INKEY$", "MEM",                                                                     // 0xC6
+};
+
+namespace {
+
+constexpr uint8_t kTokenRem = 0x83;
+constexpr uint8_t kTokenData = 0x85;
+constexpr size_t kLineBufferSize = 255;
+constexpr uint16_t kFirstLink = 0x3346;
+constexpr int kLeaderLength = 15;
+constexpr uint8_t kLeaderByte = 0x55;
+constexpr uint8_t kSyncByte = 0x3C;
+constexpr uint8_t kNameBlock = 0x00;
+constexpr uint8_t kDataBlock = 0x01;
+constexpr uint8_t kEndOfFileBlock = 0xFF;
+constexpr size_t kMaxBlockData = 255;
+
+// Returns the token of the first keyword spelt at `source`, or -1.
+int MatchKeyword(const char* source, size_t remaining) {
+  for (int i = 0; i < kKeywordCount; ++i) {
+    size_t n = std::strlen(kKeywordTable[i]);
+    if (n <= remaining && std::memcmp(source, kKeywordTable[i], n) == 0) return 0x80 + i;
+  }
+  return -1;
+}
+
+void WriteBlock(Machine& m, uint8_t type, const uint8_t* data, size_t length) {
+  for (int i = 0; i < kLeaderLength; ++i) PutTapeByte(m, kLeaderByte);
+  PutTapeByte(m, kSyncByte);
+  PutTapeByte(m, type);
+  PutTapeByte(m, static_cast<uint8_t>(length));
+  uint8_t checksum = static_cast<uint8_t>(type + length);
+  for (size_t i = 0; i < length; ++i) {
+    PutTapeByte(m, data[i]);
+    checksum = static_cast<uint8_t>(checksum + data[i]);
+  }
+  PutTapeByte(m, checksum);
+  PutTapeByte(m, kLeaderByte);
+}
+
+// prog.txt becomes prog.k7; returns the new name's length.
+size_t RenameToK7(std::string& fileName) {
+  for (size_t i = 0; i + 4 <= fileName.size(); ++i) {
+    if (fileName[i] == '.' && std::tolower(static_cast<unsigned char>(fileName[i + 1])) == 't' &&
+        std::tolower(static_cast<unsigned char>(fileName[i + 2])) == 'x' &&
+        std::tolower(static_cast<unsigned char>(fileName[i + 3])) == 't') {
+      fileName.resize(i + 1);
+      fileName += "k7";
+      break;
+    }
+  }
+  return fileName.size();
+}
+
+// The name is cut to the renamed file's length, and every character at or
+// below '/' (point, blank, hyphen, and bytes with bit 7 set) turns into a
+// blank without ending the name.
+void BuildTapeName(const std::string& originalName, size_t renamedLength, uint8_t name[8]) {
+  for (size_t k = 0; k < 8; ++k) {
+    name[k] = ' ';
+    if (k >= renamedLength || k >= originalName.size()) continue;
+    auto c = static_cast<signed char>(std::toupper(static_cast<unsigned char>(originalName[k])));
+    if (c > '/') name[k] = static_cast<uint8_t>(c);
+  }
+}
+
+struct LineNumber {
+  bool found = false;
+  int written = 0;  // as in the text, for reports
+  uint16_t stored = 0;
+  size_t end = 0;  // index just past the digits
+};
+
+LineNumber ReadLineNumber(const std::string& line) {
+  LineNumber number;
+  size_t i = 0;
+  while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  bool negative = false;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
+  uint32_t value = 0;  // wraps; only the low 16 bits are kept anyway
+  size_t firstDigit = i;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+    value = value * 10 + static_cast<uint32_t>(line[i++] - '0');
+  if (i == firstDigit) return number;
+  if (negative) value = 0u - value;
+  number.found = true;
+  number.stored = static_cast<uint16_t>(value);
+  number.written = static_cast<int32_t>(value);
+  number.end = i;
+  return number;
+}
+
+struct Converter {
+  Machine& m;
+  uint16_t link = kFirstLink;
+
+  void ConvertLine(const std::string& line) {
+    LineNumber number = ReadLineNumber(line);
+    if (!number.found) return;
+    size_t textStart = number.end < line.size() ? number.end + 1 : line.size();
+    size_t textLength = line.size() - textStart;
+
+    std::vector<uint8_t> record(4 + textLength + 1);
+    int count = TokenizeLine(line.data() + textStart, textLength, record.data());
+    size_t recordLength = static_cast<size_t>(count) + 5;
+    if (recordLength > kMaxBlockData) {
+      m.listingReport.skippedLines.push_back(number.written);
+      m.host->PostWarning(kMessageListingLineTooLong);
+      return;
+    }
+    link = static_cast<uint16_t>(link + count);
+    record[0] = static_cast<uint8_t>(link >> 8);
+    record[1] = static_cast<uint8_t>(link);
+    record[2] = static_cast<uint8_t>(number.stored >> 8);
+    record[3] = static_cast<uint8_t>(number.stored);
+    record[4 + count] = 0x00;
+    WriteBlock(m, kDataBlock, record.data(), recordLength);
+  }
+};
+
+}  // namespace
+
+int TokenizeLine(const char* source, size_t length, uint8_t* destination) {
+  bool quote = false;
+  bool literal = false;
+  uint8_t* out = destination + 4;
+  size_t i = 0;
+  while (i < length) {
+    uint8_t c = static_cast<uint8_t>(source[i]);
+    if (literal || quote) {
+      if (quote && c == '"') quote = false;
+      *out++ = c;
+      ++i;
+      continue;
+    }
+    int token = MatchKeyword(source + i, length - i);
+    if (token < 0) {
+      if (c == '"') quote = true;
+      *out++ = c;
+      ++i;
+      continue;
+    }
+    if (token == kTokenRem || token == kTokenData) literal = true;
+    *out++ = static_cast<uint8_t>(token);
+    i += std::strlen(kKeywordTable[token - 0x80]);
+  }
+  return static_cast<int>(out - (destination + 4));
+}
+
+void ConvertListing(Machine& m, const std::string& text) {
+  m.listingReport = ListingReport{};
+  TapeDeck& tape = m.tape;
+  tape.image.assign(1024, 0);
+  tape.capacity = 1024;
+  tape.length = 0;
+  tape.position = 0;
+
+  std::string originalName = tape.fileName;
+  size_t renamedLength = RenameToK7(tape.fileName);
+
+  uint8_t nameData[15] = {};  // BASIC program, not ASCII, no gaps, both addresses 0
+  BuildTapeName(originalName, renamedLength, nameData);
+  WriteBlock(m, kNameBlock, nameData, sizeof nameData);
+
+  Converter converter{m};
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') continue;
+    if (c == '\r') {
+      converter.ConvertLine(line);
+      line.clear();
+      continue;
+    }
+    line.push_back(c);
+    if (line.size() == kLineBufferSize) {
+      converter.ConvertLine(line);
+      line.clear();
+    }
+  }
+  // Text after the last carriage return is not part of the program.
+
+  const uint8_t endOfProgram[2] = {0x00, 0x00};
+  WriteBlock(m, kDataBlock, endOfProgram, sizeof endOfProgram);
+  WriteBlock(m, kEndOfFileBlock, nullptr, 0);
+}
 
 }  // namespace korvane

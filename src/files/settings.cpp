@@ -1,12 +1,135 @@
 #include "files/settings.h"
 
 #include "core/machine.h"
+#include "files/file_bytes.h"
+#include "files/paths.h"
 
 namespace korvane {
+namespace {
 
-void SetDefaultSettings(Machine& m) { m.settings = Settings{}; }
-bool LoadSettings(Machine& m) { (void)m; return false; }
-bool SaveSettings(Machine& m) { (void)m; return false; }
-std::vector<uint8_t> EncodeSettings(const Machine& m) { (void)m; return {}; }
+constexpr uint8_t kFormatTag = 4;
+constexpr size_t kFixedBytes = 16;
+// The path buffers of the original file dialogs held 260 bytes.
+constexpr size_t kMaxStoredPath = 259;
+
+enum SettingsFlag : uint8_t {
+  kTapeWriteProtect = 0x01,
+  kDisk0WriteProtect = 0x02,
+  kDisk1WriteProtect = 0x04,
+  kStopOnInvalidOpcode = 0x08,
+  kOptionalRam = 0x10,
+};
+
+void PutBigEndian16(std::vector<uint8_t>& out, int value) {
+  out.push_back(static_cast<uint8_t>(value >> 8));
+  out.push_back(static_cast<uint8_t>(value));
+}
+
+int BigEndian16(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] << 8 | bytes[at + 1]; }
+
+void TakeIfWithin(int& setting, int value, int low, int high) {
+  if (value >= low && value <= high) setting = value;
+}
+
+void PutPath(std::vector<uint8_t>& out, const std::string& directory, const std::string& fileName) {
+  out.insert(out.end(), directory.begin(), directory.end());
+  out.insert(out.end(), fileName.begin(), fileName.end());
+  out.push_back(0);
+}
+
+// Keeps at most kMaxStoredPath characters but always moves on to the next
+// 0 byte, so an over-long path cannot spill into the path after it.
+std::string NextStoredPath(const std::vector<uint8_t>& bytes, size_t& at) {
+  std::string path;
+  while (at < bytes.size()) {
+    uint8_t c = bytes[at++];
+    if (c == 0) break;
+    if (path.size() < kMaxStoredPath) path.push_back(static_cast<char>(c));
+  }
+  return path;
+}
+
+void ApplyStoredPath(const std::string& stored, const std::string& programDirectory, std::string& directory,
+                     std::string& fileName) {
+  SplitPath split = SplitChosenPath(stored, programDirectory);
+  directory = split.directory;
+  fileName = split.fileName;
+}
+
+}  // namespace
+
+void SetDefaultSettings(Machine& m) {
+  m.settings = Settings{};
+  m.tape.writeProtect = true;
+  m.tape.present = true;
+  for (DiskDrive& disk : m.disks) disk.writeProtect = true;
+  m.memory.ef9345Video = UsesEf9345(m.settings.machineType);
+}
+
+bool LoadSettings(Machine& m) {
+  SetDefaultSettings(m);
+  m.tape.fileName.clear();
+  for (DiskDrive& disk : m.disks) disk.fileName.clear();
+
+  std::optional<std::vector<uint8_t>> file = ReadFileBytes(m.programDirectory + "korvane.ini");
+  if (!file || file->size() < kFixedBytes || (*file)[0] != kFormatTag) return false;
+  const std::vector<uint8_t>& bytes = *file;
+  Settings& s = m.settings;
+
+  TakeIfWithin(s.language, bytes[1], 0, 1);
+  // 7 is no configuration at all; keeping the default beats installing it.
+  if (IsValidMachineType(bytes[2])) s.machineType = bytes[2];
+  uint8_t flags = bytes[3];
+  m.tape.writeProtect = flags & kTapeWriteProtect;
+  m.disks[0].writeProtect = flags & kDisk0WriteProtect;
+  m.disks[1].writeProtect = flags & kDisk1WriteProtect;
+  s.stopOnInvalidOpcode = flags & kStopOnInvalidOpcode;
+  s.optionalRam = flags & kOptionalRam;
+  TakeIfWithin(s.frequencyKhz, BigEndian16(bytes, 4), 100, 9999);
+  TakeIfWithin(s.joystickAssignment, bytes[6], 0, 1);
+  TakeIfWithin(s.zoomWidth, BigEndian16(bytes, 7), 1, 999);
+  TakeIfWithin(s.zoomHeight, BigEndian16(bytes, 9), 1, 999);
+  s.breakpointAddress = static_cast<uint16_t>(BigEndian16(bytes, 11));
+  s.patchAddress = static_cast<uint16_t>(BigEndian16(bytes, 13));
+  if ((bytes[15] & 0x10) == 0) s.volume = static_cast<int8_t>(bytes[15]);
+
+  m.memory.ef9345Video = UsesEf9345(s.machineType);
+
+  size_t at = kFixedBytes;
+  ApplyStoredPath(NextStoredPath(bytes, at), m.programDirectory, m.tape.directory, m.tape.fileName);
+  for (DiskDrive& disk : m.disks)
+    ApplyStoredPath(NextStoredPath(bytes, at), m.programDirectory, disk.directory, disk.fileName);
+  return true;
+}
+
+std::vector<uint8_t> EncodeSettings(const Machine& m) {
+  const Settings& s = m.settings;
+  std::vector<uint8_t> out;
+  out.push_back(kFormatTag);
+  out.push_back(static_cast<uint8_t>(s.language));
+  out.push_back(static_cast<uint8_t>(s.machineType));
+  uint8_t flags = 0;
+  if (m.tape.writeProtect) flags |= kTapeWriteProtect;
+  if (m.disks[0].writeProtect) flags |= kDisk0WriteProtect;
+  if (m.disks[1].writeProtect) flags |= kDisk1WriteProtect;
+  if (s.stopOnInvalidOpcode) flags |= kStopOnInvalidOpcode;
+  if (s.optionalRam) flags |= kOptionalRam;
+  out.push_back(flags);
+  PutBigEndian16(out, s.frequencyKhz);
+  out.push_back(static_cast<uint8_t>(s.joystickAssignment));
+  PutBigEndian16(out, s.zoomWidth);
+  PutBigEndian16(out, s.zoomHeight);
+  PutBigEndian16(out, s.breakpointAddress);
+  PutBigEndian16(out, s.patchAddress);
+  out.push_back(static_cast<uint8_t>(s.volume));
+
+  PutPath(out, m.tape.directory, m.tape.fileName);
+  for (const DiskDrive& disk : m.disks) PutPath(out, disk.directory, disk.fileName);
+  return out;
+}
+
+bool SaveSettings(Machine& m) {
+  return WriteFileBytes(m.programDirectory + "korvane.ini", EncodeSettings(m)) == WriteOutcome::kWritten;
+}
 
 }  // namespace korvane
