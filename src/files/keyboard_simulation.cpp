@@ -1,12 +1,119 @@
 #include "files/keyboard_simulation.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "core/machine.h"
+#include "core/messages.h"
+#include "files/file_bytes.h"
 
 namespace korvane {
+namespace {
 
-bool StartTypingFile(Machine& m, const std::string& path) { (void)m; (void)path; return false; }
-void StartTypingText(Machine& m, const std::string& text) { (void)m; (void)text; }
-void TypeNextChunk(Machine& m) { (void)m; }
-void StopKeyboardSimulation(Machine& m) { m.keyboardSimulation.state = SimulationState::kIdle; }
+// Where the key-input routine returns with the key in A, by base model.
+constexpr uint16_t kKeyInputExit[4] = {
+    0xF8CA,  // MC-10
+    0xF8E6,  // Alice 4K
+    0xF890,  // Alice 32
+    0xF890,  // Alice 90
+};
+constexpr uint16_t kKeyFlagAddress = 0x3282;
+constexpr int kRefreshedRows = 25;
+
+void ReleaseText(KeyboardSimulation& sim) {
+  sim.text.clear();
+  sim.hasText = false;
+  sim.index = 0;
+}
+
+void SetText(KeyboardSimulation& sim, std::string text) {
+  sim.text = std::move(text);
+  sim.hasText = !sim.text.empty();
+  sim.index = 0;
+}
+
+// The whole screen at once: a step types many characters between two
+// pictures, so the scheduler's row-by-row drawing has not kept up.
+void RefreshDisplay(Machine& m) {
+  for (int row = 0; row < kRefreshedRows; ++row) {
+    if (m.memory.ef9345Video)
+      DrawEf9345Row(m, row);
+    else
+      DrawMc6847Row(m, row);
+  }
+  m.host->PresentFrame();
+}
+
+bool WaitForKeyRequest(Machine& m) {
+  for (long executed = 0; m.cpu.pc != kKeyInputEntry; ++executed) {
+    if (executed == kKeyWaitLimit) return false;
+    // An undefined opcode costs nothing here: the next instruction runs.
+    ExecuteInstruction(m);
+  }
+  return true;
+}
+
+// Hands `b` to the ROM as if its key-input routine had read it.
+void DeliverKey(Machine& m, uint8_t b) {
+  WriteMemory(m, kKeyFlagAddress, b < 128 ? 15 : b & 0x7F);
+  m.cpu.a = b;
+  m.cpu.pc = kKeyInputExit[BaseModelOf(m.memory.machineType)];
+}
+
+}  // namespace
+
+bool StartTypingFile(Machine& m, const std::string& path) {
+  KeyboardSimulation& sim = m.keyboardSimulation;
+  sim.textFilePath = path;
+  ReleaseText(sim);
+  sim.state = SimulationState::kPending;
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  if (!bytes) return false;
+  std::string text(bytes->begin(), bytes->end());
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  SetText(sim, std::move(text));
+  return true;
+}
+
+void StartTypingText(Machine& m, const std::string& text) {
+  KeyboardSimulation& sim = m.keyboardSimulation;
+  SetText(sim, text.substr(0, text.find('\0')));
+  sim.state = SimulationState::kPending;
+}
+
+void TypeNextChunk(Machine& m) {
+  KeyboardSimulation& sim = m.keyboardSimulation;
+  if (!sim.hasText) {
+    sim.state = SimulationState::kIdle;
+    return;
+  }
+  sim.state = SimulationState::kRunning;
+  int typed = 0;
+  for (;;) {
+    if (sim.index >= sim.text.size()) {
+      StopKeyboardSimulation(m);
+      return;
+    }
+    auto b = static_cast<uint8_t>(sim.text[sim.index++]);
+    // Line feeds, tabs and the other control characters are never typed.
+    if (b < 32 && b != 13) continue;
+
+    if (!WaitForKeyRequest(m)) {
+      StopKeyboardSimulation(m);
+      m.host->PostWarning(kMessageTypingGaveUp);
+      return;
+    }
+    DeliverKey(m, b);
+    if (b == 13 || ++typed >= sim.charactersPerStep) break;
+  }
+  RefreshDisplay(m);
+  sim.state = SimulationState::kPending;
+}
+
+void StopKeyboardSimulation(Machine& m) {
+  ReleaseText(m.keyboardSimulation);
+  m.keyboardSimulation.state = SimulationState::kIdle;
+}
 
 }  // namespace korvane

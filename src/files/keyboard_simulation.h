@@ -20,12 +20,23 @@ struct KeyboardSimulation {
   std::string textFilePath;
 };
 
+// The ROM's key-input entry (after it has saved X and B); the same on every
+// base model.
+constexpr uint16_t kKeyInputEntry = 0xF888;
+// A machine that does not reach the key-input entry within this many
+// instructions is not reading the keyboard: the typing is abandoned.
+constexpr long kKeyWaitLimit = 50'000'000;
+
 // Both set the state to pending, even when nothing could be loaded.
+// StartTypingFile also makes `path` the text file path; 0 bytes of the file
+// are typed as blanks. Returns false when the file cannot be read.
 bool StartTypingFile(Machine& m, const std::string& path);
+// Types `text` up to its first 0 byte (the clipboard's text, for instance).
 void StartTypingText(Machine& m, const std::string& text);
 
 // One step of typing (the desktop's timer calls it while pending).
 void TypeNextChunk(Machine& m);
+// Ends the typing at once, leaving the rest untyped.
 void StopKeyboardSimulation(Machine& m);
 
 }  // namespace korvane

@@ -1,13 +1,310 @@
 #include "files/snapshot.h"
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
 #include "core/machine.h"
+#include "core/messages.h"
+#include "files/file_bytes.h"
+#include "video/screenshot.h"
 
 namespace korvane {
 
-const SnapshotField kSnapshotFieldTable[kSnapshotFieldCount] = {};
-SnapshotResult SaveSnapshot(Machine& m, const std::string& path) { (void)m; (void)path; return SnapshotResult::kCannotOpen; }
-SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) { (void)m; (void)path; return SnapshotResult::kCannotOpen; }
-std::string QuickSnapshot(Machine& m) { (void)m; return ""; }
-void QuickRestore(Machine& m) { (void)m; }
+// clang-format off
+constexpr SnapshotField kSnapshotFieldTable[kSnapshotFieldCount] = {
+    //  offset   length   content
+    {        0,       5, "format stamp"},
+    {        5,       4, "language"},
+    {        9,       4, "MachineType"},
+    {       13,       4, "optional RAM flag"},
+    {       17,       4, "processor frequency in kHz"},
+    {       21,       4, "tape unit present flag"},
+    {       25,       4, "audio volume"},
+    {       29,       4, "zoom width (percent)"},
+    {       33,       4, "zoom height (percent)"},
+    {       37,       4, "RamTop"},
+    {       41,   49152, "RAM 0x0000..0xBFFF"},
+    {    49193,   16384, "EF9345 memory"},
+    {    65577,       4, "CC"},
+    {    65581,       4, "PC"},
+    {    65585,       4, "A"},
+    {    65589,       4, "B"},
+    {    65593,       4, "X"},
+    {    65597,       4, "SP"},
+    {    65601,      13, "EF9345 registers"},
+    {    65614,       1, "EF9345 status"},
+    {    65615,      64, "palette, 16 x 32 bits"},
+    {    65679,       4, "FullScreen"},
+    {    65683,       4, "MC6847 border index"},
+    {    65687,       4, "tape write protect"},
+    {    65691,       4, "tape position"},
+    {    65695,       4, "tape length"},
+    {    65699,       4, "tape loaded flag"},
+    {    65703,       4, "tape modified flag"},
+    {    65707,  737280, "disk 0 image"},
+    {   802987,       4, "disk 0 write protect"},
+    {   802991,       4, "disk 0 modified flag"},
+    {   802995,  737280, "disk 1 image"},
+    {  1540275,       4, "disk 1 write protect"},
+    {  1540279,       4, "disk 1 modified flag"},
+    {  1540283,     260, "tape directory"},
+    {  1540543,     260, "tape file name"},
+    {  1540803,     260, "disk 0 directory"},
+    {  1541063,     260, "disk 0 file name"},
+    {  1541323,     260, "disk 1 directory"},
+    {  1541583,     260, "disk 1 file name"},
+    {  1541843,     260, "keyboard simulation text file"},
+};
+// clang-format on
+
+namespace {
+
+constexpr bool FieldsFollowOneAnother() {
+  int next = 0;
+  for (const SnapshotField& f : kSnapshotFieldTable) {
+    if (f.offset != next) return false;
+    next += f.length;
+  }
+  return next == kSnapshotFixedSize;
+}
+static_assert(FieldsFollowOneAnother(), "snapshot fields must be contiguous and end at the tape");
+
+// Fields read before the hard reset of a restore; the rest come after it.
+constexpr int kLastConfigurationField = 9;
+constexpr int kMachineTypeField = 2;
+constexpr int kTapePositionField = 24;
+constexpr int kTapeLengthField = 25;
+constexpr uint8_t kFormatStamp[5] = {0x78, 0x06, 0x33, 0x01, 0x00};  // 20121208, then 0
+constexpr size_t kTextFieldLength = 260;
+
+// How one field reaches the machine. Exactly one accessor is set.
+struct FieldAccess {
+  int32_t (*get)(const Machine&) = nullptr;  // 32-bit little-endian number
+  void (*set)(Machine&, int32_t) = nullptr;
+  uint8_t* (*bytes)(Machine&) = nullptr;        // raw stretch of the field's length
+  uint32_t* (*words)(Machine&) = nullptr;       // 32-bit little-endian words
+  std::string* (*text)(Machine&) = nullptr;     // text, 0, filler
+};
+
+constexpr FieldAccess Stamp() { return {}; }
+constexpr FieldAccess Number(int32_t (*get)(const Machine&), void (*set)(Machine&, int32_t)) {
+  FieldAccess a;
+  a.get = get;
+  a.set = set;
+  return a;
+}
+constexpr FieldAccess Bytes(uint8_t* (*bytes)(Machine&)) {
+  FieldAccess a;
+  a.bytes = bytes;
+  return a;
+}
+constexpr FieldAccess Words(uint32_t* (*words)(Machine&)) {
+  FieldAccess a;
+  a.words = words;
+  return a;
+}
+constexpr FieldAccess Text(std::string* (*text)(Machine&)) {
+  FieldAccess a;
+  a.text = text;
+  return a;
+}
+
+// Each field names its place in the machine once; the two lambdas read and
+// write the same member.
+#define KORVANE_NUMBER(place)                                        \
+  Number([](const Machine& m) -> int32_t { return (place); },         \
+         [](Machine& m, int32_t v) { (place) = static_cast<std::remove_reference_t<decltype(place)>>(v); })
+#define KORVANE_BYTES(place) Bytes([](Machine& m) -> uint8_t* { return (place); })
+#define KORVANE_TEXT(place) Text([](Machine& m) -> std::string* { return &(place); })
+
+// clang-format off
+const FieldAccess kFieldAccess[kSnapshotFieldCount] = {
+    Stamp(),
+    KORVANE_NUMBER(m.settings.language),
+    KORVANE_NUMBER(m.settings.machineType),
+    KORVANE_NUMBER(m.settings.optionalRam),
+    KORVANE_NUMBER(m.settings.frequencyKhz),
+    KORVANE_NUMBER(m.tape.present),
+    KORVANE_NUMBER(m.settings.volume),
+    KORVANE_NUMBER(m.settings.zoomWidth),
+    KORVANE_NUMBER(m.settings.zoomHeight),
+    KORVANE_NUMBER(m.memory.ramTop),
+    KORVANE_BYTES(m.memory.ram.data()),
+    KORVANE_BYTES(m.ef9345.memory.data()),
+    KORVANE_NUMBER(m.cpu.cc),
+    KORVANE_NUMBER(m.cpu.pc),
+    KORVANE_NUMBER(m.cpu.a),
+    KORVANE_NUMBER(m.cpu.b),
+    KORVANE_NUMBER(m.cpu.x),
+    KORVANE_NUMBER(m.cpu.sp),
+    KORVANE_BYTES(m.ef9345.registers.data()),
+    KORVANE_BYTES(&m.ef9345.status),
+    Words([](Machine& m) -> uint32_t* { return m.palette.data(); }),
+    KORVANE_NUMBER(m.fullScreen),
+    KORVANE_NUMBER(m.mc6847.borderIndex),
+    KORVANE_NUMBER(m.tape.writeProtect),
+    KORVANE_NUMBER(m.tape.position),
+    KORVANE_NUMBER(m.tape.length),
+    KORVANE_NUMBER(m.tape.loaded),
+    KORVANE_NUMBER(m.tape.modified),
+    KORVANE_BYTES(m.disks[0].image.data()),
+    KORVANE_NUMBER(m.disks[0].writeProtect),
+    KORVANE_NUMBER(m.disks[0].modified),
+    KORVANE_BYTES(m.disks[1].image.data()),
+    KORVANE_NUMBER(m.disks[1].writeProtect),
+    KORVANE_NUMBER(m.disks[1].modified),
+    KORVANE_TEXT(m.tape.directory),
+    KORVANE_TEXT(m.tape.fileName),
+    KORVANE_TEXT(m.disks[0].directory),
+    KORVANE_TEXT(m.disks[0].fileName),
+    KORVANE_TEXT(m.disks[1].directory),
+    KORVANE_TEXT(m.disks[1].fileName),
+    KORVANE_TEXT(m.keyboardSimulation.textFilePath),
+};
+// clang-format on
+
+#undef KORVANE_NUMBER
+#undef KORVANE_BYTES
+#undef KORVANE_TEXT
+
+void PutLittleEndian32(uint8_t* out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t LittleEndian32(const uint8_t* in) {
+  return uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24;
+}
+
+int32_t NumberField(const std::vector<uint8_t>& file, int field) {
+  return static_cast<int32_t>(LittleEndian32(file.data() + kSnapshotFieldTable[field].offset));
+}
+
+void StoreField(Machine& m, int field, uint8_t* out) {
+  const SnapshotField& f = kSnapshotFieldTable[field];
+  const FieldAccess& a = kFieldAccess[field];
+  if (a.get) {
+    PutLittleEndian32(out, static_cast<uint32_t>(a.get(m)));
+  } else if (a.bytes) {
+    std::memcpy(out, a.bytes(m), static_cast<size_t>(f.length));
+  } else if (a.words) {
+    const uint32_t* words = a.words(m);
+    for (int i = 0; i < f.length / 4; ++i) PutLittleEndian32(out + 4 * i, words[i]);
+  } else if (a.text) {
+    // Longer texts lose their tail: the field keeps room for its 0 byte.
+    const std::string& text = *a.text(m);
+    std::memcpy(out, text.data(), std::min(text.size(), kTextFieldLength - 1));
+  } else {
+    std::memcpy(out, kFormatStamp, sizeof kFormatStamp);
+  }
+}
+
+void LoadField(Machine& m, int field, const uint8_t* in) {
+  const SnapshotField& f = kSnapshotFieldTable[field];
+  const FieldAccess& a = kFieldAccess[field];
+  if (a.set) {
+    a.set(m, static_cast<int32_t>(LittleEndian32(in)));
+  } else if (a.bytes) {
+    std::memcpy(a.bytes(m), in, static_cast<size_t>(f.length));
+  } else if (a.words) {
+    uint32_t* words = a.words(m);
+    for (int i = 0; i < f.length / 4; ++i) words[i] = LittleEndian32(in + 4 * i);
+  } else if (a.text) {
+    const uint8_t* end = std::find(in, in + kTextFieldLength, 0);
+    a.text(m)->assign(in, end);
+  }
+  // The stamp is not read: older or foreign stamps restore alike.
+}
+
+void LoadFields(Machine& m, const std::vector<uint8_t>& file, int first, int last) {
+  for (int field = first; field <= last; ++field) LoadField(m, field, file.data() + kSnapshotFieldTable[field].offset);
+}
+
+// Everything is checked before the machine is touched, so a refused file
+// leaves the running machine exactly as it was.
+bool Acceptable(const std::vector<uint8_t>& file) {
+  if (file.size() < static_cast<size_t>(kSnapshotFixedSize)) return false;
+  if (!IsValidMachineType(NumberField(file, kMachineTypeField))) return false;
+  int64_t length = NumberField(file, kTapeLengthField);
+  if (length < 0 || length > static_cast<int64_t>(file.size()) - kSnapshotFixedSize) return false;
+  // The tape handlers index the image with the position; only 0..length + 1
+  // (one past the end after a read beyond it) can come from a running tape.
+  int64_t position = NumberField(file, kTapePositionField);
+  return position >= 0 && position <= length + 1;
+}
+
+void EnsureDiskImagesWhole(Machine& m) {
+  for (DiskDrive& disk : m.disks) disk.image.resize(kDiskImageSize, 0);
+}
+
+}  // namespace
+
+SnapshotResult SaveSnapshot(Machine& m, const std::string& path) {
+  EnsureDiskImagesWhole(m);
+  const TapeDeck& tape = m.tape;
+  size_t tapeBytes = tape.length > 0 ? static_cast<size_t>(tape.length) : 0;
+  std::vector<uint8_t> file(kSnapshotFixedSize + tapeBytes, 0);
+  for (int field = 0; field < kSnapshotFieldCount; ++field)
+    StoreField(m, field, file.data() + kSnapshotFieldTable[field].offset);
+  std::copy_n(tape.image.begin(), std::min(tapeBytes, tape.image.size()), file.begin() + kSnapshotFixedSize);
+
+  switch (WriteFileBytes(path, file)) {
+    case WriteOutcome::kWritten: return SnapshotResult::kOk;
+    case WriteOutcome::kCannotCreate: return SnapshotResult::kCannotOpen;
+    case WriteOutcome::kWriteFailed: break;
+  }
+  return SnapshotResult::kWriteFailed;
+}
+
+SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
+  std::optional<std::vector<uint8_t>> read = ReadFileBytes(path);
+  if (!read) return SnapshotResult::kCannotOpen;
+  const std::vector<uint8_t>& file = *read;
+  if (!Acceptable(file)) {
+    m.host->PostWarning(kMessageSnapshotRefused);
+    return SnapshotResult::kRefused;
+  }
+
+  // The configuration first: the hard reset rebuilds ROMs, palette, RAM and
+  // media from it, and everything read afterwards must not be reset again.
+  LoadFields(m, file, 0, kLastConfigurationField);
+  HardReset(m);
+  m.host->ResizeMainWindow();
+  EnsureDiskImagesWhole(m);
+  LoadFields(m, file, kLastConfigurationField + 1, kSnapshotFieldCount - 1);
+  Ef9345DisplaySetup(m);
+
+  TapeDeck& tape = m.tape;
+  tape.capacity = tape.length + 256;
+  tape.image.assign(static_cast<size_t>(tape.capacity), 0);
+  std::copy_n(file.begin() + kSnapshotFixedSize, tape.length, tape.image.begin());
+  return SnapshotResult::kOk;
+}
+
+std::string QuickSnapshot(Machine& m, SnapshotResult* outcome) {
+  bool wasPaused = m.host->Paused();
+  m.host->SetPaused(true);
+  std::string path = NextNumberedFile(m.programDirectory, ".mrx");
+  SnapshotResult result = SnapshotResult::kNoFreeNumber;
+  if (!path.empty()) {
+    result = SaveSnapshot(m, path);
+    if (result == SnapshotResult::kOk)
+      m.quickRestorePath = path;
+    else
+      path.clear();
+  }
+  m.host->SetPaused(wasPaused);
+  if (outcome) *outcome = result;
+  return path;
+}
+
+void QuickRestore(Machine& m) {
+  if (m.quickRestorePath.empty()) return;
+  bool wasPaused = m.host->Paused();
+  m.host->SetPaused(true);
+  RestoreSnapshot(m, m.quickRestorePath);
+  m.host->SetPaused(wasPaused);
+}
 
 }  // namespace korvane

@@ -19,16 +19,19 @@ struct SnapshotField {
 
 extern const SnapshotField kSnapshotFieldTable[kSnapshotFieldCount];
 
-enum class SnapshotResult { kOk, kCannotOpen, kRefused };
+enum class SnapshotResult { kOk, kCannotOpen, kRefused, kWriteFailed, kNoFreeNumber };
 
+// kCannotOpen when the file cannot be created; kWriteFailed when it was
+// created but not completely written.
 SnapshotResult SaveSnapshot(Machine& m, const std::string& path);
-// A file too short for its fields, with an impossible MachineType or tape
-// length, changes nothing and is refused with a warning.
+// A file too short for its fields, with an impossible MachineType, tape
+// length or tape position, changes nothing and is refused with a warning.
 SnapshotResult RestoreSnapshot(Machine& m, const std::string& path);
 
 // F11: saves under the next free number. Returns the path, "" when all 99
-// numbers are taken.
-std::string QuickSnapshot(Machine& m);
+// numbers are taken or the file could not be written; `outcome`, when
+// given, tells the two apart.
+std::string QuickSnapshot(Machine& m, SnapshotResult* outcome = nullptr);
 // F8: restores what the last QuickSnapshot of this run wrote, if any.
 void QuickRestore(Machine& m);
 
