@@ -1,9 +1,64 @@
-// korvane-cli: the headless runner.
+// korvane-cli: the headless runner. Usage mistakes end with status 2, file
+// trouble with 1; nothing the user passes may crash it.
 #include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  korvane-cli run [--machine N] [--rom-dir DIR] [--frequency KHZ] [--language fr|en]\n"
+    "                  [--tape FILE] [--disk0 FILE] [--disk1 FILE] [--tape-writable] [--disk-writable]\n"
+    "                  [--load-snapshot FILE] [--cycles N | --frames N | --type TEXT | --type-file FILE]...\n"
+    "                  [--dump-ram FILE] [--screenshot FILE.bmp] [--print-screen] [--save-snapshot FILE]\n"
+    "                  [--stats]\n"
+    "  korvane-cli disasm FILE --org ADDR [--count N]\n"
+    "  korvane-cli listing IN.txt OUT.k7\n"
+    "  korvane-cli tape-files FILE.k7\n"
+    "machines: 0 MC10, 1 Alice4K, 2 Alice32, 3 Alice90, 4..6 the same with 16K,\n"
+    "          8..11 the same with 32K and disks (default 11)\n";
+
+int Dispatch(const std::vector<std::string>& args) {
+  using namespace korvane::cli;
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "run") return RunMachine(ParseRunArguments(rest));
+  if (command == "disasm") return DisassembleFile(ParseDisasmArguments(rest));
+  if (command == "listing") {
+    if (rest.size() != 2) throw UsageError{"listing needs IN.txt and OUT.k7"};
+    return ConvertListingFile(rest[0], rest[1]);
+  }
+  if (command == "tape-files") {
+    if (rest.size() != 1) throw UsageError{"tape-files needs one FILE.k7"};
+    return ListTapeFiles(rest[0]);
+  }
+  throw UsageError{"unknown command '" + command + "' (try --help)"};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::fprintf(stderr, "korvane-cli: not built yet\n");
-  return 2;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    return Dispatch(args);
+  } catch (const korvane::cli::UsageError& error) {
+    std::fprintf(stderr, "korvane-cli: %s\n", error.message.c_str());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "korvane-cli: %s\n", error.what());
+    return 1;
+  }
 }

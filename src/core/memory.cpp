@@ -1,11 +1,259 @@
+#include "core/memory.h"
+
+#include <algorithm>
+
 #include "core/machine.h"
 
 namespace korvane {
+namespace {
 
-uint8_t ReadMemorySlow(Machine& m, uint16_t address) { (void)m; (void)address; return 0xFF; }
-void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value) { (void)m; (void)address; (void)value; }
-void BuildMemoryMap(Machine& m) { (void)m; }
-void InitialiseRam(Machine& m) { (void)m; }
-uint8_t DebuggerReadByte(Machine& m, uint16_t address) { return ReadMemory(m, address); }
+// What unmapped space reads as, for the page tables.
+constexpr std::array<uint8_t, 256> kUnmappedPage = [] {
+  std::array<uint8_t, 256> page{};
+  for (auto& byte : page) byte = 0xFF;
+  return page;
+}();
+
+constexpr uint16_t kPort1Data = 0x0002;
+constexpr uint16_t kPort2Data = 0x0003;
+constexpr uint16_t kRamControl = 0x0014;
+// Any of these bits in the RAM control byte maps RAM at 0x0080..0x00FF on the
+// disk configurations; with none of them the disk extension ROM shows there.
+constexpr uint8_t kRamControlEnableMask = 0x64;
+
+// The keyboard and port 2 both answer "no key in the selected columns" when
+// the strobe byte OR the row is all ones.
+bool RowIdle(const Machine& m, int row) {
+  return static_cast<uint8_t>(m.memory.ram[kPort1Data] | m.keys.rows[row]) == 0xFF;
+}
+
+uint8_t KeyboardPort(const Machine& m) {
+  uint8_t value = 0;
+  for (int row = 0; row < 8; ++row) {
+    if (RowIdle(m, row)) value |= static_cast<uint8_t>(1 << row);
+  }
+  return value;
+}
+
+uint8_t RomByte(const uint8_t* rom, int offset) { return rom ? rom[offset] : 0xFF; }
+
+uint8_t DiskExtensionByte(const Machine& m, uint16_t address) {
+  return RomByte(m.memory.diskExtensionRom, address);
+}
+
+bool ZeroPageRamEnabled(const Machine& m) {
+  return (m.memory.ram[kRamControl] & kRamControlEnableMask) != 0;
+}
+
+// Ports 3 and 4 and the port 3 control register are where the disk
+// extension ROM overlays the on-chip block.
+bool IsPort3Or4(uint16_t address) {
+  return (address >= 0x04 && address <= 0x07) || address == 0x0F;
+}
+
+uint8_t ReadOnChip(Machine& m, uint16_t address) {
+  if (m.memory.diskDrives && IsPort3Or4(address)) return DiskExtensionByte(m, address);
+  switch (address) {
+    case 0x01:
+      return 0xFF;
+    case kPort2Data:
+      return RowIdle(m, 6) ? 0x5B : 0x09;
+    case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0C:
+      return ReadTimerRegister(m, address);
+    default:
+      return m.memory.ram[address];
+  }
+}
+
+void WriteOnChip(Machine& m, uint16_t address, uint8_t value) {
+  if (m.memory.diskDrives && IsPort3Or4(address)) return;
+  switch (address) {
+    case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0C:
+      WriteTimerRegister(m, address, value);
+      return;
+    case 0x0D: case 0x0E:  // input capture: never latched
+    case 0x11:             // serial status keeps "transmit register empty"
+    case 0x13:             // nothing is ever transmitted
+      return;
+    default:
+      m.memory.ram[address] = value;
+  }
+}
+
+// 0xB000..0xBEFF below RamTop: the disk configurations' I/O decoding leaves
+// only some 16-byte slices of each 256-byte block as RAM.
+bool WindowIsRam(uint16_t address) {
+  switch ((address >> 4) & 0x0F) {
+    case 0x0: case 0x2: case 0x8: case 0xA:
+      return false;
+    case 0x5: case 0x7: case 0xD: case 0xF:
+      return address <= 0xBBFF;
+    default:
+      return address <= 0xBDFF;
+  }
+}
+
+bool HighRamIsMapped(const MemoryState& mem, uint16_t address) {
+  if (address > mem.ramTop) return false;
+  return address < 0xB000 || WindowIsRam(address);
+}
+
+uint8_t ReadIoPage(Machine& m, uint16_t address) {
+  const uint8_t low = address & 0xFF;
+  if (address == 0xBFFF) return KeyboardPort(m);
+  if (low >= 0x80) return 0xBF;
+  if (low >= 0x20 && low <= 0x2F) {
+    return m.memory.ef9345Video ? Ef9345Read(m, low & 0x0F) : low;
+  }
+  if (low == 0x30) return m.keys.rows[8] & 0x3F;
+  if (low == 0x34) return m.keys.rows[10] & 0x3F;
+  return low;
+}
+
+void WriteIoPage(Machine& m, uint16_t address, uint8_t value) {
+  const uint8_t low = address & 0xFF;
+  if (address == 0xBFFF) {
+    m.memory.soundLevel = (value & 0x80) ? 0 : 1;
+    if (!m.memory.ef9345Video) m.memory.videoModeLatch = value & 0x7C;
+    return;
+  }
+  if (low >= 0x20 && low <= 0x2F && m.memory.ef9345Video) Ef9345Write(m, low & 0x0F, value);
+}
+
+uint8_t ReadHighRom(const Machine& m, uint16_t address) {
+  const MemoryState& mem = m.memory;
+  if (address >= 0xE000 && mem.diskDrives) return RomByte(mem.diskBasicRom, address - 0xE000);
+  // The 8 KB BASIC ROMs are only half decoded and show again at 0xC000.
+  int offset = address - mem.mainRomBase;
+  if (offset < 0) offset += 0x2000;
+  return RomByte(mem.mainRom, offset);
+}
+
+const uint8_t* ReadableRomPage(const Machine& m, int page) {
+  const uint16_t address = static_cast<uint16_t>(page << 8);
+  const MemoryState& mem = m.memory;
+  const uint8_t* rom = nullptr;
+  int offset = 0;
+  if (address >= 0xE000 && mem.diskDrives) {
+    rom = mem.diskBasicRom;
+    offset = address - 0xE000;
+  } else {
+    rom = mem.mainRom;
+    offset = address - mem.mainRomBase;
+    if (offset < 0) offset += 0x2000;
+  }
+  return rom ? rom + offset : kUnmappedPage.data();
+}
+
+}  // namespace
+
+uint8_t ReadMemorySlow(Machine& m, uint16_t address) {
+  const MemoryState& mem = m.memory;
+  if (address < 0x0020) return ReadOnChip(m, address);
+  if (address < 0x0100) {
+    if (!mem.diskDrives) return mem.ram[address];
+    if (address >= 0x0080 && ZeroPageRamEnabled(m)) return mem.ram[address];
+    return DiskExtensionByte(m, address);
+  }
+  if (address < 0x2000) {
+    if (mem.diskDrives) return DiskExtensionByte(m, address);
+    return (address >= 0x1000 && mem.optionalRam) ? mem.ram[address] : 0xFF;
+  }
+  if (address < 0x3000) return (mem.diskDrives || mem.optionalRam) ? mem.ram[address] : 0xFF;
+  if (address < 0x5000) return mem.ram[address];
+  if (address < 0xBF00) return HighRamIsMapped(mem, address) ? mem.ram[address] : 0xFF;
+  if (address < 0xC000) return ReadIoPage(m, address);
+  return ReadHighRom(m, address);
+}
+
+void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value) {
+  MemoryState& mem = m.memory;
+  if (address < 0x0020) return WriteOnChip(m, address, value);
+  if (address < 0x0100) {
+    if (!mem.diskDrives || (address >= 0x0080 && ZeroPageRamEnabled(m))) mem.ram[address] = value;
+    return;
+  }
+  if (address < 0x1000) return;
+  if (address < 0x2000) {
+    if (!mem.diskDrives && mem.optionalRam) mem.ram[address] = value;
+    return;
+  }
+  if (address < 0x3000) {
+    if (mem.diskDrives || mem.optionalRam) mem.ram[address] = value;
+    return;
+  }
+  if (address < 0x5000) {
+    mem.ram[address] = value;
+    return;
+  }
+  if (address < 0xBF00) {
+    if (HighRamIsMapped(mem, address)) mem.ram[address] = value;
+    return;
+  }
+  if (address < 0xC000) WriteIoPage(m, address, value);
+}
+
+void BuildMemoryMap(Machine& m) {
+  MemoryState& mem = m.memory;
+  auto mapRam = [&](int page) {
+    mem.readPage[page] = mem.ram.data() + (page << 8);
+    mem.writePage[page] = mem.ram.data() + (page << 8);
+  };
+  auto mapReadOnly = [&](int page, const uint8_t* bytes) {
+    mem.readPage[page] = bytes;
+    mem.writePage[page] = mem.discardedWrites.data();
+  };
+  auto mapSlow = [&](int page) {
+    mem.readPage[page] = nullptr;
+    mem.writePage[page] = nullptr;
+  };
+
+  // Page 0 holds the on-chip registers (and the disk gate), 0xB0..0xBF the
+  // window pattern and the I/O page: those always decode byte by byte.
+  mapSlow(0x00);
+  for (int page = 0x01; page < 0x30; ++page) {
+    const bool lowRam = page >= (mem.diskDrives ? 0x20 : 0x10);
+    if (lowRam && (mem.diskDrives || mem.optionalRam)) {
+      mapRam(page);
+    } else if (mem.diskDrives) {
+      mapReadOnly(page, mem.diskExtensionRom ? mem.diskExtensionRom + (page << 8) : kUnmappedPage.data());
+    } else {
+      mapReadOnly(page, kUnmappedPage.data());
+    }
+  }
+  for (int page = 0x30; page < 0xB0; ++page) {
+    if (page < 0x50 || (page << 8 | 0xFF) <= mem.ramTop) {
+      mapRam(page);
+    } else {
+      mapReadOnly(page, kUnmappedPage.data());
+    }
+  }
+  for (int page = 0xB0; page < 0xC0; ++page) mapSlow(page);
+  for (int page = 0xC0; page < 0x100; ++page) mapReadOnly(page, ReadableRomPage(m, page));
+}
+
+void InitialiseRam(Machine& m) {
+  auto& ram = m.memory.ram;
+  for (size_t address = 0; address < ram.size(); ++address) ram[address] = static_cast<uint8_t>(address);
+  ram[0x0D] = 0xF1;  // input capture: a plausible latched value, never updated
+  ram[0x0E] = 0xDE;
+  std::fill(ram.begin() + 0x10, ram.begin() + 0x20, 0xFF);
+  ram[0x11] = 0x20;  // serial status: transmit register empty
+  ram[0x12] = 0x00;
+  std::fill(ram.begin() + 0x3000, ram.begin() + 0x3200, 0x00);
+  for (int address : {0x3000, 0x3080, 0x3100, 0x3180}) ram[address] = 0xFF;
+  if (!m.memory.ef9345Video) {
+    std::fill(ram.begin() + 0x4000, ram.begin() + 0x4200, 0x00);  // blank text screen
+    ram[0xBFFF] = 0x00;
+  }
+}
+
+uint8_t DebuggerReadByte(Machine& m, uint16_t address) {
+  if (m.memory.ef9345Video && address >= 0xBF20 && address <= 0xBF2F) {
+    const int reg = address & 7;
+    return reg == 0 ? m.ef9345.status : m.ef9345.registers[reg];
+  }
+  return ReadMemory(m, address);
+}
 
 }  // namespace korvane

@@ -34,6 +34,11 @@ struct MemoryState {
   // nullptr: decode in the slow path.
   std::array<const uint8_t*, 256> readPage{};
   std::array<uint8_t*, 256> writePage{};
+
+  // Write pages of ROM and unmapped space point here, so that code storing
+  // into ROM (the BASIC ROMs probe for RAM that way) stays on the fast path.
+  // Never read back.
+  std::array<uint8_t, 256> discardedWrites{};
 };
 
 uint8_t ReadMemorySlow(Machine& m, uint16_t address);

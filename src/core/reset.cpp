@@ -1,7 +1,110 @@
 #include "core/machine.h"
 
 namespace korvane {
+namespace {
 
-void HardReset(Machine& m) { (void)m; }
+// The cassette block-read routine calls through 0xFEC5; pointing that call at
+// 0xFF14 (and padding with a NOP) routes every byte read to the tape trap.
+constexpr uint16_t kCassetteCallOperand = 0xFEC6;
+constexpr uint8_t kCassetteCallPatch[] = {0x4D, 0x01};
+constexpr uint16_t kResetVector = 0xFFFE;
+// Where the MC-10 and Alice 4K disk systems are entered from power-on.
+constexpr uint8_t kDiskBootVector[] = {0x00, 0x7C};
+constexpr uint16_t kDiskStack = 0xBD1F;
+
+struct RomSelection {
+  RomId main;
+  RomId diskExtension;
+  RomId diskBasic;
+  int diskBasicOffset;  // where the disk BASIC image starts inside its file
+};
+
+// Indexed by base model.
+constexpr RomSelection kRomSelection[] = {
+    {kRomMc10Basic, kRomMc10DiskExtension, kRomMc10DiskBasic, 0},
+    {kRomAliceBasic, kRomAlice4KDiskExtension, kRomAlice4KDiskBasic, 0},
+    {kRomAlice32, kRomAliceDisk, kRomAliceDisk, 0x2000},
+    {kRomAlice32, kRomAliceDisk, kRomAliceDisk, 0x2000},
+};
+
+// Emulated address -> byte inside the disk BASIC image, writable.
+uint8_t* DiskBasicByte(Machine& m, uint16_t address) {
+  const RomSelection& selection = kRomSelection[BaseModelOf(m.memory.machineType)];
+  return m.roms.images[selection.diskBasic].data() + selection.diskBasicOffset + (address - 0xE000);
+}
+
+uint8_t* MainRomByte(Machine& m, uint16_t address) {
+  const RomSelection& selection = kRomSelection[BaseModelOf(m.memory.machineType)];
+  return m.roms.images[selection.main].data() + (address - m.memory.mainRomBase);
+}
+
+void SelectRoms(Machine& m) {
+  MemoryState& mem = m.memory;
+  const RomSelection& selection = kRomSelection[BaseModelOf(mem.machineType)];
+  mem.mainRom = m.roms.images[selection.main].data();
+  mem.mainRomBase = mem.ef9345Video ? 0xC000 : 0xE000;
+  mem.diskExtensionRom = m.roms.images[selection.diskExtension].data();
+  mem.diskBasicRom = m.roms.images[selection.diskBasic].data() + selection.diskBasicOffset;
+}
+
+void PatchCassetteCall(uint8_t* operand) {
+  operand[0] = kCassetteCallPatch[0];
+  operand[1] = kCassetteCallPatch[1];
+}
+
+void DeriveConfiguration(Machine& m) {
+  // A type from a damaged settings or snapshot file never gets installed.
+  if (!IsValidMachineType(m.settings.machineType)) m.settings.machineType = kDefaultMachineType;
+  const int type = m.settings.machineType;
+  MemoryState& mem = m.memory;
+  mem.machineType = type;
+  mem.ef9345Video = UsesEf9345(type);
+  mem.diskDrives = HasDiskDrives(type);
+  mem.optionalRam = m.settings.optionalRam;
+  mem.ramTop = kMachineTable[type].ramTop;
+}
+
+}  // namespace
+
+void HardReset(Machine& m) {
+  const bool wasPaused = m.host->Paused();
+  m.host->SetPaused(true);
+  Ef9345Reset(m);
+  LoadKeyMap(m);
+
+  DeriveConfiguration(m);
+  m.roms.warnings.clear();
+  LoadRomImages(m.roms, m.romDirectory, m.roms.warnings);
+  SelectRoms(m);
+  BuildMemoryMap(m);  // the old map pointed into the images just replaced
+  PatchCassetteCall(MainRomByte(m, kCassetteCallOperand));
+  PatchCassetteCall(DiskBasicByte(m, kCassetteCallOperand));
+  if (m.memory.diskDrives) m.cpu.sp = kDiskStack;
+  BuildPalette(m);
+
+  InitialiseRam(m);
+
+  if (m.memory.diskDrives) {
+    LoadDisk(m, 0, false);
+    LoadDisk(m, 1, false);
+  }
+  LoadTape(m, false);
+
+  // Types 8 and 9 boot into the disk extension ROM; the disk BASIC's own
+  // vector stays in place for a later soft reset.
+  const bool bootsFromDisk = m.memory.machineType == 8 || m.memory.machineType == 9;
+  uint8_t* vector = DiskBasicByte(m, kResetVector);
+  const uint8_t savedVector[] = {vector[0], vector[1]};
+  if (bootsFromDisk) {
+    vector[0] = kDiskBootVector[0];
+    vector[1] = kDiskBootVector[1];
+  }
+  ProcessorReset(m);
+  vector[0] = savedVector[0];
+  vector[1] = savedVector[1];
+
+  m.host->RefreshStatusBar();
+  m.host->SetPaused(wasPaused);
+}
 
 }  // namespace korvane

@@ -1,6 +1,11 @@
 #include "core/rom_images.h"
 
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "core/builtin_firmware.h"
+#include "video/fonts.h"
 
 namespace korvane {
 
@@ -15,11 +20,61 @@ const RomFileInfo kRomFiles[kRomCount] = {
     {"alice-disk.rom", 16384, "Alice disk ROM"},
 };
 
+namespace {
+
+enum class FileRead { kMissing, kWrongSize, kOk };
+
+// Reads at most one byte more than expected, which is enough to tell a
+// wrong size without swallowing whatever large file sits under that name.
+FileRead ReadExactly(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return FileRead::kMissing;
+  std::vector<uint8_t> buffer(size + 1);
+  const size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+  std::fclose(file);
+  if (got != size) return FileRead::kWrongSize;
+  buffer.resize(size);
+  bytes = std::move(buffer);
+  return FileRead::kOk;
+}
+
+// The user's file where it exists with the right size, else `builtIn`; the
+// result always has exactly `size` bytes so no reader can run off its end.
+bool LoadImage(const std::string& directory, const char* fileName, size_t size,
+               std::vector<uint8_t> builtIn, std::vector<uint8_t>& image,
+               std::vector<std::string>& warnings) {
+  std::vector<uint8_t> user;
+  switch (ReadExactly(directory + fileName, size, user)) {
+    case FileRead::kOk:
+      image = std::move(user);
+      return true;
+    case FileRead::kWrongSize:
+      warnings.push_back(std::string(fileName) + ": not used, it must be " + std::to_string(size) +
+                         " bytes long");
+      break;
+    case FileRead::kMissing:
+      break;
+  }
+  builtIn.resize(size, 0xFF);
+  image = std::move(builtIn);
+  return false;
+}
+
+}  // namespace
+
 void LoadRomImages(RomImages& roms, const std::string& romDirectory,
                    std::vector<std::string>& warnings) {
-  (void)romDirectory;
-  (void)warnings;
-  for (int i = 0; i < kRomCount; ++i) roms.images[i] = BuiltInRom(static_cast<RomId>(i));
+  std::string directory = romDirectory;
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  for (int i = 0; i < kRomCount; ++i) {
+    const RomId id = static_cast<RomId>(i);
+    roms.fromUser[i] = LoadImage(directory, kRomFiles[i].fileName, kRomFiles[i].size,
+                                 BuiltInRom(id), roms.images[i], warnings);
+  }
+  roms.mc6847FontFromUser = LoadImage(directory, kMc6847FontFile, kMc6847FontSize,
+                                      BuiltInMc6847Font(), roms.mc6847Font, warnings);
+  roms.ef9345CharsetFromUser = LoadImage(directory, kEf9345CharsetFile, kEf9345CharsetSize,
+                                         BuiltInEf9345Charset(), roms.ef9345Charset, warnings);
 }
 
 std::vector<uint8_t> BuiltInRom(RomId id) { return BuiltInFirmware(id); }

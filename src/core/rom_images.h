@@ -37,7 +37,15 @@ struct RomImages {
   std::array<bool, kRomCount> fromUser{};  // false: the built-in stand-in
   std::vector<uint8_t> mc6847Font;         // 448 bytes
   std::vector<uint8_t> ef9345Charset;      // 8192 bytes
+  bool mc6847FontFromUser = false;
+  bool ef9345CharsetFromUser = false;
+
+  // What the last HardReset's loading had to say about the user's files.
+  std::vector<std::string> warnings;
 };
+
+constexpr const char* kMc6847FontFile = "mc6847-font.bin";
+constexpr const char* kEf9345CharsetFile = "ef9345-charset.rom";
 
 // Loads every image from `romDirectory` (ending with '/'), falling back to the
 // built-in ones. A file of the wrong size is not used: `warnings` receives one

@@ -1,11 +1,26 @@
 // RunCycles: the one place where emulated time passes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace korvane {
 
 struct Machine;
+
+// A ROM entry point served by the emulator instead of by emulated code. A
+// handler that does the work sets PC (normally to a resume address); one
+// that declines leaves PC alone and the ROM routine runs as written.
+using TrapHandler = void (*)(Machine& m, uint16_t resume, uint16_t secondResume);
+
+struct RomTrap {
+  uint16_t pc;
+  TrapHandler handler;
+  uint16_t resume;
+  uint16_t secondResume;  // only the disk copy has one
+};
+
+constexpr int kMaxActiveTraps = 8;
 
 struct SchedulerState {
   int periodicAccumulator = 0;
@@ -19,6 +34,12 @@ struct SchedulerState {
   int frameCountdown = 1;
   int blinkPhase = 0;  // read by the EF9345 renderer; untouched by resets
 
+  // The traps of the current configuration, in the order they are tested,
+  // and which pages hold one: most instructions cost a single byte lookup.
+  std::array<RomTrap, kMaxActiveTraps> activeTraps{};
+  int activeTrapCount = 0;
+  std::array<uint8_t, 256> trapPage{};
+
   // Totals for the headless runner's statistics; never read by the machine.
   uint64_t totalCycles = 0;
   uint64_t totalInstructions = 0;
@@ -31,6 +52,10 @@ int RunCycles(Machine& m, int budget);
 
 // The soft reset: counters, timer, sound, key matrix, CC and PC.
 void ProcessorReset(Machine& m);
+
+// Fills the active trap list for the configuration in m.memory; ProcessorReset
+// calls it.
+void InstallRomTraps(Machine& m);
 
 // Cycles of one audio sample period at the machine's frequency (22,050 Hz).
 int CyclesPerSample(const Machine& m);

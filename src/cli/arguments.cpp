@@ -1,0 +1,154 @@
+#include "cli/arguments.h"
+
+#include <cctype>
+
+#include "core/machine_table.h"
+
+namespace korvane::cli {
+namespace {
+
+// Walks the arguments of one command; every option that takes a value gets
+// it through Value(), which refuses a missing one.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+  bool Done() const { return next_ >= args_.size(); }
+  const std::string& Next() { return args_[next_++]; }
+  const std::string& Value(const std::string& option) {
+    if (Done()) throw UsageError{option + " needs a value"};
+    return Next();
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  size_t next_ = 0;
+};
+
+bool ParseDigits(const std::string& text, int base, uint64_t max, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    int digit;
+    if (std::isdigit(u)) {
+      digit = c - '0';
+    } else if (base == 16 && std::isxdigit(u)) {
+      digit = std::tolower(u) - 'a' + 10;
+    } else {
+      return false;
+    }
+    if (static_cast<uint64_t>(digit) > max || value > (max - digit) / base) return false;
+    value = value * base + digit;
+  }
+  return true;
+}
+
+int ParseMachineType(const std::string& text) {
+  const int type = static_cast<int>(ParseCount("--machine", text, 99));
+  if (!IsValidMachineType(type)) throw UsageError{"--machine must be 0..6 or 8..11, not " + text};
+  return type;
+}
+
+int ParseLanguage(const std::string& text) {
+  if (text == "fr") return 0;
+  if (text == "en") return 1;
+  throw UsageError{"--language must be fr or en, not " + text};
+}
+
+}  // namespace
+
+uint64_t ParseCount(const std::string& option, const std::string& text, uint64_t max) {
+  uint64_t value = 0;
+  if (!ParseDigits(text, 10, max, value)) {
+    throw UsageError{option + " needs a whole number up to " + std::to_string(max) + ", not '" + text + "'"};
+  }
+  return value;
+}
+
+uint16_t ParseHexAddress(const std::string& option, const std::string& text) {
+  std::string digits = text;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits = digits.substr(2);
+  uint64_t value = 0;
+  if (!ParseDigits(digits, 16, 0xFFFF, value)) {
+    throw UsageError{option + " needs a hexadecimal address 0000..FFFF, not '" + text + "'"};
+  }
+  return static_cast<uint16_t>(value);
+}
+
+RunOptions ParseRunArguments(const std::vector<std::string>& args) {
+  constexpr uint64_t kMaxCount = uint64_t{1} << 40;
+  RunOptions options;
+  ArgumentReader reader(args);
+  while (!reader.Done()) {
+    const std::string option = reader.Next();
+    if (option == "--machine") {
+      options.machineType = ParseMachineType(reader.Value(option));
+    } else if (option == "--rom-dir") {
+      options.romDirectory = reader.Value(option);
+    } else if (option == "--frequency") {
+      const std::string& text = reader.Value(option);
+      const uint64_t khz = ParseCount(option, text, 9999);
+      if (khz < 100) throw UsageError{"--frequency must be 100..9999 kHz, not " + text};
+      options.frequencyKhz = static_cast<int>(khz);
+    } else if (option == "--language") {
+      options.language = ParseLanguage(reader.Value(option));
+    } else if (option == "--tape") {
+      options.tape = reader.Value(option);
+    } else if (option == "--disk0") {
+      options.disk0 = reader.Value(option);
+    } else if (option == "--disk1") {
+      options.disk1 = reader.Value(option);
+    } else if (option == "--tape-writable") {
+      options.tapeWritable = true;
+    } else if (option == "--disk-writable") {
+      options.diskWritable = true;
+    } else if (option == "--load-snapshot") {
+      options.loadSnapshot = reader.Value(option);
+    } else if (option == "--cycles") {
+      options.actions.push_back({RunAction::Kind::kCycles, ParseCount(option, reader.Value(option), kMaxCount), ""});
+    } else if (option == "--frames") {
+      options.actions.push_back({RunAction::Kind::kFrames, ParseCount(option, reader.Value(option), kMaxCount), ""});
+    } else if (option == "--type") {
+      options.actions.push_back({RunAction::Kind::kType, 0, reader.Value(option)});
+    } else if (option == "--type-file") {
+      options.actions.push_back({RunAction::Kind::kTypeFile, 0, reader.Value(option)});
+    } else if (option == "--dump-ram") {
+      options.dumpRam = reader.Value(option);
+    } else if (option == "--screenshot") {
+      options.screenshot = reader.Value(option);
+    } else if (option == "--print-screen") {
+      options.printScreen = true;
+    } else if (option == "--save-snapshot") {
+      options.saveSnapshot = reader.Value(option);
+    } else if (option == "--stats") {
+      options.stats = true;
+    } else {
+      throw UsageError{"run: unknown option '" + option + "'"};
+    }
+  }
+  return options;
+}
+
+DisasmOptions ParseDisasmArguments(const std::vector<std::string>& args) {
+  DisasmOptions options;
+  bool haveOrigin = false;
+  ArgumentReader reader(args);
+  while (!reader.Done()) {
+    const std::string argument = reader.Next();
+    if (argument == "--org") {
+      options.origin = ParseHexAddress(argument, reader.Value(argument));
+      haveOrigin = true;
+    } else if (argument == "--count") {
+      options.count = ParseCount(argument, reader.Value(argument), 1 << 20);
+    } else if (argument.rfind("--", 0) == 0 || !options.file.empty()) {
+      throw UsageError{"disasm: unexpected argument '" + argument + "'"};
+    } else {
+      options.file = argument;
+    }
+  }
+  if (options.file.empty()) throw UsageError{"disasm needs a file"};
+  if (!haveOrigin) throw UsageError{"disasm needs --org ADDR"};
+  return options;
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,23 @@
+// The commands of korvane-cli. Each returns the process exit status:
+// 0 done, 1 a file could not be read or written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+
+namespace korvane::cli {
+
+int RunMachine(const RunOptions& options);
+int DisassembleFile(const DisasmOptions& options);
+int ConvertListingFile(const std::string& input, const std::string& output);
+int ListTapeFiles(const std::string& file);
+
+// Whole-file helpers; on failure they print one line naming the file.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+bool WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size);
+bool CheckReadable(const std::string& path);
+
+}  // namespace korvane::cli

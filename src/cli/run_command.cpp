@@ -1,0 +1,183 @@
+// `korvane-cli run`: one machine, set up like the desktop would, driven by
+// the actions of the command line as fast as the host allows.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/cli_host.h"
+#include "cli/commands.h"
+#include "core/machine.h"
+#include "files/paths.h"
+#include "files/snapshot.h"
+#include "video/screen_text.h"
+#include "video/screenshot.h"
+
+namespace korvane::cli {
+namespace {
+
+constexpr double kSecondsPerCycleAt1Khz = 1e-3;
+
+// SplitChosenPath takes a bare name for a folder, so hand it an absolute path.
+void PlaceMedium(Machine& m, const std::string& path, std::string& directory, std::string& fileName) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  const SplitPath split = SplitChosenPath(error ? path : absolute.string(), m.programDirectory);
+  directory = split.directory;
+  fileName = split.fileName;
+}
+
+void ApplyWriteProtection(Machine& m, const RunOptions& options) {
+  m.tape.writeProtect = !options.tapeWritable;
+  m.disks[0].writeProtect = !options.diskWritable;
+  m.disks[1].writeProtect = !options.diskWritable;
+}
+
+// Cycles of emulated time between two presented frames, a bound for
+// --frames on a machine that has stopped executing.
+uint64_t CyclesPerPresentedFrame(const Machine& m) {
+  if (!m.memory.ef9345Video) return 26 * 3200;
+  return uint64_t{31 * 800} * static_cast<uint64_t>(m.settings.frequencyKhz / 1000 + 1);
+}
+
+// One audio sample's worth at a time, as the desktop's audio driver does.
+// A call that ends on an undefined opcode may run no cycle at all; it still
+// counts as one sample of time so the loop always ends.
+void RunUntil(Machine& m, uint64_t cycleLimit, uint64_t frameTarget) {
+  const int step = std::max(1, CyclesPerSample(m));
+  uint64_t elapsed = 0;
+  const uint64_t startFrames = m.scheduler.framesPresented;
+  while (elapsed < cycleLimit && m.scheduler.framesPresented - startFrames < frameTarget) {
+    const uint64_t before = m.scheduler.totalCycles;
+    RunCycles(m, step);
+    elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
+  }
+}
+
+void RunFrames(Machine& m, uint64_t frames) {
+  const uint64_t perFrame = CyclesPerPresentedFrame(m);
+  RunUntil(m, (frames + 1) * perFrame * 2, frames);
+}
+
+// The desktop's timer calls TypeNextChunk until the text is used up. Every
+// step types at least one character or ends the typing, so the length of the
+// text bounds the loop even if a step misbehaves.
+void TypeUntilIdle(Machine& m, size_t length) {
+  for (size_t step = 0; step < length + 2; ++step) {
+    if (m.keyboardSimulation.state == SimulationState::kIdle) return;
+    TypeNextChunk(m);
+  }
+  if (m.keyboardSimulation.state != SimulationState::kIdle) StopKeyboardSimulation(m);
+}
+
+bool PerformAction(Machine& m, const RunAction& action) {
+  switch (action.kind) {
+    case RunAction::Kind::kCycles:
+      RunUntil(m, action.count, UINT64_MAX);
+      return true;
+    case RunAction::Kind::kFrames:
+      RunFrames(m, action.count);
+      return true;
+    case RunAction::Kind::kType:
+      StartTypingText(m, action.text);
+      TypeUntilIdle(m, action.text.size());
+      return true;
+    case RunAction::Kind::kTypeFile: {
+      std::vector<uint8_t> bytes;
+      if (!ReadWholeFile(action.text, bytes)) return false;
+      StartTypingFile(m, action.text);
+      TypeUntilIdle(m, bytes.size());
+      return true;
+    }
+  }
+  return true;
+}
+
+bool CheckInputs(const RunOptions& options) {
+  bool ok = true;
+  for (const std::string* path : {&options.tape, &options.disk0, &options.disk1, &options.loadSnapshot}) {
+    if (!path->empty() && !CheckReadable(*path)) ok = false;
+  }
+  return ok;
+}
+
+void SetUp(Machine& m, const RunOptions& options) {
+  m.settings.machineType = options.machineType;
+  m.settings.frequencyKhz = options.frequencyKhz.value_or(kMachineTable[options.machineType].frequencyKhz);
+  m.settings.language = options.language;
+  if (options.romDirectory) {
+    m.romDirectory = *options.romDirectory;
+    if (!m.romDirectory.empty() && m.romDirectory.back() != '/') m.romDirectory += '/';
+  }
+  if (!options.tape.empty()) PlaceMedium(m, options.tape, m.tape.directory, m.tape.fileName);
+  if (!options.disk0.empty()) PlaceMedium(m, options.disk0, m.disks[0].directory, m.disks[0].fileName);
+  if (!options.disk1.empty()) PlaceMedium(m, options.disk1, m.disks[1].directory, m.disks[1].fileName);
+  ApplyWriteProtection(m, options);
+}
+
+void PrintStats(const Machine& m, double seconds) {
+  const double emulatedSeconds = static_cast<double>(m.scheduler.totalCycles) * kSecondsPerCycleAt1Khz /
+                                 m.settings.frequencyKhz;
+  std::printf("cycles: %llu\n", static_cast<unsigned long long>(m.scheduler.totalCycles));
+  std::printf("instructions: %llu\n", static_cast<unsigned long long>(m.scheduler.totalInstructions));
+  std::printf("frames: %llu\n", static_cast<unsigned long long>(m.scheduler.framesPresented));
+  std::printf("host seconds: %.3f\n", seconds);
+  if (seconds > 0) std::printf("speed: %.1fx real time\n", emulatedSeconds / seconds);
+}
+
+bool WriteOutputs(Machine& m, const RunOptions& options, double seconds) {
+  bool ok = true;
+  if (!options.dumpRam.empty()) {
+    ok &= WriteWholeFile(options.dumpRam, m.memory.ram.data(), m.memory.ram.size());
+  }
+  if (!options.screenshot.empty() && !WriteScreenshot(m, options.screenshot)) {
+    std::fprintf(stderr, "korvane-cli: cannot write %s\n", options.screenshot.c_str());
+    ok = false;
+  }
+  if (options.printScreen) {
+    for (const std::string& line : ScreenText(m)) std::printf("%s\n", line.c_str());
+  }
+  if (!options.saveSnapshot.empty() && SaveSnapshot(m, options.saveSnapshot) != SnapshotResult::kOk) {
+    std::fprintf(stderr, "korvane-cli: cannot write %s\n", options.saveSnapshot.c_str());
+    ok = false;
+  }
+  if (options.stats) PrintStats(m, seconds);
+  return ok;
+}
+
+}  // namespace
+
+int RunMachine(const RunOptions& options) {
+  if (!CheckInputs(options)) return 1;
+  CliHost host(options.language);
+  auto machine = std::make_unique<Machine>();  // large: keep it off the stack
+  Machine& m = *machine;
+  m.host = &host;
+  SetUp(m, options);
+  HardReset(m);
+  for (const std::string& warning : m.roms.warnings) std::fprintf(stderr, "warning: %s\n", warning.c_str());
+  ApplyWriteProtection(m, options);
+
+  bool ok = true;
+  if (!options.loadSnapshot.empty() && RestoreSnapshot(m, options.loadSnapshot) != SnapshotResult::kOk) {
+    std::fprintf(stderr, "korvane-cli: cannot restore the snapshot %s\n", options.loadSnapshot.c_str());
+    ok = false;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (const RunAction& action : options.actions) {
+    if (!ok) break;
+    ok = PerformAction(m, action);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (ok) ok = WriteOutputs(m, options, seconds);
+
+  // Changed media reach their files as when the desktop exits.
+  FlushTape(m);
+  FlushDisk(m, 0);
+  FlushDisk(m, 1);
+  ClosePrinter(m);
+  std::fflush(stdout);
+  return ok ? 0 : 1;
+}
+
+}  // namespace korvane::cli
