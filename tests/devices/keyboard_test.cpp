@@ -1,0 +1,175 @@
+#include "devices/keyboard.h"
+
+#include <cstring>
+
+#include "device_fixture.h"
+#include "devices/joystick.h"
+
+namespace korvane::test {
+namespace {
+
+constexpr int kExtended = 0x100;
+
+TEST(PcKeyIndexTest, FoldsRightShiftAndTheExtendedFlag) {
+  struct Case {
+    int scanWord, index;
+  } cases[] = {
+      {0x1C, 0x1C},              // Enter
+      {0x1C | kExtended, 0x9C},  // keypad Enter
+      {0x48 | kExtended, 0xC8},  // Up arrow
+      {0x36, 0x2A},              // right Shift
+      {0x36 | kExtended, 0x2A},
+      {0xB6, 0x36},              // only the exact scan code is folded
+      {0x9E, 0x1E},              // bit 7 of the scan code is dropped
+      {0x1E | 0xFE00, 0x1E},     // flags above bit 8 are not ours
+  };
+  for (const Case& c : cases) EXPECT_EQ(PcKeyIndex(c.scanWord), c.index) << std::hex << c.scanWord;
+}
+
+TEST(DefaultKeyMapTest, FollowsKeyPositions) {
+  const KeyMap& map = DefaultKeyMap();
+  for (int k = 0; k <= 8; ++k) EXPECT_EQ(map[0x02 + k], 33 + k);
+  struct Case {
+    int index, code;
+  } cases[] = {{0x0B, 32}, {0x10, 17}, {0x1E, 1}, {0x2C, 26}, {0x27, 43}, {0x2A, 55},
+               {0x36, kNoKey}, {0x01, kNoKey}, {0x9C, 68}, {0xB5, 80}, {0xD0, 52}};
+  for (const Case& c : cases) EXPECT_EQ(map[c.index], c.code) << std::hex << c.index;
+}
+
+TEST(MachineKeyLegendTest, QwertyOnTheMc10AzertyOnTheAlice) {
+  struct Case {
+    int baseModel, code;
+    const char* legend;
+  } cases[] = {{0, 17, "Q"}, {2, 17, "A"}, {0, 13, "M"}, {1, 13, "/"}, {3, 43, "M"},
+               {0, 30, "Ent"}, {1, 55, "Shift"}, {0, 27, nullptr}, {0, 64, nullptr}};
+  for (const Case& c : cases) {
+    const char* legend = MachineKeyLegend(c.baseModel, c.code);
+    if (!c.legend)
+      EXPECT_EQ(legend, nullptr) << c.code;
+    else
+      EXPECT_STREQ(legend, c.legend) << c.baseModel << " " << c.code;
+  }
+}
+
+class KeyboardTest : public DeviceTest {
+ protected:
+  std::array<uint8_t, 16> AllUp() const {
+    std::array<uint8_t, 16> rows;
+    rows.fill(0xFF);
+    return rows;
+  }
+};
+
+TEST_F(KeyboardTest, KeyEventsDriveTheMatrix) {
+  auto expected = AllUp();
+  // Right Shift presses SHIFT whatever entry 0x36 says.
+  m.keyMap[0x36] = 0;
+  KeyEvent(m, 0x36, true);
+  expected[6] = 0x7F;
+  EXPECT_EQ(m.keys.rows, expected);
+
+  // Auto-repeat: a second key-down changes nothing.
+  KeyEvent(m, 0x36, true);
+  EXPECT_EQ(m.keys.rows, expected);
+  KeyEvent(m, 0x36, false);
+  EXPECT_EQ(m.keys.rows, AllUp());
+
+  // An unmapped key lands on the sink only.
+  KeyEvent(m, 0x01, true);
+  expected = AllUp();
+  expected[15] = 0x7F;
+  EXPECT_EQ(m.keys.rows, expected);
+}
+
+TEST_F(KeyboardTest, TwoPcKeysOnOneMachineKeyShareItsBit) {
+  m.keyMap[0x1C] = 30;   // Enter
+  m.keyMap[0x9C] = 30;   // keypad Enter too
+  KeyEvent(m, 0x1C, true);
+  KeyEvent(m, 0x1C | kExtended, true);
+  EXPECT_EQ(m.keys.rows[3], 0xBF);
+  KeyEvent(m, 0x1C | kExtended, false);
+  EXPECT_EQ(m.keys.rows[3], 0xFF);  // released though Enter is still held
+}
+
+TEST_F(KeyboardTest, SetMachineKeyUsesRowAndColumnBits) {
+  SetMachineKey(m, 82, true);  // stick 1 left
+  EXPECT_EQ(m.keys.rows[10], 0xFB);
+  SetMachineKey(m, 0x80, true);  // bit 7 is not part of the position
+  EXPECT_EQ(m.keys.rows[0], 0xFE);
+  ReleaseAllKeys(m.keys);
+  EXPECT_EQ(m.keys.rows, AllUp());
+}
+
+TEST_F(KeyboardTest, KeyMapFile) {
+  struct Case {
+    const char* what;
+    int fileSize;  // -1: no file
+  } cases[] = {{"missing", -1}, {"short", 10}, {"exact", 256}, {"long", 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Path("korvane.key"));
+    if (c.fileSize >= 0) WriteFile("korvane.key", Counting(c.fileSize, 0x80));
+    m.keyMap.fill(7);
+    m.keyboardSimulation.state = SimulationState::kPending;
+    LoadKeyMap(m);
+    EXPECT_EQ(m.keyboardSimulation.state, SimulationState::kIdle);
+    for (int i = 0; i < 256; ++i) {
+      int expected = c.fileSize < 0 ? DefaultKeyMap()[i] : i < c.fileSize ? (0x80 + i) & 0xFF : kNoKey;
+      ASSERT_EQ(m.keyMap[i], expected) << i;
+    }
+  }
+  // Entry 0 of the last file is 0x80, which plays machine key 0.
+  KeyEvent(m, 0x00, true);
+  EXPECT_EQ(m.keys.rows[0], 0xFE);
+}
+
+TEST_F(KeyboardTest, JoystickPositionRebuildsTheRow) {
+  constexpr int kCentre = 32768;
+  struct Case {
+    int x, y;
+    uint8_t row;
+  } cases[] = {
+      {kCentre, kCentre, 0xFF}, {27768, 37767, 0xFF}, {37767, 27768, 0xFF},
+      {kCentre, 27767, 0xFE},   {kCentre, 37768, 0xFD}, {27767, kCentre, 0xFB},
+      {37768, kCentre, 0xF7},   {0, 0, 0xFA},          {65535, 0, 0xF6},  // up-right
+      {65535, 65535, 0xF5},
+  };
+  for (const Case& c : cases) {
+    JoystickMove(m, 1, c.x, c.y);
+    EXPECT_EQ(m.keys.rows[8], c.row) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(KeyboardTest, FireIsOneBitThatAMoveReleases) {
+  JoystickMove(m, 1, 0, 32768);
+  JoystickButton(m, 1, true);
+  EXPECT_EQ(m.keys.rows[8], 0xEB);
+  // Two buttons down, one released: fire is released.
+  JoystickButton(m, 1, true);
+  JoystickButton(m, 1, false);
+  EXPECT_EQ(m.keys.rows[8], 0xFB);
+
+  JoystickButton(m, 1, true);
+  SetMachineKey(m, 65, true);  // keypad down on the same stick
+  JoystickMove(m, 1, 32768, 32768);
+  EXPECT_EQ(m.keys.rows[8], 0xFF);
+}
+
+TEST_F(KeyboardTest, AssignmentChoosesTheStick) {
+  struct Case {
+    int assignment, pcJoystick, row;
+  } cases[] = {{0, 1, 8}, {0, 2, 10}, {1, 1, 10}, {1, 2, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.assignment << "/" << c.pcJoystick);
+    ReleaseAllKeys(m.keys);
+    m.settings.joystickAssignment = c.assignment;
+    JoystickMove(m, c.pcJoystick, 0, 32768);
+    JoystickButton(m, c.pcJoystick, true);
+    auto expected = AllUp();
+    expected[c.row] = 0xEB;
+    EXPECT_EQ(m.keys.rows, expected);
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
