@@ -177,6 +177,13 @@ constexpr MessageRow kMessageRows[] = {
     {163, "Pas à pas", "Next step"},
     {164, "Saut sous-programme", "Step over"},
     {165, "Désassemblage - Dump - Patch", "Disassembly - Dump - Patch"},
+    {166, "Adresse", "Address"},
+    {167, "Valeur", "Value"},
+    {168, "Rafraîchir", "Refresh"},
+    {169, "Modifier", "Modify"},
+    {173, "Charger un fichier binaire", "Load binary file"},
+    {174, "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier", "In every listboxes : double-clic to copy selected data to clipboard"},
+    {175, "Contrôleur vidéo EF9345 (uniquement pour Alice 32 et 90)", "EF9345 video controller (only with Alice 32 or 90)"},
 };
 // clang-format on
 
