@@ -284,5 +284,31 @@ TEST_F(DiskTest, UnloadKeepsTheFolderForTheNextDialog) {
   EXPECT_EQ(Ram(kStatus), 0x80);
 }
 
+// The same request through a disk configuration's own memory map: the
+// parameter block and the ROM's work bytes must be RAM there after a reset.
+TEST_F(DeviceTest, SectorTrapOnAResetDiskMachine) {
+  for (int type : {8, 11}) {
+    SCOPED_TRACE(type);
+    m.settings.machineType = type;
+    m.romDirectory = Path("rom/");
+    HardReset(m);
+    DiskDrive& disk = m.disks[1];
+    disk.fileName = "one.fd";
+    disk.writeProtect = false;
+    disk.image.assign(kDiskImageSize, 0);
+    disk.image[4608 + 7] = 0x42;
+    const uint8_t request[] = {2, 1, 0x80, 1, 0x30, 0x00};
+    for (int i = 0; i < 6; ++i) WriteMemory(m, static_cast<uint16_t>(0xBDC0 + i), request[i]);
+    DiskSectorTrap(m, kResume);
+    EXPECT_EQ(m.cpu.cc & kFlagC, 0);
+    EXPECT_EQ(ReadMemory(m, kStatus), 0x00);
+    EXPECT_EQ(ReadMemory(m, kBuffer + 7), 0x42);
+
+    WriteMemory(m, 0xBDC0, 0);  // restore
+    DiskSectorTrap(m, kResume);
+    EXPECT_EQ(ReadMemory(m, 0x00C4), 1);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test
