@@ -3,10 +3,73 @@
 #include "core/machine.h"
 
 namespace korvane {
+namespace {
 
-void BuildPalette(Machine& m) { (void)m; }
-void PutCell8x12(Machine& m, const uint8_t cell[96], int column, int row) { (void)m; (void)cell; (void)column; (void)row; }
-void PutCell8x10(Machine& m, const uint8_t cell[80], int column, int row) { (void)m; (void)cell; (void)column; (void)row; }
-void PutCell6x10(Machine& m, const uint8_t cell[60], int halfColumn, int row) { (void)m; (void)cell; (void)halfColumn; (void)row; }
+// The MC6847's colours, as steps on a shared 16-level intensity scale so the
+// table reads like the chip's datasheet rows: {red, green, blue} per entry.
+constexpr uint8_t kMc6847Levels[16] = {0,   50,  75,  110, 130, 150, 166, 180,
+                                       195, 208, 220, 230, 240, 249, 252, 255};
+constexpr uint8_t kMc6847Steps[16][3] = {
+    {0, 0, 0},     // 0 black
+    {0, 10, 0},    // 1 green
+    {10, 10, 0},   // 2 yellow
+    {0, 0, 10},    // 3 blue
+    {10, 0, 0},    // 4 red
+    {13, 13, 11},  // 5 buff
+    {0, 10, 10},   // 6 cyan
+    {10, 0, 10},   // 7 magenta
+    {15, 7, 0},    // 8 orange
+    {0, 0, 0},  {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+};
+
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+
+// The EF9345 drives plain RGB lines; entries 8..15 are the insert colours,
+// where the chip lowers green, so they differ only where green is lit.
+constexpr uint32_t Ef9345Colour(int i) {
+  uint32_t r = (i & 1) ? 215 : 0;
+  uint32_t b = (i & 4) ? 215 : 0;
+  uint32_t g = (i & 2) ? ((i & 8) ? 130 : 215) : 0;
+  return Rgb(r, g, b);
+}
+
+// Writes one block of `dots` x `lines` indices, each dot `width` pixels
+// wide, with its top-left pixel at (x0, y0).
+template <int kDots, int kLines, int kWidth>
+void PutCell(Machine& m, const uint8_t* cell, int x0, int y0) {
+  const Palette& palette = m.palette;
+  for (int l = 0; l < kLines; ++l) {
+    uint32_t* out = m.frame.Line(y0 + l) + x0;
+    const uint8_t* in = cell + l * kDots;
+    for (int d = 0; d < kDots; ++d) {
+      uint32_t colour = palette[in[d] & 15];
+      for (int p = 0; p < kWidth; ++p) *out++ = colour;
+    }
+  }
+}
+
+}  // namespace
+
+void BuildPalette(Machine& m) {
+  bool ef9345 = m.memory.ef9345Video;
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* steps = kMc6847Steps[i];
+    m.palette[i] = ef9345 ? Ef9345Colour(i)
+                          : Rgb(kMc6847Levels[steps[0]], kMc6847Levels[steps[1]],
+                                kMc6847Levels[steps[2]]);
+  }
+}
+
+void PutCell8x12(Machine& m, const uint8_t cell[96], int column, int row) {
+  PutCell<8, 12, 3>(m, cell, 24 * column, 12 * row);
+}
+
+void PutCell8x10(Machine& m, const uint8_t cell[80], int column, int row) {
+  PutCell<8, 10, 3>(m, cell, 24 * column, 10 * row);
+}
+
+void PutCell6x10(Machine& m, const uint8_t cell[60], int halfColumn, int row) {
+  PutCell<6, 10, 2>(m, cell, 12 * halfColumn, 10 * row);
+}
 
 }  // namespace korvane
