@@ -6,6 +6,8 @@ namespace korvane {
 
 struct Machine;
 
+constexpr int kMc6847GlyphRows = 7;
+
 struct Mc6847State {
   int borderIndex = 0;  // Mc6847BorderIndex, recomputed at each row
 };
