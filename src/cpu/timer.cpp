@@ -1,11 +1,83 @@
+// The free-running counter is advanced in jumps from one event to the next
+// rather than cycle by cycle; the state is re-read after every event, so an
+// interrupt whose stacking happens to land on the timer registers still
+// sees the same sequence a single-step loop would.
 #include "core/machine.h"
+#include "cpu/stacking.h"
 
 namespace korvane {
+namespace {
+
+constexpr uint8_t kOcf = 0x40;
+constexpr uint8_t kTof = 0x20;
+constexpr uint8_t kEoci = 0x08;
+constexpr uint8_t kEtoi = 0x04;
+constexpr uint8_t kFlagBits = 0xE0;  // ICF, OCF, TOF: only events change them
+constexpr uint16_t kCounterPreset = 0xFFF8;
+
+// Steps from `from` until the counter next equals `target`: 1..65536.
+int StepsUntil(uint16_t from, uint16_t target) {
+  return static_cast<uint16_t>(target - from - 1) + 1;
+}
+
+}  // namespace
 
 void ResetTimer(TimerState& timer) { timer = TimerState{}; }
-void AdvanceTimer(Machine& m, int cycles) { (void)m; (void)cycles; }
-void RaiseInterrupt(Machine& m, int offset) { (void)m; (void)offset; }
-uint8_t ReadTimerRegister(Machine& m, uint16_t address) { (void)m; (void)address; return 0; }
-void WriteTimerRegister(Machine& m, uint16_t address, uint8_t value) { (void)m; (void)address; (void)value; }
+
+void AdvanceTimer(Machine& m, int cycles) {
+  TimerState& t = m.timer;
+  while (cycles > 0) {
+    const int toCompare = StepsUntil(t.counter, t.compare);
+    const int toOverflow = StepsUntil(t.counter, 0);
+    const int toEvent = toCompare < toOverflow ? toCompare : toOverflow;
+    if (toEvent > cycles) {
+      t.counter = static_cast<uint16_t>(t.counter + cycles);
+      return;
+    }
+    t.counter = static_cast<uint16_t>(t.counter + toEvent);
+    cycles -= toEvent;
+    if (t.counter == t.compare) {
+      t.tcsr |= kOcf;
+      if (t.tcsr & kEoci) RaiseInterrupt(m, kVectorOutputCompare);
+    }
+    if (t.counter == 0) {
+      t.tcsr |= kTof;
+      if (t.tcsr & kEtoi) RaiseInterrupt(m, kVectorTimerOverflow);
+    }
+  }
+}
+
+void RaiseInterrupt(Machine& m, int offset) {
+  if (m.cpu.cc & kFlagI) return;  // dropped, not kept pending
+  StackRegisters(m, m.cpu);
+  m.cpu.pc = ReadWord(m, static_cast<uint16_t>(0xFFF0 + offset));
+}
+
+uint8_t ReadTimerRegister(Machine& m, uint16_t address) {
+  TimerState& t = m.timer;
+  switch (address) {
+    case 0x08: {
+      const uint8_t value = t.tcsr;
+      t.tcsr &= static_cast<uint8_t>(~(kOcf | kTof));
+      return value;
+    }
+    case 0x09: return static_cast<uint8_t>(t.counter >> 8);
+    case 0x0A: return static_cast<uint8_t>(t.counter);
+    case 0x0B: return static_cast<uint8_t>(t.compare >> 8);
+    case 0x0C: return static_cast<uint8_t>(t.compare);
+    default: return 0;
+  }
+}
+
+void WriteTimerRegister(Machine& m, uint16_t address, uint8_t value) {
+  TimerState& t = m.timer;
+  switch (address) {
+    case 0x08: t.tcsr = static_cast<uint8_t>((t.tcsr & kFlagBits) | (value & ~kFlagBits)); break;
+    case 0x09: t.counter = kCounterPreset; break;  // the chip presets on any write
+    case 0x0B: t.compare = static_cast<uint16_t>((t.compare & 0x00FF) | value << 8); break;
+    case 0x0C: t.compare = static_cast<uint16_t>((t.compare & 0xFF00) | value); break;
+    default: break;  // 0x0A: the low counter byte cannot be written
+  }
+}
 
 }  // namespace korvane
