@@ -1,0 +1,252 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/files_fixture.h"
+#include "files/snapshot.h"
+
+namespace korvane::test {
+namespace {
+
+std::vector<uint8_t> Le32(uint32_t v) {
+  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+          static_cast<uint8_t>(v >> 24)};
+}
+
+std::vector<uint8_t> TextField(const std::string& text) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  bytes.resize(260, 0);
+  return bytes;
+}
+
+class SnapshotTest : public FilesTest {
+ protected:
+  // A machine whose every stored piece holds a value of its own.
+  void FillDistinctState(Machine& s) {
+    s.settings.language = 1;
+    s.settings.machineType = 2;
+    s.settings.optionalRam = true;
+    s.settings.frequencyKhz = 1234;
+    s.tape.present = true;
+    s.settings.volume = 7;
+    s.settings.zoomWidth = 150;
+    s.settings.zoomHeight = 250;
+    s.memory.ramTop = 0x4FFF;
+    for (size_t i = 0; i < s.memory.ram.size(); ++i) s.memory.ram[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (size_t i = 0; i < s.ef9345.memory.size(); ++i) s.ef9345.memory[i] = static_cast<uint8_t>(i * 5 + 1);
+    s.cpu = CpuState{0x11, 0x22, 0x3344, 0x5566, 0x7788, 0xE5};
+    for (int i = 0; i < kEf9345RegisterCount; ++i) s.ef9345.registers[i] = static_cast<uint8_t>(0xA0 + i);
+    s.ef9345.status = 0x5A;
+    for (int i = 0; i < 16; ++i) s.palette[i] = 0x00102030u * static_cast<uint32_t>(i + 1);
+    s.fullScreen = 1;
+    s.mc6847.borderIndex = 9;
+    s.tape.writeProtect = false;
+    s.tape.image.assign(1256, 0);
+    for (int i = 0; i < 1000; ++i) s.tape.image[i] = static_cast<uint8_t>(i ^ 0x5C);
+    s.tape.capacity = 1256;
+    s.tape.length = 1000;
+    s.tape.position = 321;
+    s.tape.loaded = true;
+    s.tape.modified = true;
+    s.disks[0].image[0] = 0xD0;
+    s.disks[0].image[kDiskImageSize - 1] = 0xD1;
+    s.disks[1].image[12345] = 0xD2;
+    s.disks[0].writeProtect = false;
+    s.disks[1].modified = true;
+    s.tape.directory = dir_ + "tapes/";
+    s.tape.fileName = "game.k7";
+    s.disks[0].directory = dir_ + "disks/";
+    s.disks[0].fileName = "boot.fd";
+    s.disks[1].directory = dir_;
+    s.disks[1].fileName = "";
+    s.keyboardSimulation.textFilePath = dir_ + "typed.txt";
+  }
+
+  std::vector<uint8_t> SavedDistinctState() {
+    Machine source;
+    source.programDirectory = dir_;
+    FillDistinctState(source);
+    EXPECT_EQ(SaveSnapshot(source, Path("distinct.mrx")), SnapshotResult::kOk);
+    return ReadFile("distinct.mrx");
+  }
+};
+
+TEST_F(SnapshotTest, FieldsLieAtTheirOffsets) {
+  std::vector<uint8_t> file = SavedDistinctState();
+  ASSERT_EQ(file.size(), 1542103u + 1000u);
+  struct Case {
+    const char* what;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"stamp", 0, {0x78, 0x06, 0x33, 0x01, 0x00}},
+      {"language", 5, Le32(1)},
+      {"machine type", 9, Le32(2)},
+      {"optional RAM", 13, Le32(1)},
+      {"frequency", 17, Le32(1234)},
+      {"tape present", 21, Le32(1)},
+      {"volume", 25, Le32(7)},
+      {"zoom", 29, {150, 0, 0, 0, 250, 0, 0, 0}},
+      {"RamTop", 37, Le32(0x4FFF)},
+      {"RAM start", 41, {3, 10, 17}},
+      {"RAM end", 41 + 0xBFFF, {static_cast<uint8_t>(0xBFFF * 7 + 3)}},
+      {"EF9345 memory", 49193, {1, 6, 11}},
+      {"CC PC A B X SP", 65577, {0xE5, 0, 0, 0, 0x88, 0x77, 0, 0, 0x11, 0, 0, 0, 0x22, 0, 0, 0,
+                                 0x44, 0x33, 0, 0, 0x66, 0x55, 0, 0}},
+      {"EF9345 registers", 65601, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC}},
+      {"EF9345 status", 65614, {0x5A}},
+      {"palette", 65615, {0x30, 0x20, 0x10, 0x00, 0x60, 0x40, 0x20, 0x00}},
+      {"last palette entry", 65675, Le32(0x01020300)},
+      {"full screen, border", 65679, {1, 0, 0, 0, 9, 0, 0, 0}},
+      {"tape flags", 65687, {0, 0, 0, 0, 0x41, 1, 0, 0, 0xE8, 3, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+      {"disk 0 image", 65707, {0xD0}},
+      {"disk 0 image end", 802986, {0xD1}},
+      {"disk 0 flags", 802987, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"disk 1 image", 802995 + 12345, {0xD2}},
+      {"disk 1 flags", 1540275, {1, 0, 0, 0, 1, 0, 0, 0}},
+      {"tape directory", 1540283, TextField(dir_ + "tapes/")},
+      {"tape file name", 1540543, TextField("game.k7")},
+      {"disk 0 file name", 1541063, TextField("boot.fd")},
+      {"disk 1 file name", 1541583, TextField("")},
+      {"typed text path", 1541843, TextField(dir_ + "typed.txt")},
+      {"tape image", 1542103, {0x5C, 0x5D, 0x5E}},
+      {"tape image end", 1543102, {static_cast<uint8_t>(999 ^ 0x5C)}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(c.offset + c.bytes.size(), file.size()) << c.what;
+    std::vector<uint8_t> got(file.begin() + static_cast<long>(c.offset),
+                             file.begin() + static_cast<long>(c.offset + c.bytes.size()));
+    EXPECT_EQ(got, c.bytes) << c.what;
+  }
+}
+
+TEST_F(SnapshotTest, EmptyTapeGivesTheBareFieldSize) {
+  m.tape.length = 0;
+  ASSERT_EQ(SaveSnapshot(m, Path("a.mrx")), SnapshotResult::kOk);
+  EXPECT_EQ(ReadFile("a.mrx").size(), 1542103u);
+}
+
+TEST_F(SnapshotTest, RestoreSwitchesMachineBeforeLoadingTheRest) {
+  std::vector<uint8_t> file = SavedDistinctState();
+  file[0] ^= 0xFF;  // the stamp is not checked
+  WriteFile("stamped.mrx", file);
+  m.settings.machineType = 0;
+  HardReset(m);
+  host.resizes = 0;
+
+  ASSERT_EQ(RestoreSnapshot(m, Path("stamped.mrx")), SnapshotResult::kOk);
+  Machine expected;
+  FillDistinctState(expected);
+  // The hard reset ran with the restored type ...
+  EXPECT_EQ(m.memory.machineType, 2);
+  EXPECT_TRUE(m.memory.ef9345Video);
+  EXPECT_EQ(host.resizes, 1);
+  // ... and reset none of what was read after it.
+  EXPECT_EQ(m.memory.ram, expected.memory.ram);
+  EXPECT_EQ(m.palette, expected.palette);
+  EXPECT_EQ(m.ef9345.registers, expected.ef9345.registers);
+  EXPECT_EQ(m.cpu.pc, 0x7788);
+  EXPECT_EQ(m.cpu.x, 0x3344);
+  EXPECT_EQ(m.cpu.cc, 0xE5);
+  EXPECT_EQ(m.settings.language, 1);
+  EXPECT_EQ(m.settings.frequencyKhz, 1234);
+  EXPECT_EQ(m.fullScreen, 1);
+  EXPECT_EQ(m.disks[0].image, expected.disks[0].image);
+  EXPECT_EQ(m.disks[1].image[12345], 0xD2);
+  EXPECT_TRUE(m.disks[1].modified);
+  EXPECT_EQ(m.tape.fileName, "game.k7");
+  EXPECT_EQ(m.disks[0].directory, dir_ + "disks/");
+  EXPECT_EQ(m.keyboardSimulation.textFilePath, dir_ + "typed.txt");
+  EXPECT_EQ(m.tape.length, 1000);
+  EXPECT_EQ(m.tape.position, 321);
+  EXPECT_TRUE(m.tape.modified);
+  EXPECT_EQ(m.tape.capacity, 1256);
+  EXPECT_EQ(m.tape.image.size(), 1256u);
+  EXPECT_TRUE(std::equal(m.tape.image.begin(), m.tape.image.begin() + 1000, expected.tape.image.begin()));
+  EXPECT_TRUE(host.warnings.empty());
+}
+
+TEST_F(SnapshotTest, ImpossibleFilesAreRefusedAndChangeNothing) {
+  const std::vector<uint8_t> good = SavedDistinctState();
+  struct Case {
+    const char* what;
+    size_t offset;  // of a 32-bit field to overwrite; 0 = truncate instead
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"shorter than its fields", 0, 1542102},
+      {"shorter than its tape", 0, 1542103 + 999},
+      {"machine type 7", 9, 7},
+      {"machine type 12", 9, 12},
+      {"machine type -1", 9, -1},
+      {"negative tape length", 65695, -1},
+      {"tape longer than the file", 65695, 1001},
+      {"huge tape length", 65695, 0x7FFFFFFF},
+      {"negative tape position", 65691, -1},
+      {"tape position beyond its end", 65691, 1002},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = good;
+    if (c.offset == 0) {
+      file.resize(static_cast<size_t>(c.value));
+    } else {
+      std::vector<uint8_t> v = Le32(static_cast<uint32_t>(c.value));
+      std::copy(v.begin(), v.end(), file.begin() + static_cast<long>(c.offset));
+    }
+    WriteFile("bad.mrx", file);
+    m.settings.machineType = 0;
+    m.memory.ram[0x4000] = 0x99;
+    host.warnings.clear();
+    host.resizes = 0;
+    EXPECT_EQ(RestoreSnapshot(m, Path("bad.mrx")), SnapshotResult::kRefused) << c.what;
+    EXPECT_EQ(host.warnings, (std::vector<int>{139})) << c.what;
+    EXPECT_EQ(m.settings.machineType, 0) << c.what;
+    EXPECT_EQ(m.memory.ram[0x4000], 0x99) << c.what;
+    EXPECT_EQ(host.resizes, 0) << c.what;
+  }
+}
+
+TEST_F(SnapshotTest, FilesThatCannotBeOpenedReportIt) {
+  EXPECT_EQ(RestoreSnapshot(m, Path("missing.mrx")), SnapshotResult::kCannotOpen);
+  EXPECT_EQ(SaveSnapshot(m, Path("no-such-folder/a.mrx")), SnapshotResult::kCannotOpen);
+  EXPECT_TRUE(host.warnings.empty());
+  // A device that accepts the file but not its bytes.
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_EQ(SaveSnapshot(m, "/dev/full"), SnapshotResult::kWriteFailed);
+  }
+}
+
+TEST_F(SnapshotTest, QuickSnapshotTakesTheFirstFreeNumberAndQuickRestoreReturnsToIt) {
+  HardReset(m);
+  WriteFile("korvane01.mrx", {});
+  host.pauseCalls.clear();
+  QuickRestore(m);  // nothing saved yet in this run, whatever files exist
+  EXPECT_TRUE(host.pauseCalls.empty());
+
+  WriteFile("korvane03.mrx", {});
+  m.memory.ram[0x4000] = 0x42;
+  host.pauseCalls.clear();
+  SnapshotResult outcome = SnapshotResult::kRefused;
+  EXPECT_EQ(QuickSnapshot(m, &outcome), Path("korvane02.mrx"));
+  EXPECT_EQ(outcome, SnapshotResult::kOk);
+  EXPECT_EQ(ReadFile("korvane02.mrx").size(), static_cast<size_t>(kSnapshotFixedSize + m.tape.length));
+  EXPECT_EQ(host.pauseCalls, (std::vector<bool>{true, false}));
+
+  m.memory.ram[0x4000] = 0x00;
+  QuickRestore(m);
+  EXPECT_EQ(m.memory.ram[0x4000], 0x42);
+  EXPECT_FALSE(host.Paused());
+
+  for (int n = 1; n <= 99; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "korvane%02d.mrx", n);
+    WriteFile(name, {});
+  }
+  EXPECT_EQ(QuickSnapshot(m, &outcome), "");
+  EXPECT_EQ(outcome, SnapshotResult::kNoFreeNumber);
+  EXPECT_EQ(m.quickRestorePath, Path("korvane02.mrx"));
+}
+
+}  // namespace
+}  // namespace korvane::test
