@@ -1,0 +1,231 @@
+#include <array>
+
+#include "core_fixture.h"
+
+namespace korvane::test {
+namespace {
+
+// Every ROM file present with a pattern that differs per image and per
+// offset, so a read proves which image and which byte it came from.
+class MemoryMapTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    for (int id = 0; id < kRomCount; ++id) WriteFile("rom/" + std::string(kRomFiles[id].fileName), Pattern(id));
+  }
+  static std::vector<uint8_t> Pattern(int id) {
+    std::vector<uint8_t> image(kRomFiles[id].size);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i >> 8) ^ i ^ (id * 0x35));
+    return image;
+  }
+};
+
+enum class Expect { kRam, kFixed, kImage };
+
+struct MapCase {
+  int type;
+  bool optionalRam;
+  uint16_t address;
+  Expect expect;
+  int value;  // kFixed: the byte read; kImage: the offset inside `image`
+  RomId image = kRomCount;
+};
+
+const MapCase kMapCases[] = {
+    // The optional RAM, and the disk extension that hides it.
+    {0, false, 0x1000, Expect::kFixed, 0xFF},
+    {0, true, 0x1000, Expect::kRam, 0},
+    {0, true, 0x2FFF, Expect::kRam, 0},
+    {0, true, 0x0FFF, Expect::kFixed, 0xFF},
+    {8, false, 0x1000, Expect::kImage, 0x1000, kRomMc10DiskExtension},
+    {8, true, 0x1000, Expect::kImage, 0x1000, kRomMc10DiskExtension},
+    {8, false, 0x2000, Expect::kRam, 0},
+    {0, false, 0x0050, Expect::kRam, 0},
+    {9, false, 0x0050, Expect::kImage, 0x0050, kRomAlice4KDiskExtension},
+    {10, false, 0x0100, Expect::kImage, 0x0100, kRomAliceDisk},
+    // RamTop of each size.
+    {0, false, 0x4FFF, Expect::kRam, 0},
+    {0, false, 0x5000, Expect::kFixed, 0xFF},
+    {4, false, 0x8FFF, Expect::kRam, 0},
+    {4, false, 0x9000, Expect::kFixed, 0xFF},
+    {3, false, 0xAFFF, Expect::kRam, 0},
+    {3, false, 0xB110, Expect::kFixed, 0xFF},
+    // The window below the I/O page on the disk configurations.
+    {11, false, 0xB110, Expect::kRam, 0},
+    {11, false, 0xB100, Expect::kFixed, 0xFF},
+    {11, false, 0xB10F, Expect::kFixed, 0xFF},
+    {11, false, 0xB120, Expect::kFixed, 0xFF},
+    {11, false, 0xB12F, Expect::kFixed, 0xFF},
+    {11, false, 0xB180, Expect::kFixed, 0xFF},
+    {11, false, 0xBBF0, Expect::kRam, 0},
+    {11, false, 0xBC50, Expect::kFixed, 0xFF},
+    {11, false, 0xBC10, Expect::kRam, 0},
+    {11, false, 0xBDE0, Expect::kRam, 0},
+    {11, false, 0xBE10, Expect::kFixed, 0xFF},
+    // The I/O page.
+    {0, false, 0xBF45, Expect::kFixed, 0x45},
+    {11, false, 0xBF7F, Expect::kFixed, 0x7F},
+    {0, false, 0xBFA0, Expect::kFixed, 0xBF},
+    {0, false, 0xBF22, Expect::kFixed, 0x22},
+    {2, false, 0xBF30, Expect::kFixed, 0x3F},
+    // ROM placement, the MC6847 machines' mirror and the Alice 32 assembler.
+    {0, false, 0xC123, Expect::kImage, 0x0123, kRomMc10Basic},
+    {0, false, 0xE123, Expect::kImage, 0x0123, kRomMc10Basic},
+    {1, false, 0xD000, Expect::kImage, 0x1000, kRomAliceBasic},
+    {2, false, 0xC123, Expect::kImage, 0x0123, kRomAlice32},
+    {3, false, 0xE123, Expect::kImage, 0x2123, kRomAlice32},
+    {8, false, 0xC123, Expect::kImage, 0x0123, kRomMc10Basic},
+    {8, false, 0xE123, Expect::kImage, 0x0123, kRomMc10DiskBasic},
+    {11, false, 0xC123, Expect::kImage, 0x0123, kRomAlice32},
+    {11, false, 0xE123, Expect::kImage, 0x2123, kRomAliceDisk},
+    // On-chip registers.
+    {0, false, 0x0001, Expect::kFixed, 0xFF},
+    {0, false, 0x000D, Expect::kFixed, 0xF1},
+    {0, false, 0x0011, Expect::kFixed, 0x20},
+    {0, false, 0x0013, Expect::kFixed, 0xFF},
+    {0, false, 0x0004, Expect::kRam, 0},
+    {0, false, 0x0010, Expect::kRam, 0},
+    {0, false, 0x001F, Expect::kRam, 0},
+    {8, false, 0x0004, Expect::kImage, 0x0004, kRomMc10DiskExtension},
+    {10, false, 0x000F, Expect::kImage, 0x000F, kRomAliceDisk},
+    {8, false, 0x0010, Expect::kRam, 0},
+    {8, false, 0x0080, Expect::kRam, 0},
+};
+
+TEST_F(MemoryMapTest, DecodesEachConfiguration) {
+  for (const MapCase& c : kMapCases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " optional " << c.optionalRam << " address 0x"
+                                      << std::hex << c.address);
+    auto m = Reset(c.type, c.optionalRam);
+    switch (c.expect) {
+      case Expect::kRam:
+        for (uint8_t v : {0x5A, 0xA5}) {
+          WriteMemory(*m, c.address, v);
+          EXPECT_EQ(ReadMemory(*m, c.address), v);
+        }
+        break;
+      case Expect::kFixed:
+      case Expect::kImage: {
+        const uint8_t expected =
+            c.expect == Expect::kFixed ? c.value : m->roms.images[c.image][static_cast<size_t>(c.value)];
+        EXPECT_EQ(ReadMemory(*m, c.address), expected);
+        WriteMemory(*m, c.address, static_cast<uint8_t>(~expected));
+        EXPECT_EQ(ReadMemory(*m, c.address), expected) << "the write must be dropped";
+        break;
+      }
+    }
+  }
+}
+
+// The page tables are a shortcut: whatever they map must read and write
+// exactly as the byte-by-byte decoding does, on every configuration.
+TEST_F(MemoryMapTest, PageTablesAgreeWithFullDecoding) {
+  auto sideEffects = [](uint32_t a) { return (a >= 0x08 && a <= 0x0C) || (a >= 0xBF20 && a <= 0xBF2F); };
+  for (int type = 0; type < kMachineTypeCount; ++type) {
+    for (bool optionalRam : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "type " << type << " optional " << optionalRam);
+      auto fast = Reset(type, optionalRam);
+      auto slow = Reset(type, optionalRam);
+      int mismatches = 0;
+      for (uint32_t a = 0; a < 0x10000; ++a) {
+        if (sideEffects(a)) continue;
+        const uint16_t address = static_cast<uint16_t>(a);
+        if (ReadMemory(*fast, address) != ReadMemorySlow(*slow, address)) ++mismatches;
+        const uint8_t value = static_cast<uint8_t>(a * 13 + 7);
+        WriteMemory(*fast, address, value);
+        WriteMemorySlow(*slow, address, value);
+      }
+      EXPECT_EQ(mismatches, 0);
+      EXPECT_TRUE(fast->memory.ram == slow->memory.ram);
+      EXPECT_TRUE(fast->roms.images == slow->roms.images) << "a write reached a ROM image";
+    }
+  }
+}
+
+struct KeyboardCase {
+  uint8_t port1;
+  int pressedCode;  // row * 8 + column, -1 for none
+  uint8_t keyboardPort;
+  uint8_t port2;
+};
+
+TEST_F(MemoryMapTest, KeyboardPortCombinesStrobeAndMatrix) {
+  const KeyboardCase cases[] = {
+      {0x00, -1, 0xFF, 0x5B},
+      {0xFE, 2 * 8 + 0, 0xFB, 0x5B},
+      {0xFF, 2 * 8 + 0, 0xFF, 0x5B},
+      {0xFD, 2 * 8 + 0, 0xFF, 0x5B},  // the key's column is not strobed
+      {0x00, 0 * 8 + 7, 0xFE, 0x5B},
+      {0xFB, 6 * 8 + 2, 0xBF, 0x09},  // BREAK, also seen through port 2
+      {0xFF, 6 * 8 + 2, 0xFF, 0x5B},
+  };
+  auto m = Reset(0);
+  for (const KeyboardCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "port1 " << int{c.port1} << " key " << c.pressedCode);
+    ReleaseAllKeys(m->keys);
+    if (c.pressedCode >= 0) m->keys.rows[c.pressedCode / 8] &= static_cast<uint8_t>(~(1 << (c.pressedCode % 8)));
+    WriteMemory(*m, 0x0002, c.port1);
+    EXPECT_EQ(ReadMemory(*m, 0xBFFF), c.keyboardPort);
+    EXPECT_EQ(ReadMemory(*m, 0x0003), c.port2);
+  }
+  m->keys.rows[10] = 0xE0;  // joystick 1 with every input active
+  EXPECT_EQ(ReadMemory(*m, 0xBF34), 0x20);
+}
+
+TEST_F(MemoryMapTest, SoundAndModeLatchWrites) {
+  auto mc10 = Reset(0);
+  WriteMemory(*mc10, 0xBFFF, 0x00);
+  EXPECT_EQ(mc10->memory.soundLevel, 1);
+  WriteMemory(*mc10, 0xBFFF, 0xFF);
+  EXPECT_EQ(mc10->memory.soundLevel, 0);
+  EXPECT_EQ(mc10->memory.videoModeLatch, 0x7C);
+
+  auto alice = Reset(2);
+  alice->memory.videoModeLatch = 0x24;
+  WriteMemory(*alice, 0xBFFF, 0x80);
+  EXPECT_EQ(alice->memory.soundLevel, 0);
+  WriteMemory(*alice, 0xBFFF, 0x7C);
+  EXPECT_EQ(alice->memory.soundLevel, 1);
+  EXPECT_EQ(alice->memory.videoModeLatch, 0x24) << "no mode latch on the EF9345 machines";
+}
+
+TEST_F(MemoryMapTest, RamControlGatesTheDiskZeroPage) {
+  auto m = Reset(8);
+  const uint8_t romByte = m->roms.images[kRomMc10DiskExtension][0x90];
+  WriteMemory(*m, 0x0090, 0x33);
+  EXPECT_EQ(ReadMemory(*m, 0x0090), 0x33) << "open after a hard reset (0x0014 = 0xFF)";
+
+  WriteMemory(*m, 0x0014, 0x9B);  // none of bits 6, 5, 2
+  EXPECT_EQ(ReadMemory(*m, 0x0090), romByte);
+  WriteMemory(*m, 0x0090, 0x44);
+  for (uint8_t open : {0x04, 0x20, 0x40}) {
+    WriteMemory(*m, 0x0014, open);
+    EXPECT_EQ(ReadMemory(*m, 0x0090), 0x33) << "the write while closed went nowhere";
+  }
+
+  auto plain = Reset(0);
+  WriteMemory(*plain, 0x0014, 0x00);
+  WriteMemory(*plain, 0x0090, 0x55);
+  EXPECT_EQ(ReadMemory(*plain, 0x0090), 0x55) << "no gate without disks";
+}
+
+TEST_F(MemoryMapTest, Ef9345RegistersOnlyOnEf9345Machines) {
+  auto alice = Reset(2);
+  WriteMemory(*alice, 0xBF23, 0x5A);
+  EXPECT_EQ(alice->ef9345.registers[3], 0x5A);
+  alice->ef9345.registers[5] = 0x77;
+  alice->ef9345.status = 0x84;
+  EXPECT_EQ(DebuggerReadByte(*alice, 0xBF25), 0x77);
+  EXPECT_EQ(DebuggerReadByte(*alice, 0xBF2D), 0x77);
+  EXPECT_EQ(DebuggerReadByte(*alice, 0xBF20), 0x84);
+  EXPECT_EQ(DebuggerReadByte(*alice, 0xBF28), 0x84);
+  EXPECT_EQ(DebuggerReadByte(*alice, 0xBF45), 0x45);
+
+  auto mc10 = Reset(0);
+  WriteMemory(*mc10, 0xBF23, 0x5A);
+  EXPECT_EQ(mc10->ef9345.registers[3], 0x00);
+  EXPECT_EQ(DebuggerReadByte(*mc10, 0xBF23), 0x23);
+}
+
+}  // namespace
+}  // namespace korvane::test
