@@ -55,19 +55,19 @@ class CoreTest : public ::testing::Test {
   }
 
   // An 8 KB image for 0xE000..0xFFFF, filled with NOPs, with `code` placed
-  // at the addresses given and every vector pointing at `vectorTarget`.
+  // at the addresses given and every vector pointing at `vectorTarget` unless `code` sets it.
   struct Code {
     uint16_t address;
     std::vector<uint8_t> bytes;
   };
   static std::vector<uint8_t> HighImage(const std::vector<Code>& code, uint16_t vectorTarget) {
     std::vector<uint8_t> image(8192, 0x01);
-    for (const Code& piece : code) {
-      for (size_t i = 0; i < piece.bytes.size(); ++i) image[piece.address - 0xE000 + i] = piece.bytes[i];
-    }
     for (int vector = 0xFFF0; vector <= 0xFFFE; vector += 2) {
       image[vector - 0xE000] = static_cast<uint8_t>(vectorTarget >> 8);
       image[vector - 0xE000 + 1] = static_cast<uint8_t>(vectorTarget);
+    }
+    for (const Code& piece : code) {  // after the vectors, so code may set one
+      for (size_t i = 0; i < piece.bytes.size(); ++i) image[piece.address - 0xE000 + i] = piece.bytes[i];
     }
     return image;
   }

@@ -1,0 +1,194 @@
+#include "core_fixture.h"
+
+namespace korvane::test {
+namespace {
+
+constexpr uint16_t kRamProgram = 0x4300;
+
+class SchedulerTest : public CoreTest {
+ protected:
+  // An MC-10 whose BASIC image is the test's: `code` in ROM, resetting to
+  // 0xE000 into BRA * unless the code says otherwise.
+  std::unique_ptr<Machine> Mc10With(std::vector<Code> code, uint16_t vectors = 0xE000, int type = 0,
+                                    int frequencyKhz = 0) {
+    code.insert(code.begin(), Code{0xE000, kBranchToSelf});
+    code.push_back(Code{0xFFFE, {0xE0, 0x00}});
+    WriteFile(type >= 8 ? "rom/mc10-disk-basic.rom" : "rom/mc10.rom", HighImage(code, vectors));
+    return Reset(type, false, frequencyKhz);
+  }
+  // Any configuration, PC moved to a program in RAM.
+  std::unique_ptr<Machine> RunningFromRam(int type, const std::vector<uint8_t>& program,
+                                          int frequencyKhz = 0) {
+    auto m = Reset(type, false, frequencyKhz);
+    Place(*m, kRamProgram, program);
+    m->cpu.pc = kRamProgram;
+    return m;
+  }
+};
+
+TEST_F(SchedulerTest, BudgetsRunWholeInstructions) {
+  auto m = RunningFromRam(0, {kNop, kNop, 0x20, 0xFE});
+  RunCycles(*m, 0);
+  RunCycles(*m, -5);
+  EXPECT_EQ(m->cpu.pc, kRamProgram);
+  EXPECT_EQ(m->scheduler.totalInstructions, 0u);
+
+  RunCycles(*m, 1);
+  EXPECT_EQ(m->cpu.pc, kRamProgram + 1) << "a budget of 1 runs exactly one instruction";
+  EXPECT_EQ(m->scheduler.totalCycles, 2u);
+
+  RunCycles(*m, 45);  // NOP then 15 BRA *: 47 cycles, the surplus is not carried over
+  EXPECT_EQ(m->scheduler.totalCycles, 49u);
+  RunCycles(*m, 45);  // 15 BRA *: exactly the budget
+  EXPECT_EQ(m->scheduler.totalCycles, 94u);
+}
+
+TEST_F(SchedulerTest, UndefinedOpcodeEndsTheCall) {
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(::testing::Message() << "stop on invalid " << stop);
+    host.warnings.clear();
+    host.SetPaused(false);
+    auto m = RunningFromRam(0, {kNop, kUndefinedOpcode, kNop, 0x20, 0xFE});
+    m->settings.stopOnInvalidOpcode = stop;
+    RunCycles(*m, 1000);
+    EXPECT_EQ(m->cpu.pc, kRamProgram + 2) << "the opcode byte is consumed";
+    EXPECT_EQ(m->scheduler.totalCycles, 2u) << "the rest of the budget is dropped";
+    EXPECT_EQ(host.Paused(), stop);
+    EXPECT_EQ(host.warnings, stop ? std::vector<int>{35} : std::vector<int>{});
+    RunCycles(*m, 1);
+    EXPECT_EQ(m->cpu.pc, kRamProgram + 3) << "the next call carries on after it";
+  }
+}
+
+TEST_F(SchedulerTest, LeaderDetectionIsAlwaysSkipped) {
+  for (bool tapeLoaded : {false, true}) {
+    auto m = Mc10With({{0xFF6A, kBranchToSelf}});
+    m->tape.loaded = tapeLoaded;
+    m->cpu.pc = 0xFF4E;
+    RunCycles(*m, 1);
+    EXPECT_EQ(m->cpu.pc, 0xFF6A) << "tape loaded " << tapeLoaded;
+    EXPECT_EQ(m->scheduler.totalInstructions, 1u) << "the trap itself costs no instruction";
+  }
+}
+
+void GoToResume(Machine& m, uint16_t resume, uint16_t) { m.cpu.pc = resume; }
+
+TEST_F(SchedulerTest, AtMostOneTrapPerInstruction) {
+  auto m = RunningFromRam(0, {});
+  Place(*m, 0x4200, kBranchToSelf);
+  Place(*m, 0x4400, kBranchToSelf);
+  SchedulerState& s = m->scheduler;
+  s.activeTraps[0] = {0x4100, GoToResume, 0x4200, 0};
+  s.activeTraps[1] = {0x4200, GoToResume, 0x4400, 0};
+  s.activeTrapCount = 2;
+  s.trapPage[0x41] = s.trapPage[0x42] = 1;
+  m->cpu.pc = 0x4100;
+  RunCycles(*m, 1);
+  EXPECT_EQ(m->cpu.pc, 0x4200) << "the instruction at the new PC runs before the next trap test";
+  RunCycles(*m, 1);
+  EXPECT_EQ(m->cpu.pc, 0x4400);
+}
+
+TEST_F(SchedulerTest, TrapsOfEachConfiguration) {
+  struct Expected {
+    uint16_t pc, resume, secondResume;
+  };
+  const std::vector<Expected> common = {{0xFF14, 0xFF6A, 0}, {0xFD03, 0xFF6A, 0}, {0xFF4E, 0xFF6A, 0},
+                                        {0xF9D3, 0xF9EE, 0}};
+  std::vector<Expected> mc6847Disk = common, ef9345Disk = common;
+  mc6847Disk.insert(mc6847Disk.end(), {{0x08DE, 0x095B, 0}, {0x0D2C, 0x0D3E, 0x0D41}});
+  ef9345Disk.insert(ef9345Disk.end(), {{0x08EF, 0x096C, 0}, {0x0D6B, 0x0D75, 0x0D78}});
+  const std::pair<int, const std::vector<Expected>*> cases[] = {
+      {0, &common}, {3, &common}, {6, &common}, {8, &mc6847Disk}, {9, &mc6847Disk},
+      {10, &ef9345Disk}, {11, &ef9345Disk}};
+  for (const auto& [type, expected] : cases) {
+    auto m = Reset(type);
+    const SchedulerState& s = m->scheduler;
+    ASSERT_EQ(s.activeTrapCount, static_cast<int>(expected->size())) << "type " << type;
+    for (size_t i = 0; i < expected->size(); ++i) {
+      const RomTrap& trap = s.activeTraps[i];
+      EXPECT_EQ(trap.pc, (*expected)[i].pc) << "type " << type;
+      EXPECT_EQ(trap.resume, (*expected)[i].resume);
+      EXPECT_EQ(trap.secondResume, (*expected)[i].secondResume);
+      EXPECT_TRUE(s.trapPage[trap.pc >> 8]);
+    }
+  }
+}
+
+TEST_F(SchedulerTest, PeriodicInterruptComesStrictlyAfter20000Cycles) {
+  auto m = Mc10With({{0xE000,
+                      {0x8E, 0x4F, 0xF0,  // LDS #$4FF0  3 cycles
+                       0x0E,              // CLI         2
+                       0x20, 0xFE}},      // BRA *       3 each
+                     {0xE100, {0x3B}}},   // RTI
+                    0xE100);
+  RunCycles(*m, 20000);  // 3 + 2 + 6665 x 3: exactly 20000
+  EXPECT_EQ(m->cpu.pc, 0xE004);
+  EXPECT_EQ(m->cpu.sp, 0x4FF0) << "an accumulator equal to the period waits";
+  RunCycles(*m, 1);
+  EXPECT_EQ(m->cpu.pc, 0xE100);
+  EXPECT_EQ(m->cpu.sp, 0x4FF0 - 7);
+  EXPECT_EQ(m->scheduler.periodicAccumulator, 3);
+}
+
+TEST_F(SchedulerTest, FramesArePresentedAtTheVideoRate) {
+  struct FrameCase {
+    int type;
+    int frequencyKhz;
+    int cyclesPerPresentedFrame;
+  };
+  const FrameCase cases[] = {
+      {0, 890, 83200},   // 26 rows of 3200, every frame
+      {4, 2000, 83200},  // the MC6847 machines never skip
+      {3, 999, 24800},   // 31 rows of 800
+      {2, 1000, 49600},  // one frame in two
+      {11, 2500, 74400}, // one in three
+  };
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.frequencyKhz << " kHz");
+    host.framesPresented = 0;
+    host.statusRefreshes = 0;
+    auto m = RunningFromRam(c.type, kBranchToSelf, c.frequencyKhz);
+    RunCycles(*m, 4 * c.cyclesPerPresentedFrame - 12);
+    EXPECT_EQ(host.framesPresented, 3);
+    RunCycles(*m, 24);
+    EXPECT_EQ(host.framesPresented, 4);
+    EXPECT_EQ(m->scheduler.framesPresented, 4u);
+    EXPECT_EQ(host.statusRefreshes, 4 + 1) << "one refresh per frame, after the reset's own";
+  }
+}
+
+TEST_F(SchedulerTest, BlinkPhaseTogglesEveryHalfMillionCycles) {
+  auto m = RunningFromRam(2, kBranchToSelf);
+  const int phase = m->scheduler.blinkPhase;
+  RunCycles(*m, 500000 - 12);
+  EXPECT_EQ(m->scheduler.blinkPhase, phase);
+  RunCycles(*m, 24);
+  EXPECT_EQ(m->scheduler.blinkPhase, phase ^ 1);
+  ProcessorReset(*m);
+  EXPECT_EQ(m->scheduler.blinkPhase, phase ^ 1) << "a soft reset leaves the phase alone";
+}
+
+TEST_F(SchedulerTest, SoftResetRestartsTimeAndReleasesKeys) {
+  auto m = RunningFromRam(0, kBranchToSelf);
+  RunCycles(*m, 12345);
+  SetMachineKey(*m, 2 * 8 + 0, true);
+  WriteMemory(*m, 0xBFFF, 0x00);
+  m->cpu.a = 0x12;
+  m->cpu.sp = 0x4567;
+  ProcessorReset(*m);
+  const SchedulerState& s = m->scheduler;
+  EXPECT_EQ(s.periodicAccumulator + s.blinkAccumulator + s.rowAccumulator + s.row, 0);
+  EXPECT_EQ(s.cyclesPerRow, 3200);
+  EXPECT_EQ(s.lastRow, 25);
+  EXPECT_EQ(m->keys.rows[2], 0xFF);
+  EXPECT_EQ(m->memory.soundLevel, 0);
+  EXPECT_EQ(m->timer.counter, 0xFFF8);
+  EXPECT_EQ(m->timer.compare, 0xFFFF);
+  EXPECT_EQ(m->timer.tcsr, 0xE0);
+  EXPECT_EQ(m->cpu.a, 0x12);
+  EXPECT_EQ(m->cpu.sp, 0x4567);
+}
+
+}  // namespace
+}  // namespace korvane::test
