@@ -1,1 +1,48 @@
-# Built-in firmware: filled in by the firmware work.
+# Built-in firmware: the monitor's 6803 sources are assembled with crasm at
+# build time and the S-records turned into the eight ROM tables.
+set(KORVANE_FIRMWARE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(KORVANE_FIRMWARE_BUILD ${CMAKE_BINARY_DIR}/firmware)
+set(KORVANE_FIRMWARE_OUTPUT ${KORVANE_GENERATED_DIR}/builtin_firmware_images.cpp)
+file(MAKE_DIRECTORY ${KORVANE_FIRMWARE_BUILD})
+
+find_program(KORVANE_CRASM crasm REQUIRED)
+add_executable(korvane-srec-to-cpp ${KORVANE_FIRMWARE_DIR}/srec_to_cpp.cpp)
+
+file(GLOB KORVANE_FIRMWARE_SOURCES CONFIGURE_DEPENDS
+  ${KORVANE_FIRMWARE_DIR}/*.asm ${KORVANE_FIRMWARE_DIR}/*.inc)
+
+# One assembly per main file; each INCLUDEs the shared code, so every
+# source is a dependency of every image.
+set(KORVANE_FIRMWARE_RECORDS "")
+foreach(image mc10 mc10-disk-ext mc10-disk-basic alice4k alice4k-disk-ext
+              alice4k-disk-basic alice32 alice-disk-ext alice-disk-basic)
+  set(records ${KORVANE_FIRMWARE_BUILD}/${image}.s19)
+  add_custom_command(
+    OUTPUT ${records}
+    COMMAND sh ${KORVANE_FIRMWARE_DIR}/assemble.sh ${KORVANE_FIRMWARE_DIR}/${image}.asm
+            ${records} ${KORVANE_FIRMWARE_BUILD}/${image}.lst
+    DEPENDS ${KORVANE_FIRMWARE_SOURCES} ${KORVANE_FIRMWARE_DIR}/assemble.sh
+    COMMENT "Assembling the ${image} firmware"
+    VERBATIM)
+  list(APPEND KORVANE_FIRMWARE_RECORDS ${records})
+  set(KORVANE_FW_${image} ${records})
+endforeach()
+
+# In RomId order. The Alice disk ROM joins the extension (0x0000) and the
+# disk BASIC (0xE000, upper half).
+add_custom_command(
+  OUTPUT ${KORVANE_FIRMWARE_OUTPUT}
+  COMMAND korvane-srec-to-cpp ${KORVANE_FIRMWARE_OUTPUT}
+          Mc10Basic:8192:E000=${KORVANE_FW_mc10}
+          Mc10DiskExtension:8192:0000=${KORVANE_FW_mc10-disk-ext}
+          Mc10DiskBasic:8192:E000=${KORVANE_FW_mc10-disk-basic}
+          AliceBasic:8192:E000=${KORVANE_FW_alice4k}
+          Alice4KDiskExtension:8192:0000=${KORVANE_FW_alice4k-disk-ext}
+          Alice4KDiskBasic:8192:E000=${KORVANE_FW_alice4k-disk-basic}
+          Alice32:16384:C000=${KORVANE_FW_alice32}
+          AliceDisk:16384:0000=${KORVANE_FW_alice-disk-ext},C000=${KORVANE_FW_alice-disk-basic}
+  DEPENDS korvane-srec-to-cpp ${KORVANE_FIRMWARE_RECORDS}
+  COMMENT "Embedding the built-in firmware"
+  VERBATIM)
+
+list(APPEND KORVANE_GENERATED_SOURCES ${KORVANE_FIRMWARE_OUTPUT})

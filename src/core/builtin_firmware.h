@@ -1,5 +1,6 @@
 // Korvane's own firmware, standing in for any ROM image the user has not
-// supplied.
+// supplied: a monitor written in 6803 assembly (rom/firmware) that honours
+// every ROM entry point the emulator traps.
 #pragma once
 
 #include <cstdint>

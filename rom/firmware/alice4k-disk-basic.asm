@@ -1,0 +1,4 @@
+; Alice 4K disk BASIC ROM (8 KB at 0xE000).
+MODEL = 1
+DISK = 1
+	include monitor.asm

@@ -1,0 +1,93 @@
+; The key routine's body, entered from KEYSCAN with X and B saved. It scans
+; the matrix (port 1 selects a column with a 0 bit, 0xBFFF answers with the
+; rows, active low) and returns in A the character of the first key down, or
+; 0. A key still held since the last call gives 0 again, so holding a key
+; types it once.
+
+	code
+scanbody	ldaa #$FF
+	staa $00
+	clrb			; column
+	ldaa #$FE
+.column	staa $02
+	ldaa $BFFF
+	coma
+	anda #$7F		; rows 0..6
+	tstb
+	beq .modifier
+	cmpb #7
+	bne .test
+.modifier anda #$3F		; row 6 there is CONTROL or SHIFT, not a key
+.test	tsta
+	bne .found
+	ldaa $02
+	sec
+	rola
+	incb
+	cmpb #8
+	bne .column
+	ldaa #$FF		; all keys up: the next one counts
+	staa LASTKEY
+	clra
+	bra .done
+.found	stab KEYCODE		; code = row * 8 + column, lowest row first
+.row	lsra
+	bcs .code
+	ldab KEYCODE
+	addb #8
+	stab KEYCODE
+	bra .row
+.code	ldab KEYCODE
+	cmpb LASTKEY
+	beq .held
+	stab LASTKEY
+	ldaa #$7F		; column 7: SHIFT answers on row 6
+	staa $02
+	ldaa $BFFF
+	ldx #keytab
+	bita #$40
+	bne .plain
+	ldx #keytab+56
+.plain	abx
+	ldaa 0,x
+	bra .done
+.held	clra
+.done	ldab #$FF
+	stab $02
+	jmp KEYEXIT
+
+; Characters by key code (row * 8 + column), unshifted then shifted. Row 6:
+; CONTROL, -, BREAK (3), left (8), down (10), right (9), up ('^'), SHIFT.
+	code
+	if MODEL = 0
+keytab	asc "@ABCDEFG"
+	asc "HIJKLMNO"
+	asc "PQRSTUVW"
+	asc "XYZ\0\0\0\r "
+	asc "01234567"
+	asc "89:;,-./"
+	db 0, 0, 3, 8, 10, 9, '^', 0
+	asc "@ABCDEFG"
+	asc "HIJKLMNO"
+	asc "PQRSTUVW"
+	asc "XYZ\0\0\0\r "
+	asc "0!\"#$%&'"
+	asc "()*+<=>?"
+	db 0, 0, 3, 8, 10, 9, '^', 0
+	else
+; The Alice's AZERTY legends on the same matrix.
+keytab	asc "@QBCDEFG"
+	asc "HIJKL/NO"
+	asc "PARSTUVZ"
+	asc "XYW\0\0\0\r "
+	asc "01234567"
+	asc "89:M,-.;"
+	db 0, 0, 3, 8, 10, 9, '^', 0
+	asc "@QBCDEFG"
+	asc "HIJKL?NO"
+	asc "PARSTUVZ"
+	asc "XYW\0\0\0\r "
+	asc "0!\"#$%&'"
+	asc "()*M<=>+"
+	db 0, 0, 3, 8, 10, 9, '^', 0
+	endc

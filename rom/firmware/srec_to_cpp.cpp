@@ -1,0 +1,117 @@
+// Build-time tool: turns the assembler's Motorola S-records into the C++
+// tables of the built-in ROM images.
+//
+//   korvane-srec-to-cpp OUTPUT.cpp IMAGE... where IMAGE is
+//   NAME:SIZE:BASE=FILE[,BASE=FILE...]
+//
+// Each FILE's bytes land at (record address - BASE) within an image of SIZE
+// bytes (hexadecimal BASE); the rest is 0xFF, as on an erased EPROM. Images
+// are written in the order given. Any record that is malformed, fails its
+// checksum or falls outside the image stops the build.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "korvane-srec-to-cpp: %s\n", message.c_str());
+  std::exit(1);
+}
+
+int HexByte(const std::string& line, size_t at, const std::string& where) {
+  if (at + 2 > line.size()) Fail(where + ": record cut short");
+  const std::string pair = line.substr(at, 2);
+  char* end = nullptr;
+  const long value = std::strtol(pair.c_str(), &end, 16);
+  if (*end != '\0') Fail(where + ": not hexadecimal: " + pair);
+  return static_cast<int>(value);
+}
+
+void PlaceRecords(const std::string& path, long base, std::vector<int>& image) {
+  std::ifstream in(path);
+  if (!in) Fail("cannot read " + path);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const std::string where = path + ":" + std::to_string(lineNumber);
+    if (line[0] != 'S' || line.size() < 4) Fail(where + ": not an S-record");
+    const char kind = line[1];
+    if (kind != '1') continue;  // S0 header and S9 end carry no data
+    const int count = HexByte(line, 2, where);
+    if (count < 3) Fail(where + ": record too short");
+    int sum = count;
+    std::vector<int> bytes;
+    for (int i = 0; i < count; ++i) {
+      bytes.push_back(HexByte(line, 4 + 2 * i, where));
+      sum += bytes.back();
+    }
+    if ((sum & 0xFF) != 0xFF) Fail(where + ": bad checksum");
+    const long address = bytes[0] * 256 + bytes[1];
+    for (int i = 2; i < count - 1; ++i) {
+      const long offset = address + (i - 2) - base;
+      if (offset < 0 || offset >= static_cast<long>(image.size())) {
+        char text[64];
+        std::snprintf(text, sizeof text, "byte at 0x%04lX lies outside the image", address + i - 2);
+        Fail(where + ": " + text);
+      }
+      if (image[offset] >= 0) Fail(where + ": two pieces of code overlap");
+      image[offset] = bytes[i];
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) Fail("usage: korvane-srec-to-cpp OUTPUT.cpp NAME:SIZE:BASE=FILE[,BASE=FILE]...");
+  std::ostringstream out;
+  out << "// Generated from the monitor's assembly sources; do not edit.\n"
+         "#include <cstdint>\n\nnamespace korvane {\n\n";
+  std::vector<std::string> names;
+  std::vector<size_t> sizes;
+  for (int a = 2; a < argc; ++a) {
+    const std::string spec = argv[a];
+    const size_t colon1 = spec.find(':');
+    const size_t colon2 = spec.find(':', colon1 + 1);
+    if (colon1 == std::string::npos || colon2 == std::string::npos) Fail("bad image: " + spec);
+    const std::string name = spec.substr(0, colon1);
+    const long size = std::strtol(spec.substr(colon1 + 1, colon2 - colon1 - 1).c_str(), nullptr, 10);
+    if (size <= 0) Fail("bad size in " + spec);
+    std::vector<int> image(size, -1);
+    std::stringstream pieces(spec.substr(colon2 + 1));
+    std::string piece;
+    while (std::getline(pieces, piece, ',')) {
+      const size_t equals = piece.find('=');
+      if (equals == std::string::npos) Fail("bad piece: " + piece);
+      PlaceRecords(piece.substr(equals + 1), std::strtol(piece.substr(0, equals).c_str(), nullptr, 16),
+                   image);
+    }
+    out << "static const uint8_t k" << name << "[" << size << "] = {";
+    for (long i = 0; i < size; ++i) {
+      if (i % 16 == 0) out << "\n   ";
+      out << ' ' << (image[i] < 0 ? 0xFF : image[i]) << ',';
+    }
+    out << "\n};\n\n";
+    names.push_back(name);
+    sizes.push_back(static_cast<size_t>(size));
+  }
+  out << "extern const uint8_t* const kAssembledFirmware[] = {";
+  for (const auto& name : names) out << "k" << name << ", ";
+  out << "};\nextern const int kAssembledFirmwareSize[] = {";
+  for (size_t size : sizes) out << size << ", ";
+  out << "};\nextern const int kAssembledFirmwareCount = " << names.size() << ";\n\n}  // namespace korvane\n";
+
+  const std::string text = out.str();
+  std::FILE* file = std::fopen(argv[1], "wb");
+  if (!file) Fail(std::string("cannot write ") + argv[1]);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  return 0;
+}
