@@ -1,12 +1,18 @@
 // The MC6803 interpreter: one switch over the opcode byte, with the
 // registers copied into a local so they live in host registers for the
 // whole instruction instead of being reloaded after every memory store.
+#include <atomic>
+
 #include "core/machine.h"
 #include "cpu/opcode_table.h"
 #include "cpu/stacking.h"
 
 namespace korvane {
 namespace {
+
+// The interpreter object must dissolve into host registers: anything left
+// out of line would pin it in memory and make every access a load/store.
+#define KORVANE_INLINE [[gnu::always_inline]] inline
 
 constexpr uint8_t kNZVC = kFlagN | kFlagZ | kFlagV | kFlagC;
 constexpr uint8_t kNZV = kFlagN | kFlagZ | kFlagV;
@@ -30,66 +36,69 @@ struct Interpreter {
   Machine& m;
   CpuState c;
 
-  uint8_t Read(uint16_t address) { return ReadMemory(m, address); }
-  void Write(uint16_t address, uint8_t value) { WriteMemory(m, address, value); }
-  uint16_t Read16(uint16_t address) {
+  KORVANE_INLINE uint8_t Read(uint16_t address) { return ReadMemory(m, address); }
+  KORVANE_INLINE void Write(uint16_t address, uint8_t value) { WriteMemory(m, address, value); }
+  KORVANE_INLINE uint16_t Read16(uint16_t address) {
     const uint8_t high = Read(address);
     return static_cast<uint16_t>(high << 8 | Read(static_cast<uint16_t>(address + 1)));
   }
-  void Write16(uint16_t address, uint16_t value) {
+  KORVANE_INLINE void Write16(uint16_t address, uint16_t value) {
     Write(address, static_cast<uint8_t>(value >> 8));
     Write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value));
   }
 
-  uint8_t Fetch() { return Read(c.pc++); }
-  uint16_t Fetch16() {
+  KORVANE_INLINE uint8_t Fetch() { return Read(c.pc++); }
+  KORVANE_INLINE uint16_t Fetch16() {
     const uint16_t value = Read16(c.pc);
     c.pc += 2;
     return value;
   }
 
-  uint16_t Direct() { return Fetch(); }
-  uint16_t Indexed() { return static_cast<uint16_t>(c.x + Fetch()); }
-  uint16_t Extended() { return Fetch16(); }
+  KORVANE_INLINE uint16_t Direct() { return Fetch(); }
+  KORVANE_INLINE uint16_t Indexed() { return static_cast<uint16_t>(c.x + Fetch()); }
+  KORVANE_INLINE uint16_t Extended() { return Fetch16(); }
 
-  void Push(uint8_t value) { Write(c.sp--, value); }
-  uint8_t Pull() { return Read(++c.sp); }
-  void Push16(uint16_t value) {
+  KORVANE_INLINE void Push(uint8_t value) { Write(c.sp--, value); }
+  KORVANE_INLINE uint8_t Pull() { return Read(++c.sp); }
+  KORVANE_INLINE void Push16(uint16_t value) {
     Push(static_cast<uint8_t>(value));
     Push(static_cast<uint8_t>(value >> 8));
   }
-  uint16_t Pull16() {
+  KORVANE_INLINE uint16_t Pull16() {
     const uint8_t high = Pull();
     return static_cast<uint16_t>(high << 8 | Pull());
   }
 
-  uint16_t D() const { return static_cast<uint16_t>(c.a << 8 | c.b); }
-  void SetD(unsigned value) {
+  KORVANE_INLINE uint16_t D() const { return static_cast<uint16_t>(c.a << 8 | c.b); }
+  KORVANE_INLINE void SetD(unsigned value) {
     c.a = static_cast<uint8_t>(value >> 8);
     c.b = static_cast<uint8_t>(value);
   }
-  unsigned Carry() const { return c.cc & kFlagC; }
-  void SetFlags(uint8_t mask, unsigned flags) { c.cc = static_cast<uint8_t>((c.cc & ~mask) | flags); }
+  KORVANE_INLINE unsigned Carry() const { return c.cc & kFlagC; }
+  // Any of the given flags set.
+  KORVANE_INLINE bool Is(unsigned flags) const { return c.cc & flags; }
+  KORVANE_INLINE bool NXorV() const { return ((c.cc >> 3) ^ (c.cc >> 1)) & 1; }
+  KORVANE_INLINE void SetFlags(uint8_t mask, unsigned flags) { c.cc = static_cast<uint8_t>((c.cc & ~mask) | flags); }
 
-  void Branch(bool taken) {
+  KORVANE_INLINE void Branch(bool taken) {
     const int8_t offset = static_cast<int8_t>(Fetch());
     if (taken) c.pc = static_cast<uint16_t>(c.pc + offset);
   }
 
   // --- 8-bit arithmetic and logic -------------------------------------
 
-  uint8_t Add(unsigned a, unsigned m8, unsigned carry) {
+  KORVANE_INLINE uint8_t Add(unsigned a, unsigned m8, unsigned carry) {
     const unsigned r = a + m8 + carry;
     const unsigned half = ((a & 0x0F) + (m8 & 0x0F) + carry) & 0x10;
     SetFlags(kFlagH | kNZVC, (half << 1) | Nz8(r) | Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
     return static_cast<uint8_t>(r);
   }
-  uint8_t Sub(unsigned a, unsigned m8, unsigned borrow) {
+  KORVANE_INLINE uint8_t Sub(unsigned a, unsigned m8, unsigned borrow) {
     const unsigned r = a - m8 - borrow;
     SetFlags(kNZVC, Nz8(r) | Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
     return static_cast<uint8_t>(r);
   }
-  uint8_t Logic(uint8_t r) {
+  KORVANE_INLINE uint8_t Logic(uint8_t r) {
     SetFlags(kNZV, Nz8(r));
     return r;
   }
@@ -97,56 +106,56 @@ struct Interpreter {
   // --- Read-modify-write operations -----------------------------------
 
   // N and Z from the result, V = N XOR C, for every shift and rotate.
-  uint8_t Shifted(unsigned r, unsigned carry) {
+  KORVANE_INLINE uint8_t Shifted(unsigned r, unsigned carry) {
     const unsigned n = (r >> 7) & 1;
     SetFlags(kNZVC, Nz8(r) | ((n ^ carry) << 1) | carry);
     return static_cast<uint8_t>(r);
   }
-  uint8_t Neg(uint8_t v) { return Sub(0, v, 0); }
-  uint8_t Com(uint8_t v) {
+  KORVANE_INLINE uint8_t Neg(uint8_t v) { return Sub(0, v, 0); }
+  KORVANE_INLINE uint8_t Com(uint8_t v) {
     const uint8_t r = static_cast<uint8_t>(~v);
     SetFlags(kNZVC, Nz8(r) | kFlagC);
     return r;
   }
-  uint8_t Lsr(uint8_t v) { return Shifted(v >> 1, v & 1); }
-  uint8_t Ror(uint8_t v) { return Shifted((v >> 1) | (Carry() << 7), v & 1); }
-  uint8_t Asr(uint8_t v) { return Shifted((v >> 1) | (v & 0x80), v & 1); }
-  uint8_t Asl(uint8_t v) { return Shifted((v << 1) & 0xFF, v >> 7); }
-  uint8_t Rol(uint8_t v) { return Shifted(((v << 1) | Carry()) & 0xFF, v >> 7); }
-  uint8_t Dec(uint8_t v) {
+  KORVANE_INLINE uint8_t Lsr(uint8_t v) { return Shifted(v >> 1, v & 1); }
+  KORVANE_INLINE uint8_t Ror(uint8_t v) { return Shifted((v >> 1) | (Carry() << 7), v & 1); }
+  KORVANE_INLINE uint8_t Asr(uint8_t v) { return Shifted((v >> 1) | (v & 0x80), v & 1); }
+  KORVANE_INLINE uint8_t Asl(uint8_t v) { return Shifted((v << 1) & 0xFF, v >> 7); }
+  KORVANE_INLINE uint8_t Rol(uint8_t v) { return Shifted(((v << 1) | Carry()) & 0xFF, v >> 7); }
+  KORVANE_INLINE uint8_t Dec(uint8_t v) {
     const uint8_t r = static_cast<uint8_t>(v - 1);
     SetFlags(kNZV, Nz8(r) | (v == 0x80 ? kFlagV : 0));
     return r;
   }
-  uint8_t Inc(uint8_t v) {
+  KORVANE_INLINE uint8_t Inc(uint8_t v) {
     const uint8_t r = static_cast<uint8_t>(v + 1);
     SetFlags(kNZV, Nz8(r) | (v == 0x7F ? kFlagV : 0));
     return r;
   }
-  void Tst(uint8_t v) { SetFlags(kNZVC, Nz8(v)); }
-  uint8_t Clr() {
+  KORVANE_INLINE void Tst(uint8_t v) { SetFlags(kNZVC, Nz8(v)); }
+  KORVANE_INLINE uint8_t Clr() {
     SetFlags(kNZVC, kFlagZ);
     return 0;
   }
 
   // --- 16-bit operations ----------------------------------------------
 
-  uint16_t Add16(unsigned a, unsigned m16) {
+  KORVANE_INLINE uint16_t Add16(unsigned a, unsigned m16) {
     const unsigned r = a + m16;
     SetFlags(kNZVC, Nz16(r) | Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
     return static_cast<uint16_t>(r);
   }
-  uint16_t Sub16(unsigned a, unsigned m16) {
+  KORVANE_INLINE uint16_t Sub16(unsigned a, unsigned m16) {
     const unsigned r = a - m16;
     SetFlags(kNZVC, Nz16(r) | Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
     return static_cast<uint16_t>(r);
   }
-  uint16_t Load16(uint16_t value) {
+  KORVANE_INLINE uint16_t Load16(uint16_t value) {
     SetFlags(kNZV, Nz16(value));
     return value;
   }
 
-  void Daa() {
+  KORVANE_INLINE void Daa() {
     unsigned t = c.a;
     if ((c.cc & kFlagH) || (t & 0x0F) > 9) t += 6;
     // The low-digit fix can carry the whole byte past 0xFF (0xFA..0xFF);
@@ -160,17 +169,17 @@ struct Interpreter {
 
   // The chip's MUL touches only C, taken from bit 7 of the low byte so that
   // a following ADCA #0 rounds the product to its high byte.
-  void Mul() {
+  KORVANE_INLINE void Mul() {
     SetD(c.a * c.b);
     SetFlags(kFlagC, (c.b >> 7) & kFlagC);
   }
 
-  int Illegal(uint8_t opcode, uint16_t address) {
+  KORVANE_INLINE int Illegal(uint8_t opcode, uint16_t address) {
     m.lastIllegal = IllegalRecord{opcode, address};
     return kIllegalOperation;
   }
 
-  int Step();
+  KORVANE_INLINE int Step();
 };
 
 // One accumulator operation in the four forms of its column: immediate,
@@ -240,11 +249,9 @@ struct Interpreter {
     Write(ea, operation(Read(ea)));                           \
   } break;
 
-int Interpreter::Step() {
+KORVANE_INLINE int Interpreter::Step() {
   const uint16_t opcodeAddress = c.pc;
   const uint8_t opcode = Fetch();
-  const uint8_t cc = c.cc;
-  const bool n = cc & kFlagN, z = cc & kFlagZ, v = cc & kFlagV, carry = cc & kFlagC;
 
   switch (opcode) {
     // --- Inherent, 0x ---
@@ -281,20 +288,20 @@ int Interpreter::Step() {
     // --- Relative, 2x ---
     case 0x20: Branch(true); break;
     case 0x21: Branch(false); break;
-    case 0x22: Branch(!carry && !z); break;
-    case 0x23: Branch(carry || z); break;
-    case 0x24: Branch(!carry); break;
-    case 0x25: Branch(carry); break;
-    case 0x26: Branch(!z); break;
-    case 0x27: Branch(z); break;
-    case 0x28: Branch(!v); break;
-    case 0x29: Branch(v); break;
-    case 0x2A: Branch(!n); break;
-    case 0x2B: Branch(n); break;
-    case 0x2C: Branch(n == v); break;
-    case 0x2D: Branch(n != v); break;
-    case 0x2E: Branch(!z && n == v); break;
-    case 0x2F: Branch(z || n != v); break;
+    case 0x22: Branch(!Is(kFlagC | kFlagZ)); break;
+    case 0x23: Branch(Is(kFlagC | kFlagZ)); break;
+    case 0x24: Branch(!Is(kFlagC)); break;
+    case 0x25: Branch(Is(kFlagC)); break;
+    case 0x26: Branch(!Is(kFlagZ)); break;
+    case 0x27: Branch(Is(kFlagZ)); break;
+    case 0x28: Branch(!Is(kFlagV)); break;
+    case 0x29: Branch(Is(kFlagV)); break;
+    case 0x2A: Branch(!Is(kFlagN)); break;
+    case 0x2B: Branch(Is(kFlagN)); break;
+    case 0x2C: Branch(!NXorV()); break;
+    case 0x2D: Branch(NXorV()); break;
+    case 0x2E: Branch(!Is(kFlagZ) && !NXorV()); break;
+    case 0x2F: Branch(Is(kFlagZ) || NXorV()); break;
 
     // --- Stack and index, 3x ---
     case 0x30: c.x = static_cast<uint16_t>(c.sp + 1); break;  // TSX
@@ -403,12 +410,34 @@ int Interpreter::Step() {
 #undef KORVANE_MEMORY_FORMS
 #undef KORVANE_RMW_FORMS
 
+// Each register moves in and out with one access of its own width. Left to
+// itself the compiler merges neighbouring loads (A and B as D, X and SP as
+// one word) but not the stores, and every following instruction then stalls
+// on a failed store-to-load forward. Relaxed atomic accesses compile to
+// plain moves that are never merged.
+template <typename T>
+KORVANE_INLINE T LoadRegister(T& field) {
+  return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
+}
+template <typename T>
+KORVANE_INLINE void StoreRegister(T& field, T value) {
+  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 int ExecuteInstruction(Machine& m) {
-  Interpreter interpreter{m, m.cpu};
+  CpuState& r = m.cpu;
+  Interpreter interpreter{m, CpuState{LoadRegister(r.a), LoadRegister(r.b), LoadRegister(r.x), LoadRegister(r.sp),
+                                      LoadRegister(r.pc), LoadRegister(r.cc)}};
   const int cycles = interpreter.Step();
-  m.cpu = interpreter.c;
+  const CpuState& c = interpreter.c;
+  StoreRegister(r.a, c.a);
+  StoreRegister(r.b, c.b);
+  StoreRegister(r.x, c.x);
+  StoreRegister(r.sp, c.sp);
+  StoreRegister(r.pc, c.pc);
+  StoreRegister(r.cc, c.cc);
   return cycles;
 }
 
