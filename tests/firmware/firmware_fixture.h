@@ -1,0 +1,146 @@
+// Scaffolding of the firmware tests: a machine of a chosen configuration
+// booted into the built-in monitor (never a user's ROM), a scratch folder
+// for tapes, disks and the printer file, and ways to talk to the monitor
+// as the keyboard simulation or a user at the key matrix would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+#include "devices/keyboard.h"
+#include "files/keyboard_simulation.h"
+#include "support/recording_host.h"
+#include "video/screen_text.h"
+
+namespace korvane::test {
+
+class FirmwareTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-firmware-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/";
+  }
+  void TearDown() override {
+    if (m) ClosePrinter(*m);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + name; }
+
+  void Boot(int type, bool optionalRam = false) {
+    m = std::make_unique<Machine>();
+    m->host = &host;
+    m->programDirectory = dir_;
+    m->romDirectory = dir_ + "no-rom/";  // the built-in images only
+    m->keyMapPath = dir_ + "korvane.key";
+    m->tape.directory = dir_;
+    for (DiskDrive& disk : m->disks) disk.directory = dir_;
+    m->settings.machineType = type;
+    m->settings.optionalRam = optionalRam;
+    m->settings.frequencyKhz = kMachineTable[type].frequencyKhz;
+    HardReset(*m);
+    RunUntilPrompt();
+  }
+
+  // Runs until the monitor waits at an empty prompt; false when it never does.
+  bool RunUntilPrompt(long cycleLimit = 40'000'000) {
+    for (long run = 0; run < cycleLimit; run += 100'000) {
+      RunCycles(*m, 100'000);
+      if (LastLine() == ">") return true;
+    }
+    return false;
+  }
+
+  // The screen's lines without trailing blanks, and the last one not blank.
+  std::vector<std::string> ScreenLines() {
+    std::vector<std::string> lines = ScreenText(*m);
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+  }
+  std::string LastLine() {
+    std::vector<std::string> lines = ScreenLines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+      if (!it->empty()) return *it;
+    return "";
+  }
+
+  // Types `command` and ENTER through the keyboard simulation, lets the
+  // command run, and returns what it printed: the lines between the echoed
+  // command and the next prompt.
+  std::vector<std::string> Command(const std::string& command) {
+    StartTypingText(*m, command + "\r");
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+    EXPECT_TRUE(RunUntilPrompt()) << "no prompt after " << command;
+    std::vector<std::string> lines = ScreenLines();
+    std::string echoed = ">" + command;  // the monitor echoes in upper case
+    for (char& c : echoed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    size_t echo = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i] == echoed) echo = i;
+    std::vector<std::string> printed;
+    for (size_t i = echo + 1; i < lines.size() && lines[i] != ">"; ++i) printed.push_back(lines[i]);
+    return printed;
+  }
+
+  // Presses and releases machine keys (code = row * 8 + column) as a user
+  // would, each long enough for the monitor's scan to see it.
+  void PressKey(int code, bool shifted = false) {
+    if (shifted) SetMachineKey(*m, kShiftKey, true);
+    SetMachineKey(*m, code, true);
+    RunCycles(*m, 200'000);
+    SetMachineKey(*m, code, false);
+    if (shifted) SetMachineKey(*m, kShiftKey, false);
+    RunCycles(*m, 200'000);
+  }
+
+  // A blank writable tape in a file of the scratch folder.
+  void InsertBlankTape(const std::string& name) {
+    std::ofstream(Path(name), std::ios::binary).flush();
+    m->tape.directory = dir_;
+    m->tape.fileName = name;
+    m->tape.writeProtect = false;
+    ASSERT_TRUE(LoadTape(*m, false));
+  }
+
+  // A disk image present in `drive` (its file need not exist: the traps
+  // only look at the name and the image in memory).
+  void InsertDisk(int drive, bool writeProtect, uint8_t fill = 0) {
+    DiskDrive& disk = m->disks[drive];
+    disk.fileName = "drive" + std::to_string(drive) + ".fd";
+    disk.writeProtect = writeProtect;
+    disk.image.assign(kDiskImageSize, fill);
+  }
+
+  std::vector<uint8_t> ReadFile(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  uint8_t Peek(uint16_t address) { return ReadMemory(*m, address); }
+  void Poke(uint16_t address, uint8_t value) { WriteMemory(*m, address, value); }
+
+  static constexpr int kShiftKey = 55;
+  static constexpr int kEnterKey = 30;
+  static constexpr int kBreakKey = 50;
+  static constexpr int kLeftKey = 51;
+
+  RecordingHost host;
+  std::unique_ptr<Machine> m;
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace korvane::test
