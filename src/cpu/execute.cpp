@@ -167,11 +167,12 @@ struct Interpreter {
     SetFlags(kNZVC, Nz8(c.a) | ((n ^ carry) << 1) | carry);
   }
 
-  // The chip's MUL touches only C, taken from bit 7 of the low byte so that
-  // a following ADCA #0 rounds the product to its high byte.
+  // C is bit 15 of the product, N is cleared and Z tells a zero product;
+  // V and H keep what they held.
   KORVANE_INLINE void Mul() {
-    SetD(c.a * c.b);
-    SetFlags(kFlagC, (c.b >> 7) & kFlagC);
+    const unsigned product = c.a * c.b;
+    SetD(product);
+    SetFlags(kFlagN | kFlagZ | kFlagC, (product == 0 ? kFlagZ : 0) | ((product >> 15) & kFlagC));
   }
 
   KORVANE_INLINE int Illegal(uint8_t opcode, uint16_t address) {
