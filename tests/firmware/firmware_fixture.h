@@ -78,7 +78,8 @@ class FirmwareTest : public ::testing::Test {
 
   // Types `command` and ENTER through the keyboard simulation, lets the
   // command run, and returns what it printed: the lines between the echoed
-  // command and the next prompt.
+  // command (or the top of the screen, when it has scrolled away) and the
+  // next prompt.
   std::vector<std::string> Command(const std::string& command) {
     StartTypingText(*m, command + "\r");
     while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
@@ -86,11 +87,11 @@ class FirmwareTest : public ::testing::Test {
     std::vector<std::string> lines = ScreenLines();
     std::string echoed = ">" + command;  // the monitor echoes in upper case
     for (char& c : echoed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    size_t echo = lines.size();
+    size_t start = m->memory.ef9345Video ? 1 : 0;  // below the service row
     for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i] == echoed) echo = i;
+      if (lines[i] == echoed) start = i + 1;
     std::vector<std::string> printed;
-    for (size_t i = echo + 1; i < lines.size() && lines[i] != ">"; ++i) printed.push_back(lines[i]);
+    for (size_t i = start; i < lines.size() && lines[i] != ">"; ++i) printed.push_back(lines[i]);
     return printed;
   }
 
