@@ -1,5 +1,8 @@
 #include "video/frame_buffer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/machine.h"
 
 namespace korvane {
@@ -34,16 +37,26 @@ constexpr uint32_t Ef9345Colour(int i) {
 }
 
 // Writes one block of `dots` x `lines` indices, each dot `width` pixels
-// wide, with its top-left pixel at (x0, y0).
+// wide, with its top-left pixel at (x0, y0). Most lines of a picture are one colour (margins, borders, the lines
+// between characters), so those are filled without the per-dot shuffle.
+// The palette is copied first so the pixel stores cannot alias it.
 template <int kDots, int kLines, int kWidth>
 void PutCell(Machine& m, const uint8_t* cell, int x0, int y0) {
-  const Palette& palette = m.palette;
-  for (int l = 0; l < kLines; ++l) {
-    uint32_t* out = m.frame.Line(y0 + l) + x0;
+  uint32_t palette[16];
+  std::memcpy(palette, m.palette.data(), sizeof palette);
+  uint32_t* out = m.frame.Line(y0) + x0;
+  for (int l = 0; l < kLines; ++l, out += kFrameWidth) {
     const uint8_t* in = cell + l * kDots;
+    int first = in[0] & 15;
+    bool uniform = true;
+    for (int d = 1; d < kDots; ++d) uniform &= (in[d] & 15) == first;
+    if (uniform) {
+      std::fill_n(out, kDots * kWidth, palette[first]);
+      continue;
+    }
     for (int d = 0; d < kDots; ++d) {
       uint32_t colour = palette[in[d] & 15];
-      for (int p = 0; p < kWidth; ++p) *out++ = colour;
+      for (int p = 0; p < kWidth; ++p) out[kWidth * d + p] = colour;
     }
   }
 }

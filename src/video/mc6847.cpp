@@ -114,25 +114,37 @@ uint8_t ElementColour(int bitsPerElement, int v, bool css) {
   return v ? (css ? 5 : 1) : 0;
 }
 
+// One line of elements spread over the 256 dots of the display area.
+template <int kBits>
+void ExpandElementLine(const uint8_t* bytes, int byteCount, int dotsPerElement,
+                       const uint8_t colours[4], uint8_t* dots) {
+  constexpr int kPerByte = 8 / kBits;
+  constexpr int kMask = (1 << kBits) - 1;
+  for (int k = 0; k < byteCount; ++k) {
+    uint8_t b = bytes[k];
+    for (int e = 0; e < kPerByte; ++e) {
+      uint8_t colour = colours[(b >> (8 - kBits * (e + 1))) & kMask];
+      for (int i = 0; i < dotsPerElement; ++i) *dots++ = colour;
+    }
+  }
+}
+
 void DrawGraphicsCells(Machine& m, int displayRow, uint8_t latch) {
   const GraphicsMode& mode = kGraphicsModes[(latch >> 2) & 7];
   bool css = latch & kCss;
   int bytesPerRow = mode.bytesPerLine * (12 / mode.elementLines);
   const uint8_t* rowBytes = m.memory.ram.data() + kVideoBase + bytesPerRow * displayRow;
-  // 256 dots of each element line, expanded once and copied into the cells.
+  int dotsPerElement = 256 / (mode.bytesPerLine * 8 / mode.bitsPerElement);
+  uint8_t colours[4];
+  for (int v = 0; v < 4; ++v) colours[v] = ElementColour(mode.bitsPerElement, v, css);
   uint8_t dots[256];
   Cell cells[kDisplayCells];
-  int elementsPerLine = mode.bytesPerLine * 8 / mode.bitsPerElement;
-  int dotsPerElement = 256 / elementsPerLine;
-  int mask = (1 << mode.bitsPerElement) - 1;
   for (int el = 0; el < 12 / mode.elementLines; ++el) {
     const uint8_t* line = rowBytes + el * mode.bytesPerLine;
-    for (int e = 0; e < elementsPerLine; ++e) {
-      int bit = e * mode.bitsPerElement;
-      int v = (line[bit / 8] >> (8 - mode.bitsPerElement - bit % 8)) & mask;
-      std::memset(dots + e * dotsPerElement, ElementColour(mode.bitsPerElement, v, css),
-                  dotsPerElement);
-    }
+    if (mode.bitsPerElement == 2)
+      ExpandElementLine<2>(line, mode.bytesPerLine, dotsPerElement, colours, dots);
+    else
+      ExpandElementLine<1>(line, mode.bytesPerLine, dotsPerElement, colours, dots);
     for (int l = el * mode.elementLines; l < (el + 1) * mode.elementLines; ++l)
       for (int k = 0; k < kDisplayCells; ++k) std::memcpy(cells[k] + 8 * l, dots + 8 * k, 8);
   }

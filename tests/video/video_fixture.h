@@ -1,27 +1,14 @@
-// A machine with only its video side set up: fonts, palette and a reset
-// EF9345, without the ROM loader or the processor.
+// Shared scaffolding of the video tests: a palette that reads pixels as
+// colour indices and a frame buffer marked "never drawn".
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/machine.h"
-#include "video/ef9345.h"
-#include "video/fonts.h"
-#include "video/frame_buffer.h"
+#include "video/video_setup.h"
 
 namespace korvane::test {
-
-// Base models 0..3: MC-10, Alice 4K, Alice 32, Alice 90.
-inline void SetUpVideo(Machine& m, int machineType) {
-  m.memory.machineType = machineType;
-  m.memory.ef9345Video = UsesEf9345(machineType);
-  m.roms.mc6847Font = BuiltInMc6847Font();
-  m.roms.ef9345Charset = BuiltInEf9345Charset();
-  BuildPalette(m);
-  Ef9345Reset(m);
-}
 
 // Palette entry i is the value i, so a pixel reads as its colour index.
 inline void UseIndexPalette(Machine& m) {
