@@ -1,5 +1,6 @@
 // Keys pressed in the key matrix, as a user types them, reach the prompt
 // with the legends of the machine's own keyboard.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,14 @@ TEST_F(FirmwareTest, LeftArrowRubsOutAndBreakAbandonsTheLine) {
   EXPECT_EQ(lines[2], ">C");
   EXPECT_EQ(lines[3], ">");  // no command ran
 
-  PressKey(8);  // H
+  PressKey(8);  // H, typed on the fresh prompt
   PressKey(kEnterKey);
   ASSERT_TRUE(RunUntilPrompt());
-  EXPECT_EQ(ScreenLines()[0], "M AAAA BB .. STORE");  // the help scrolled the screen
+  lines = ScreenLines();
+  const auto help = std::find(lines.begin(), lines.end(), ">H");
+  ASSERT_NE(help, lines.end());
+  EXPECT_EQ(*(help - 1), ">C");
+  EXPECT_EQ(*(help + 1), "D AAAA       DUMP");
 }
 
 }  // namespace
