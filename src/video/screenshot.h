@@ -11,7 +11,9 @@ struct Machine;
 bool WriteScreenshot(Machine& m, const std::string& path);
 
 // The first free "korvaneNN.ext" (NN = 01..99) in `directory`, or "" when
-// all 99 exist. Shared with the quick snapshots.
+// all 99 exist. Shared with the quick snapshots. `extension` may be given
+// with or without its dot (".bmp" or "bmp"); a '/' is added after a
+// directory that lacks one.
 std::string NextNumberedFile(const std::string& directory, const std::string& extension);
 
 }  // namespace korvane

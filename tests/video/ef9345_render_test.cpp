@@ -383,6 +383,22 @@ TEST(AccentSetsTest, MarksOverTheLowerCaseShapes) {
   }
 }
 
+// A hard reset resets the chip before it loads the character ROM: the
+// accented sets must follow the ROM that is there when the page is drawn.
+TEST_F(Ef9345RenderTest, AccentSetsFollowARomLoadedAfterTheReset) {
+  InitEf9345();
+  std::vector<uint8_t> rom = m.roms.ef9345Charset;
+  m.roms.ef9345Charset.clear();
+  Ef9345Reset(m);
+  SetRegister(kPat, 0x07);
+  SetRegister(kRor, 8);
+  m.roms.ef9345Charset = rom;  // the loader runs now
+  Position(8, 0, 'e' - 96, 0x40, 0x70);  // slot 4, code 5: a plain e
+  DrawEf9345Row(m, 0);
+  DrawEf9345Row(m, 1);
+  EXPECT_EQ(At(1, 0, 1, 5), 15u);  // the e's bar
+}
+
 TEST_F(Ef9345RenderTest, AccentedSlotShowsMarkedShape) {
   InitEf9345();
   Position(8, 0, 32 + ('e' - 96), 0x40, 0x70);  // slot 4: e with a circumflex
