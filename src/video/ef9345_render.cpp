@@ -23,7 +23,14 @@ constexpr int kColumns = 40;
 constexpr int kLastDrawnRow = 24;
 constexpr int kBusyPerRow = 416;
 
-using Cell = uint8_t[80];
+// A 40-column cell as ten lines of eight dots (see RepeatIndex).
+struct Cell {
+  uint64_t lines[10];
+  uint8_t* Indices() { return reinterpret_cast<uint8_t*>(lines); }
+};
+
+// Glyph and mosaic lines keep their leftmost dot in bit 0.
+constexpr std::array<uint64_t, 256> kDotMasks = DotMasks(0);
 
 // Doubling states (one per column, kept from row to row).
 enum Doubling : uint8_t {
@@ -75,12 +82,15 @@ const uint8_t* Glyph(const Machine& m, int slot, uint8_t code) {
   return SlotBase(m, m.ef9345.slots[slot]) + ((code >> 2) & 31) * 64 + (code & 3);
 }
 
-void FillCell(Cell cell, uint8_t colour) { std::memset(cell, colour, sizeof(Cell)); }
+Cell MarginCell(const Ef9345State& s) {
+  Cell margin;
+  for (uint64_t& line : margin.lines) line = RepeatIndex(s.marginColour);
+  return margin;
+}
 
 void PutMarginRow(Machine& m, int layoutRow) {
-  Cell margin;
-  FillCell(margin, m.ef9345.marginColour);
-  for (int c = 0; c < 42; ++c) PutCell8x10(m, margin, c, layoutRow);
+  Cell margin = MarginCell(m.ef9345);
+  for (int c = 0; c < 42; ++c) PutCell8x10(m, margin.Indices(), c, layoutRow);
 }
 
 // The new doubling state of a column, from its left neighbour in this row,
@@ -100,12 +110,12 @@ uint8_t NextDoubling(const std::array<uint8_t, kColumns>& states, int c, int t) 
 }
 
 // Stretches the half or quarter of the cell the state names over the whole.
-void ApplyDoubling(Cell cell, uint8_t state) {
+void ApplyDoubling(Cell& cell, uint8_t state) {
   if (state == kNormal) return;
   if ((state & 0xA) == 0 || (state & 5) == 0) {
     int from = (state & 0xA) == 0 ? 0 : 4;
     for (int l = 0; l < 10; ++l) {
-      uint8_t* line = cell + 8 * l;
+      uint8_t* line = cell.Indices() + 8 * l;
       uint8_t half[4];
       std::memcpy(half, line + from, 4);
       for (int d = 0; d < 8; ++d) line[d] = half[d / 2];
@@ -113,9 +123,9 @@ void ApplyDoubling(Cell cell, uint8_t state) {
   }
   if ((state & 0xC) == 0 || (state & 3) == 0) {
     int from = (state & 0xC) == 0 ? 0 : 5;
-    uint8_t half[5][8];
-    std::memcpy(half, cell + 8 * from, sizeof half);
-    for (int l = 0; l < 10; ++l) std::memcpy(cell + 8 * l, half[l / 2], 8);
+    uint64_t half[5];
+    std::memcpy(half, cell.lines + from, sizeof half);
+    for (int l = 0; l < 10; ++l) cell.lines[l] = half[l / 2];
   }
 }
 
@@ -125,7 +135,7 @@ bool CursorAt(const Ef9345State& s, int position) {
   return position == 64 * row + (s.registers[kR7] & 0x3F);
 }
 
-void PaintCharacter(Machine& m, const uint8_t* glyph, Look look, int position, uint8_t doubling,
+void PaintCharacter(Machine& m, const uint8_t* glyph, const Look& look, int position, uint8_t doubling,
                     int column, int layoutRow) {
   const Ef9345State& s = m.ef9345;
   uint8_t pat = s.registers[kPat];
@@ -155,14 +165,13 @@ void PaintCharacter(Machine& m, const uint8_t* glyph, Look look, int position, u
       underline = !underline;
     }
   }
+  uint64_t fg = RepeatIndex(h);
+  uint64_t bg = RepeatIndex(g);
   Cell cell;
-  for (int l = 0; l < 10; ++l) {
-    uint8_t bits = glyph[4 * l];
-    for (int d = 0; d < 8; ++d) cell[8 * l + d] = (bits >> d) & 1 ? h : g;
-  }
-  if (underline) std::memset(cell + 72, h, 8);
+  for (int l = 0; l < 10; ++l) cell.lines[l] = SelectDots(kDotMasks[glyph[4 * l]], fg, bg);
+  if (underline) cell.lines[9] = fg;
   ApplyDoubling(cell, doubling);
-  PutCell8x10(m, cell, column + 1, layoutRow);
+  PutCell8x10(m, cell.Indices(), column + 1, layoutRow);
 }
 
 // Four colours named by the bits set in A; dot pairs take their colour from
@@ -177,15 +186,16 @@ void PaintQuadrichrome(Machine& m, uint8_t c, uint8_t b, uint8_t a, int column, 
   const uint8_t* pattern = m.ef9345.memory.data() + district * kEf9345DistrictSize +
                            ((c & 0x7F) >> 2) * 64 + (c & 3);
   Cell cell;
+  uint8_t* dots = cell.Indices();
   for (int l = 0; l < 10; ++l) {
     uint8_t bits = pattern[4 * (firstLine + (tall ? l / 2 : l))];
     for (int pair = 0; pair < 4; ++pair) {
       uint8_t colour = colours[(bits >> (2 * pair)) & 3];
-      cell[8 * l + 2 * pair] = colour;
-      cell[8 * l + 2 * pair + 1] = colour;
+      dots[8 * l + 2 * pair] = colour;
+      dots[8 * l + 2 * pair + 1] = colour;
     }
   }
-  PutCell8x10(m, cell, column + 1, layoutRow);
+  PutCell8x10(m, dots, column + 1, layoutRow);
 }
 
 // Columns of a 40-column row, with the double-width repeat: the right half
@@ -262,24 +272,26 @@ void PaintEightyColumnCharacter(Machine& m, uint8_t x, uint8_t nibble, int halfC
   uint8_t dor = s.registers[kDor];
   uint8_t h = (nibble & 1) ? (dor >> 4) & 7 : dor & 7;
   uint8_t g = s.marginColour;
-  uint8_t cell[60];
+  // Each line is built as eight dots, of which the first six are kept.
+  uint64_t lines[10];
   if (x & 0x80) {
     // Mosaic of 2 x 5 blocks, 3 dots by 2 lines each; the attribute nibble
     // lends the last three blocks.
     int blocks = (x & 0x7F) | ((nibble & 0x0E) << 6);
-    for (int l = 0; l < 10; ++l)
-      for (int d = 0; d < 6; ++d)
-        cell[6 * l + d] = (blocks >> (2 * (l / 2) + d / 3)) & 1 ? h : g;
+    for (int l = 0; l < 10; ++l) {
+      int pair = (blocks >> (2 * (l / 2))) & 3;
+      uint8_t lit = (pair & 1 ? 0x07 : 0) | (pair & 2 ? 0x38 : 0);
+      lines[l] = SelectDots(kDotMasks[lit], RepeatIndex(h), RepeatIndex(g));
+    }
   } else {
     if ((nibble & 4) && (s.registers[kPat] & 0x40) && m.scheduler.blinkPhase == 1) h = g;
     if (nibble & 8) std::swap(g, h);
     const uint8_t* glyph = Glyph(m, 0, x);
-    for (int l = 0; l < 10; ++l) {
-      uint8_t bits = glyph[4 * l];
-      for (int d = 0; d < 6; ++d) cell[6 * l + d] = (bits >> d) & 1 ? h : g;
-    }
-    if (nibble & 2) std::memset(cell + 54, h, 6);
+    for (int l = 0; l < 10; ++l) lines[l] = SelectDots(kDotMasks[glyph[4 * l]], RepeatIndex(h), RepeatIndex(g));
+    if (nibble & 2) lines[9] = RepeatIndex(h);
   }
+  uint8_t cell[60];
+  for (int l = 0; l < 10; ++l) std::memcpy(cell + 6 * l, &lines[l], 6);
   PutCell6x10(m, cell, halfColumn, layoutRow);
 }
 
@@ -333,10 +345,9 @@ void DrawEf9345Row(Machine& m, int row) {
   s.displayFlag = row != 25;
   if (row < 0 || row > kLastDrawnRow) return;
   s.busyCount = kBusyPerRow;
-  Cell margin;
-  FillCell(margin, s.marginColour);
-  PutCell8x10(m, margin, 0, row + 1);
-  PutCell8x10(m, margin, 41, row + 1);
+  Cell margin = MarginCell(s);
+  PutCell8x10(m, margin.Indices(), 0, row + 1);
+  PutCell8x10(m, margin.Indices(), 41, row + 1);
   if (row == 0) {
     RebuildStaleAccentSets(m);
     PutMarginRow(m, 0);

@@ -36,12 +36,13 @@ constexpr uint32_t Ef9345Colour(int i) {
   return Rgb(r, g, b);
 }
 
-// Writes one block of `dots` x `lines` indices, each dot `width` pixels
-// wide, with its top-left pixel at (x0, y0). Most lines of a picture are one colour (margins, borders, the lines
-// between characters), so those are filled without the per-dot shuffle.
-// The palette is copied first so the pixel stores cannot alias it.
+// Writes one block of `kDots` x `kLines` indices, each dot `kWidth` pixels
+// wide, with its top-left pixel at (x0, y0). Most lines of a picture are one
+// colour (margins, borders, the lines between characters), so those are
+// filled without the per-dot shuffle. The palette is copied first so the
+// pixel stores cannot alias it.
 template <int kDots, int kLines, int kWidth>
-void PutCell(Machine& m, const uint8_t* cell, int x0, int y0) {
+void WritePixels(Machine& m, const uint8_t* cell, int x0, int y0) {
   uint32_t palette[16];
   std::memcpy(palette, m.palette.data(), sizeof palette);
   uint32_t* out = m.frame.Line(y0) + x0;
@@ -61,6 +62,68 @@ void PutCell(Machine& m, const uint8_t* cell, int x0, int y0) {
   }
 }
 
+// Equality of two small blocks, word by word without early exits: the
+// compiler turns it into a few vector compares, much cheaper at these sizes
+// than a call to memcmp.
+template <int kSize>
+bool SameBytes(const void* a, const void* b) {
+  static_assert(kSize % 4 == 0);
+  const auto* pa = static_cast<const uint8_t*>(a);
+  const auto* pb = static_cast<const uint8_t*>(b);
+  uint64_t difference = 0;
+  int i = 0;
+  for (; i + 8 <= kSize; i += 8) {
+    uint64_t wa, wb;
+    std::memcpy(&wa, pa + i, 8);
+    std::memcpy(&wb, pb + i, 8);
+    difference |= wa ^ wb;
+  }
+  if (i < kSize) {
+    uint32_t wa, wb;
+    std::memcpy(&wa, pa + i, 4);
+    std::memcpy(&wb, pb + i, 4);
+    difference |= wa ^ wb;
+  }
+  return difference == 0;
+}
+
+// Marks invalid every entry of `layer` whose block meets the given one.
+void ForgetBlock(CellLayer& layer, int x0, int y0, int width, int height) {
+  int lastRow = std::min(layer.rows - 1, (y0 + height - 1) / layer.lines);
+  int lastColumn = std::min(layer.columns - 1, (x0 + width - 1) / layer.pixelWidth);
+  for (int r = y0 / layer.lines; r <= lastRow; ++r)
+    for (int c = x0 / layer.pixelWidth; c <= lastColumn; ++c) layer.valid[r * layer.columns + c] = 0;
+}
+
+// The cached path of every writer. Once an entry is valid, no other layer
+// holds a valid entry over its block (the write that validated it forgot
+// them, and any later write of theirs would have forgotten this one), so
+// overlaps only need forgetting when an invalid entry is written.
+template <int kDots, int kLines, int kWidth>
+void PutCachedCell(Machine& m, CellLayer FrameCache::*own, CellLayer FrameCache::*otherA,
+                   CellLayer FrameCache::*otherB, const uint8_t* cell, int column, int row) {
+  constexpr int kSize = kDots * kLines;
+  FrameCache& cache = m.frame.cache;
+  if (!SameBytes<sizeof(Palette)>(m.palette.data(), cache.palette.data())) {
+    InvalidateFrameCache(m);
+    cache.palette = m.palette;
+  }
+  CellLayer& layer = cache.*own;
+  int entry = row * layer.columns + column;
+  uint8_t* stored = layer.indices.data() + static_cast<size_t>(entry) * kSize;
+  int x0 = column * kDots * kWidth;
+  int y0 = row * kLines;
+  if (layer.valid[entry]) {
+    if (SameBytes<kSize>(stored, cell)) return;
+  } else {
+    ForgetBlock(cache.*otherA, x0, y0, kDots * kWidth, kLines);
+    ForgetBlock(cache.*otherB, x0, y0, kDots * kWidth, kLines);
+    layer.valid[entry] = 1;
+  }
+  std::memcpy(stored, cell, kSize);
+  WritePixels<kDots, kLines, kWidth>(m, cell, x0, y0);
+}
+
 }  // namespace
 
 void BuildPalette(Machine& m) {
@@ -74,15 +137,24 @@ void BuildPalette(Machine& m) {
 }
 
 void PutCell8x12(Machine& m, const uint8_t cell[96], int column, int row) {
-  PutCell<8, 12, 3>(m, cell, 24 * column, 12 * row);
+  PutCachedCell<8, 12, 3>(m, &FrameCache::cells8x12, &FrameCache::cells8x10,
+                          &FrameCache::cells6x10, cell, column, row);
 }
 
 void PutCell8x10(Machine& m, const uint8_t cell[80], int column, int row) {
-  PutCell<8, 10, 3>(m, cell, 24 * column, 10 * row);
+  PutCachedCell<8, 10, 3>(m, &FrameCache::cells8x10, &FrameCache::cells8x12,
+                          &FrameCache::cells6x10, cell, column, row);
 }
 
 void PutCell6x10(Machine& m, const uint8_t cell[60], int halfColumn, int row) {
-  PutCell<6, 10, 2>(m, cell, 12 * halfColumn, 10 * row);
+  PutCachedCell<6, 10, 2>(m, &FrameCache::cells6x10, &FrameCache::cells8x12,
+                          &FrameCache::cells8x10, cell, halfColumn, row);
+}
+
+void InvalidateFrameCache(Machine& m) {
+  FrameCache& cache = m.frame.cache;
+  for (CellLayer* layer : {&cache.cells8x12, &cache.cells8x10, &cache.cells6x10})
+    std::fill(layer->valid.begin(), layer->valid.end(), 0);
 }
 
 }  // namespace korvane

@@ -1,7 +1,10 @@
 #include "video/mc6847.h"
 
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "core/machine.h"
 
@@ -20,7 +23,45 @@ constexpr uint8_t kCss = 0x40;
 constexpr uint8_t kAlphaGraphics = 0x20;
 constexpr uint8_t kGm2IntExt = 0x04;
 
-using Cell = uint8_t[96];
+// A cell as twelve lines of eight dots (see RepeatIndex).
+struct Cell {
+  uint64_t lines[12];
+  const uint8_t* Indices() const { return reinterpret_cast<const uint8_t*>(lines); }
+};
+
+constexpr std::array<uint64_t, 256> kDotMasks = DotMasks(7);
+
+// The mask lighting dots 0..3 and/or dots 4..7: the two halves of a
+// semigraphic element row.
+uint64_t Halves(bool left, bool right) { return kDotMasks[(left ? 0xF0 : 0) | (right ? 0x0F : 0)]; }
+
+// Element values (0..3) of the eight dots of one cell, for the two-bit
+// graphics modes: four elements of two dots from a whole byte, or two
+// elements of four dots from a nibble (CG1).
+constexpr std::array<uint64_t, 256> MakeTwoBitValues(int elements) {
+  std::array<uint64_t, 256> values{};
+  int dotsPerElement = 8 / elements;
+  for (int b = 0; b < (1 << (2 * elements)); ++b) {
+    std::array<uint8_t, 8> dots{};
+    for (int d = 0; d < 8; ++d) dots[d] = (b >> (2 * (elements - 1 - d / dotsPerElement))) & 3;
+    values[b] = std::bit_cast<uint64_t>(dots);
+  }
+  return values;
+}
+constexpr std::array<uint64_t, 256> kFourElementValues = MakeTwoBitValues(4);
+constexpr std::array<uint64_t, 256> kTwoElementValues = MakeTwoBitValues(2);
+
+// Lit-dot masks of four one-bit elements of two dots each, from a nibble.
+constexpr std::array<uint64_t, 16> MakeWideBitMasks() {
+  std::array<uint64_t, 16> masks{};
+  for (int n = 0; n < 16; ++n) {
+    std::array<uint8_t, 8> dots{};
+    for (int d = 0; d < 8; ++d) dots[d] = (n & (8 >> (d / 2))) ? 0xFF : 0;
+    masks[n] = std::bit_cast<uint64_t>(dots);
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 16> kWideBitMasks = MakeWideBitMasks();
 
 struct GraphicsMode {
   int bitsPerElement;  // 1 or 2
@@ -45,111 +86,94 @@ int BorderIndex(uint8_t latch) {
   return (latch & kCss) ? 5 : 1;
 }
 
-void FillRect(Cell cell, int line0, int lines, int dot0, int dots, uint8_t colour) {
-  for (int l = line0; l < line0 + lines; ++l) std::memset(cell + 8 * l + dot0, colour, dots);
-}
-
 // Four quarters, colour from bits 6..4; bits 3..0 light them top-left first.
-void SemigraphicFour(Cell cell, uint8_t b) {
-  uint8_t colour = ((b >> 4) & 7) + 1;
-  std::memset(cell, 0, 96);
-  for (int q = 0; q < 4; ++q)
-    if (b & (8 >> q)) FillRect(cell, (q / 2) * 6, 6, (q % 2) * 4, 4, colour);
+void SemigraphicFour(Cell& cell, uint8_t b) {
+  uint64_t colour = RepeatIndex(((b >> 4) & 7) + 1);
+  uint64_t upper = Halves(b & 8, b & 4) & colour;
+  uint64_t lower = Halves(b & 2, b & 1) & colour;
+  for (int l = 0; l < 12; ++l) cell.lines[l] = l < 6 ? upper : lower;
 }
 
 // Six elements in three bands; bit 6 picks between two colours of the set.
-void SemigraphicSix(Cell cell, uint8_t b, bool css) {
-  uint8_t colour = 3 + ((b >> 6) & 1) + (css ? 4 : 0);
-  std::memset(cell, 0, 96);
-  for (int e = 0; e < 6; ++e)
-    if (b & (0x20 >> e)) FillRect(cell, (e / 2) * 4, 4, (e % 2) * 4, 4, colour);
-}
-
-void InternalCharacter(Machine& m, Cell cell, uint8_t b, bool css) {
-  uint8_t fg = css ? 8 : 1;
-  uint8_t bg = css ? 4 : 0;
-  if (b & 0x40) std::swap(fg, bg);
-  std::memset(cell, bg, 96);
-  // A machine that has never been hard-reset has no font yet: show blanks.
-  const std::vector<uint8_t>& font = m.roms.mc6847Font;
-  if (font.size() < static_cast<size_t>(kMc6847GlyphRows * 64)) return;
-  const uint8_t* glyph = font.data() + (b & 0x3F) * kMc6847GlyphRows;
-  for (int j = 0; j < kMc6847GlyphRows; ++j) {
-    uint8_t* line = cell + 8 * (2 + j);
-    for (int d = 0; d < 5; ++d)
-      if (glyph[j] & (0x20 >> d)) line[2 + d] = fg;
+void SemigraphicSix(Cell& cell, uint8_t b, bool css) {
+  uint64_t colour = RepeatIndex(3 + ((b >> 6) & 1) + (css ? 4 : 0));
+  for (int band = 0; band < 3; ++band) {
+    int bits = b >> (4 - 2 * band);
+    uint64_t line = Halves(bits & 2, bits & 1) & colour;
+    for (int l = 4 * band; l < 4 * band + 4; ++l) cell.lines[l] = line;
   }
 }
 
+// `glyph` is null when there is no font (a machine never hard-reset): the
+// character then shows as background only.
+void InternalCharacter(Cell& cell, const uint8_t* glyph, uint8_t b, bool css) {
+  uint64_t fg = RepeatIndex(css ? 8 : 1);
+  uint64_t bg = RepeatIndex(css ? 4 : 0);
+  if (b & 0x40) std::swap(fg, bg);
+  for (uint64_t& line : cell.lines) line = bg;
+  if (!glyph) return;
+  // Glyph rows keep their five dots in bits 5..1, which land on dots 2..6.
+  for (int j = 0; j < kMc6847GlyphRows; ++j) cell.lines[2 + j] = SelectDots(kDotMasks[glyph[j] & 0x3E], fg, bg);
+}
+
 // The byte itself as seven columns of dots, full height, no inverse.
-void ExternalPattern(Cell cell, uint8_t b, bool css) {
-  uint8_t fg = css ? 8 : 1;
-  uint8_t bg = css ? 4 : 0;
-  uint8_t line[8] = {bg};
-  for (int d = 1; d < 8; ++d) line[d] = (b & (0x80 >> d)) ? fg : bg;
-  for (int l = 0; l < 12; ++l) std::memcpy(cell + 8 * l, line, 8);
+void ExternalPattern(Cell& cell, uint8_t b, bool css) {
+  uint64_t line = SelectDots(kDotMasks[b & 0x7F], RepeatIndex(css ? 8 : 1), RepeatIndex(css ? 4 : 0));
+  for (uint64_t& l : cell.lines) l = line;
 }
 
 void DrawTextCells(Machine& m, int displayRow, uint8_t latch) {
   bool css = latch & kCss;
   bool intExt = latch & kGm2IntExt;
   const uint8_t* bytes = m.memory.ram.data() + kVideoBase + 32 * displayRow;
+  const std::vector<uint8_t>& font = m.roms.mc6847Font;
+  bool haveFont = font.size() >= static_cast<size_t>(kMc6847GlyphRows * 64);
   Cell cell;
   for (int k = 0; k < kDisplayCells; ++k) {
     uint8_t b = bytes[k];
     if (b & 0x80) {
       if (intExt) SemigraphicSix(cell, b, css);
       else SemigraphicFour(cell, b);
+    } else if (intExt) {
+      ExternalPattern(cell, b, css);
     } else {
-      if (intExt) ExternalPattern(cell, b, css);
-      else InternalCharacter(m, cell, b, css);
+      InternalCharacter(cell, haveFont ? font.data() + (b & 0x3F) * kMc6847GlyphRows : nullptr, b,
+                        css);
     }
-    PutCell8x12(m, cell, kFirstDisplayCell + k, kFirstDisplayRow + displayRow);
+    PutCell8x12(m, cell.Indices(), kFirstDisplayCell + k, kFirstDisplayRow + displayRow);
   }
 }
 
-// Colour of element value v (the bits of one element, 0..3 or 0..1).
-uint8_t ElementColour(int bitsPerElement, int v, bool css) {
-  if (bitsPerElement == 2) return static_cast<uint8_t>(v + (css ? 5 : 1));
-  return v ? (css ? 5 : 1) : 0;
-}
-
-// One line of elements spread over the 256 dots of the display area.
-template <int kBits>
-void ExpandElementLine(const uint8_t* bytes, int byteCount, int dotsPerElement,
-                       const uint8_t colours[4], uint8_t* dots) {
-  constexpr int kPerByte = 8 / kBits;
-  constexpr int kMask = (1 << kBits) - 1;
-  for (int k = 0; k < byteCount; ++k) {
-    uint8_t b = bytes[k];
-    for (int e = 0; e < kPerByte; ++e) {
-      uint8_t colour = colours[(b >> (8 - kBits * (e + 1))) & kMask];
-      for (int i = 0; i < dotsPerElement; ++i) *dots++ = colour;
-    }
+// The eight dots of display cell k on one line of elements.
+uint64_t ElementDots(const GraphicsMode& mode, const uint8_t* line, int k, bool css) {
+  // Two-bit elements show value + 1 (or + 5 with CSS); one-bit elements
+  // show that same first colour of the set where lit, black elsewhere.
+  uint64_t first = RepeatIndex(css ? 5 : 1);
+  if (mode.bytesPerLine == 32) {
+    uint8_t b = line[k];
+    return mode.bitsPerElement == 2 ? kFourElementValues[b] + first : kDotMasks[b] & first;
   }
+  // 16 bytes a line: each byte spans two cells, high nibble first.
+  uint8_t nibble = (k & 1) ? line[k / 2] & 15 : line[k / 2] >> 4;
+  return mode.bitsPerElement == 2 ? kTwoElementValues[nibble] + first
+                                  : kWideBitMasks[nibble] & first;
 }
 
 void DrawGraphicsCells(Machine& m, int displayRow, uint8_t latch) {
   const GraphicsMode& mode = kGraphicsModes[(latch >> 2) & 7];
   bool css = latch & kCss;
-  int bytesPerRow = mode.bytesPerLine * (12 / mode.elementLines);
-  const uint8_t* rowBytes = m.memory.ram.data() + kVideoBase + bytesPerRow * displayRow;
-  int dotsPerElement = 256 / (mode.bytesPerLine * 8 / mode.bitsPerElement);
-  uint8_t colours[4];
-  for (int v = 0; v < 4; ++v) colours[v] = ElementColour(mode.bitsPerElement, v, css);
-  uint8_t dots[256];
+  int elementLines = 12 / mode.elementLines;
+  const uint8_t* rowBytes = m.memory.ram.data() + kVideoBase + mode.bytesPerLine * elementLines * displayRow;
   Cell cells[kDisplayCells];
-  for (int el = 0; el < 12 / mode.elementLines; ++el) {
+  for (int el = 0; el < elementLines; ++el) {
     const uint8_t* line = rowBytes + el * mode.bytesPerLine;
-    if (mode.bitsPerElement == 2)
-      ExpandElementLine<2>(line, mode.bytesPerLine, dotsPerElement, colours, dots);
-    else
-      ExpandElementLine<1>(line, mode.bytesPerLine, dotsPerElement, colours, dots);
-    for (int l = el * mode.elementLines; l < (el + 1) * mode.elementLines; ++l)
-      for (int k = 0; k < kDisplayCells; ++k) std::memcpy(cells[k] + 8 * l, dots + 8 * k, 8);
+    for (int k = 0; k < kDisplayCells; ++k) {
+      uint64_t dots = ElementDots(mode, line, k, css);
+      for (int l = el * mode.elementLines; l < (el + 1) * mode.elementLines; ++l) cells[k].lines[l] = dots;
+    }
   }
   for (int k = 0; k < kDisplayCells; ++k)
-    PutCell8x12(m, cells[k], kFirstDisplayCell + k, kFirstDisplayRow + displayRow);
+    PutCell8x12(m, cells[k].Indices(), kFirstDisplayCell + k, kFirstDisplayRow + displayRow);
 }
 
 }  // namespace
@@ -159,11 +183,11 @@ void DrawMc6847Row(Machine& m, int row) {
   uint8_t latch = m.memory.videoModeLatch;
   m.mc6847.borderIndex = BorderIndex(latch);
   Cell border;
-  std::memset(border, m.mc6847.borderIndex, sizeof border);
+  for (uint64_t& line : border.lines) line = RepeatIndex(static_cast<uint8_t>(m.mc6847.borderIndex));
   bool displayRow = row >= kFirstDisplayRow && row <= kLastDisplayRow;
   for (int c = 0; c < 42; ++c) {
     bool displayCell = c >= kFirstDisplayCell && c < kFirstDisplayCell + kDisplayCells;
-    if (!displayRow || !displayCell) PutCell8x12(m, border, c, row);
+    if (!displayRow || !displayCell) PutCell8x12(m, border.Indices(), c, row);
   }
   if (!displayRow) return;
   if (latch & kAlphaGraphics) DrawGraphicsCells(m, row - kFirstDisplayRow, latch);

@@ -21,6 +21,7 @@ class VideoTest : public ::testing::Test {
     SetUpVideo(m, machineType);
     UseIndexPalette(m);
     std::fill(m.frame.pixels.begin(), m.frame.pixels.end(), 0xEE);  // "never drawn"
+    InvalidateFrameCache(m);
   }
   uint32_t Pixel(int x, int y) const { return m.frame.pixels[y * kFrameWidth + x]; }
   // Dot d, line l of an 8-dot-wide cell at (column, top line), 3 pixels a dot.
