@@ -69,12 +69,14 @@ void DeriveConfiguration(Machine& m) {
 void HardReset(Machine& m) {
   const bool wasPaused = m.host->Paused();
   m.host->SetPaused(true);
+  // The images come first: the EF9345 reset builds its accented sets from
+  // the character ROM, which must already be the one this machine runs.
+  m.roms.warnings.clear();
+  LoadRomImages(m.roms, m.romDirectory, m.roms.warnings);
   Ef9345Reset(m);
   LoadKeyMap(m);
 
   DeriveConfiguration(m);
-  m.roms.warnings.clear();
-  LoadRomImages(m.roms, m.romDirectory, m.roms.warnings);
   SelectRoms(m);
   BuildMemoryMap(m);  // the old map pointed into the images just replaced
   PatchCassetteCall(MainRomByte(m, kCassetteCallOperand));

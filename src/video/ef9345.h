@@ -48,10 +48,6 @@ struct Ef9345State {
   std::array<GlyphSlot, 16> slots{};
   int displayBase = 0;  // may exceed the memory; reads wrap at 16 KB
   std::array<uint8_t, 8192> accentSets{};
-  // ROM set 0's codes 96..127 as they were when the accented sets were
-  // built: a hard reset resets the chip before it loads the character ROM,
-  // so the sets are rebuilt once the ROM they derive from has changed.
-  std::array<uint8_t, 512> accentSource{};
   std::array<uint8_t, 40> doubling{};  // per-column doubling state
 };
 

@@ -315,19 +315,6 @@ void DrawPositions(Machine& m, int row) {
   }
 }
 
-// The bytes the accented sets are drawn from: ROM set 0, codes 96..127.
-std::array<uint8_t, 512> AccentSource(const Machine& m) {
-  std::array<uint8_t, 512> source{};
-  const std::vector<uint8_t>& rom = m.roms.ef9345Charset;
-  if (rom.size() >= static_cast<size_t>(kEf9345DistrictSize))
-    std::copy(rom.begin() + 0x600, rom.begin() + 0x800, source.begin());
-  return source;
-}
-
-void RebuildStaleAccentSets(Machine& m) {
-  if (AccentSource(m) != m.ef9345.accentSource) BuildAccentSets(m);
-}
-
 }  // namespace
 
 int Ef9345DisplayMemoryRow(const Ef9345State& s, int row) {
@@ -348,10 +335,7 @@ void DrawEf9345Row(Machine& m, int row) {
   Cell margin = MarginCell(s);
   PutCell8x10(m, margin.Indices(), 0, row + 1);
   PutCell8x10(m, margin.Indices(), 41, row + 1);
-  if (row == 0) {
-    RebuildStaleAccentSets(m);
-    PutMarginRow(m, 0);
-  }
+  if (row == 0) PutMarginRow(m, 0);
   uint8_t pat = s.registers[kPat];
   int shownBit = row == 0 ? 0x01 : row <= 11 ? 0x02 : 0x04;
   if (pat & shownBit) DrawPositions(m, row);
@@ -379,7 +363,6 @@ void Ef9345DisplaySetup(Machine& m) {
   s.slots[10] = {GlyphSource::kMemory, userPair};
   s.slots[11] = {GlyphSource::kMemory, userPair + kEf9345DistrictSize};
   s.displayBase = 4096 * Bit(r[kRor], 6) + 8192 * Bit(r[kRor], 5) + 16384 * Bit(r[kRor], 7);
-  RebuildStaleAccentSets(m);
 }
 
 void BuildAccentSets(Machine& m) {
@@ -393,11 +376,15 @@ void BuildAccentSets(Machine& m) {
       {{}, {{1, 0x1C}, {}}, {{1, 0x10}, {2, 0x08}}, {{1, 0x04}, {2, 0x08}}},
       {{}, {{1, 0x08}, {}}, {{1, 0x14}, {}}, {{8, 0x08}, {9, 0x04}}},
   };
-  m.ef9345.accentSource = AccentSource(m);
+  // Built from ROM set 0's codes 96..127; with no character ROM yet (a
+  // machine never hard-reset) the sets hold only the marks.
+  std::array<uint8_t, 512> source{};
+  const std::vector<uint8_t>& rom = m.roms.ef9345Charset;
+  if (rom.size() >= static_cast<size_t>(kEf9345DistrictSize))
+    std::copy(rom.begin() + 0x600, rom.begin() + 0x800, source.begin());
   for (int set = 0; set < 4; ++set) {
     uint8_t* out = m.ef9345.accentSets.data() + set * kEf9345DistrictSize;
-    for (int copy = 0; copy < 4; ++copy)
-      std::copy(m.ef9345.accentSource.begin(), m.ef9345.accentSource.end(), out + copy * 512);
+    for (int copy = 0; copy < 4; ++copy) std::copy(source.begin(), source.end(), out + copy * 512);
     for (int code = 32; code < 128; ++code)
       for (const Mark& mark : kMarks[set / 2][code / 32])
         if (mark.dots) out[((code >> 2) & 31) * 64 + 4 * mark.line + (code & 3)] |= mark.dots;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "video/ef9345.h"
@@ -383,20 +388,36 @@ TEST(AccentSetsTest, MarksOverTheLowerCaseShapes) {
   }
 }
 
-// A hard reset resets the chip before it loads the character ROM: the
-// accented sets must follow the ROM that is there when the page is drawn.
-TEST_F(Ef9345RenderTest, AccentSetsFollowARomLoadedAfterTheReset) {
-  InitEf9345();
-  std::vector<uint8_t> rom = m.roms.ef9345Charset;
-  m.roms.ef9345Charset.clear();
-  Ef9345Reset(m);
-  SetRegister(kPat, 0x07);
-  SetRegister(kRor, 8);
-  m.roms.ef9345Charset = rom;  // the loader runs now
-  Position(8, 0, 'e' - 96, 0x40, 0x70);  // slot 4, code 5: a plain e
-  DrawEf9345Row(m, 0);
-  DrawEf9345Row(m, 1);
-  EXPECT_EQ(At(1, 0, 1, 5), 15u);  // the e's bar
+// The accented sets come from the character ROM the machine runs with, also
+// when that ROM is the user's file loaded by the hard reset itself, and they
+// follow a file replaced before the next hard reset.
+TEST(AccentSetsTest, BuiltFromTheRomOfTheHardReset) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-video-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  std::filesystem::create_directory(dir / "rom");
+  Machine m;
+  m.programDirectory = dir.string() + "/";
+  m.romDirectory = (dir / "rom").string() + "/";
+  m.keyMapPath = (dir / "korvane.key").string();
+  m.tape.directory = m.programDirectory;
+  for (DiskDrive& disk : m.disks) disk.directory = m.programDirectory;
+  m.settings.machineType = 2;
+  for (uint8_t seed : {0x5A, 0xC3}) {
+    std::vector<uint8_t> rom(8192);
+    for (size_t i = 0; i < rom.size(); ++i) rom[i] = static_cast<uint8_t>(i * 7 + seed);
+    std::ofstream(dir / "rom" / kEf9345CharsetFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
+    HardReset(m);
+    ASSERT_EQ(m.roms.ef9345Charset, rom);
+    // Codes 0..31 of every accented set are unmarked copies of codes 96..127.
+    for (int set = 0; set < 4; ++set)
+      for (int i = 0; i < 512; ++i)
+        ASSERT_EQ(m.ef9345.accentSets[set * 2048 + i], rom[0x600 + i])
+            << "seed " << int(seed) << " set " << set << " byte " << i;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 TEST_F(Ef9345RenderTest, AccentedSlotShowsMarkedShape) {
