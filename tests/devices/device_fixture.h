@@ -5,55 +5,35 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/machine.h"
 #include "support/recording_host.h"
+#include "support/temp_directory.h"
 
 namespace korvane::test {
 
-class DeviceTest : public ::testing::Test {
+class DeviceTest : public ::testing::Test, protected TempDirectory {
  protected:
+  DeviceTest() : TempDirectory("korvane-devices") {}
+
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-devices-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
+    const std::string& dir = Directory();
     m.host = &host;
-    m.programDirectory = dir_;
-    m.keyMapPath = dir_ + "korvane.key";
-    m.tape.directory = dir_;
-    for (DiskDrive& disk : m.disks) disk.directory = dir_;
+    m.programDirectory = dir;
+    m.keyMapPath = dir + "korvane.key";
+    m.tape.directory = dir;
+    for (DiskDrive& disk : m.disks) disk.directory = dir;
     for (int page = 0; page < 0xC0; ++page) {
       m.memory.readPage[page] = m.memory.ram.data() + page * 256;
       m.memory.writePage[page] = m.memory.ram.data() + page * 256;
     }
   }
-  void TearDown() override {
-    ClosePrinter(m);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + name; }
-
-  void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream out(Path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
-  std::vector<uint8_t> ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+  // The printer file is open inside the scratch directory until closed.
+  void TearDown() override { ClosePrinter(m); }
 
   static std::vector<uint8_t> Counting(int size, int start = 0) {
     std::vector<uint8_t> bytes(size);
@@ -63,9 +43,6 @@ class DeviceTest : public ::testing::Test {
 
   RecordingHost host;
   Machine m;
-
- private:
-  std::string dir_;
 };
 
 }  // namespace korvane::test
