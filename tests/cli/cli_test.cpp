@@ -1,60 +1,14 @@
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "cli/cli_fixture.h"
+
 namespace korvane::test {
 namespace {
-
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-    std::filesystem::create_directory(dir_ + "rom");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + name; }
-
-  void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream out(Path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::vector<uint8_t> ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  // Runs korvane-cli from the scratch directory; stdout lands in `output`.
-  int Run(const std::vector<std::string>& args, std::string* output = nullptr) const {
-    std::string command = "cd '" + dir_ + "' && '" KORVANE_CLI_PATH "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string dir_;
-};
 
 TEST_F(CliTest, ExitStatusTellsUsageFromFileTrouble) {
   WriteFile("code.bin", {0x01});
@@ -90,7 +44,7 @@ TEST_F(CliTest, ExitStatusTellsUsageFromFileTrouble) {
   for (const Case& c : cases) {
     std::string joined;
     for (const std::string& arg : c.args) joined += arg + " ";
-    EXPECT_EQ(Run(c.args), c.status) << joined;
+    EXPECT_EQ(Run(c.args).status, c.status) << joined;
   }
 }
 
@@ -114,13 +68,12 @@ TEST_F(CliTest, DumpRamHoldsWhatTheProgramComputed) {
   std::copy(program.begin(), program.end(), image.begin());
   image[0x1FFE] = 0xE0;
   image[0x1FFF] = 0x00;
+  std::filesystem::create_directory(Path("rom"));
   WriteFile("rom/mc10.rom", image);
 
-  std::string output;
-  ASSERT_EQ(Run({"run", "--machine", "0", "--rom-dir", Path("rom"), "--cycles", "100000", "--dump-ram",
-                 "ram.bin", "--stats"},
-                &output),
-            0);
+  const CliResult run = Run({"run", "--machine", "0", "--rom-dir", "rom", "--cycles", "100000", "--dump-ram",
+                             "ram.bin", "--stats"});
+  ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<uint8_t> ram = ReadFile("ram.bin");
   ASSERT_EQ(ram.size(), 49152u);
   EXPECT_EQ(ram[0x4300], 0x2A);
@@ -128,16 +81,98 @@ TEST_F(CliTest, DumpRamHoldsWhatTheProgramComputed) {
   EXPECT_EQ(ram[0x4302], 0x34);
   EXPECT_EQ(ram[0x4303], 55);
   EXPECT_EQ(ram[0x5A5A], 0x5A) << "the reset pattern, untouched";
-  EXPECT_NE(output.find("cycles: 1000"), std::string::npos) << output;
+  EXPECT_TRUE(Contains(run.out, "cycles: 1000")) << run.out;
 }
 
 TEST_F(CliTest, DisassemblesToTheFilesEnd) {
   WriteFile("code.bin", {0x01, 0x86, 0x2A, 0x01});
-  std::string output;
-  ASSERT_EQ(Run({"disasm", "code.bin", "--org", "0xE000"}, &output), 0);
-  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 3) << output;
-  ASSERT_EQ(Run({"disasm", "code.bin", "--org", "E000", "--count", "5"}, &output), 0);
-  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 5) << output;
+  CliResult run = Run({"disasm", "code.bin", "--org", "0xE000"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+  run = Run({"disasm", "code.bin", "--org", "E000", "--count", "5"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 5) << run.out;
+}
+
+std::vector<uint8_t> RandomBytes(std::mt19937& random, size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+  return bytes;
+}
+
+// Whatever the files hold, the runner ends with a status of its own (0, or 1
+// when it refuses a file) instead of a signal, a hang or a usage error.
+TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
+  std::mt19937 random(20240611);
+  std::filesystem::create_directory(Path("noise-rom"));
+  std::filesystem::create_directory(Path("odd-rom"));
+  struct RomFile {
+    const char* name;
+    size_t size;
+  };
+  const RomFile roms[] = {{"mc10.rom", 8192},           {"mc10-disk-ext.rom", 8192},
+                          {"mc10-disk-basic.rom", 8192}, {"alice.rom", 8192},
+                          {"alice4k-disk-ext.rom", 8192}, {"alice4k-disk-basic.rom", 8192},
+                          {"alice32.rom", 16384},        {"alice-disk.rom", 16384}};
+  for (const RomFile& rom : roms) {
+    WriteFile(std::string("noise-rom/") + rom.name, RandomBytes(random, rom.size));  // run as code
+    WriteFile(std::string("odd-rom/") + rom.name, RandomBytes(random, rom.size / 2 + 1));
+  }
+
+  ASSERT_EQ(Run({"run", "--machine", "0", "--frames", "1", "--save-snapshot", "good.mrx"}).status, 0);
+  const std::vector<uint8_t> good = ReadFile("good.mrx");
+  ASSERT_EQ(good.size(), 1542103u);
+  WriteFile("short.mrx", std::vector<uint8_t>(good.begin(), good.begin() + 1000));
+  WriteFile("one-short.mrx", std::vector<uint8_t>(good.begin(), good.end() - 1));
+  WriteFile("zeros.mrx", std::vector<uint8_t>(good.size(), 0x00));  // MC-10 at 0 kHz
+  WriteFile("ones.mrx", std::vector<uint8_t>(good.size(), 0xFF));   // MachineType -1
+  std::vector<uint8_t> longTape = good;
+  longTape[65695] = 0x10;  // a tape length beyond the end of the file
+  WriteFile("long-tape.mrx", longTape);
+  WriteFile("noise.bin", RandomBytes(random, 300));  // short enough to type
+  WriteFile("noise-short.fd", RandomBytes(random, 300));
+  WriteFile("noise.k7", RandomBytes(random, 3000));
+  WriteFile("noise.fd", RandomBytes(random, 5000));
+  WriteFile("noise.txt", RandomBytes(random, 3000));
+
+  const std::string refused = "warning: Invalid snapshot file: nothing was restored";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // a line stderr must hold, if any
+  };
+  std::vector<Case> cases = {
+      {{"run", "--language", "en", "--load-snapshot", "short.mrx", "--frames", "5"}, 1, refused},
+      {{"run", "--language", "en", "--load-snapshot", "one-short.mrx"}, 1, refused},
+      {{"run", "--language", "en", "--load-snapshot", "ones.mrx"}, 1, refused},
+      {{"run", "--language", "en", "--load-snapshot", "long-tape.mrx"}, 1, refused},
+      {{"run", "--load-snapshot", "zeros.mrx", "--frames", "20", "--print-screen", "--screenshot", "z.bmp", "--stats"},
+       0, ""},
+      {{"run", "--tape", "no/such/tape.k7"}, 1, "no/such/tape.k7"},
+      {{"run", "--tape", "noise-rom"}, 1, "noise-rom"},  // a directory
+      {{"tape-files", "noise.k7"}, 0, ""},
+      {{"listing", "noise.bin", "noise-out.k7"}, 0, ""},
+      {Monitor(0, {"--tape", "noise.k7", "--tape-writable"}, {"L", "B"}), 0, ""},
+      {Monitor(2, {"--tape", "noise.txt"}, {"L"}), 0, ""},
+      {Monitor(11, {"--disk0", "noise.fd", "--disk1", "noise-short.fd", "--disk-writable"}, {"R 0 00 0 01 4000", "C"}), 0,
+       ""},
+      {{"run", "--machine", "3", "--frames", "50", "--type-file", "noise.bin", "--frames", "5"}, 0, ""},
+      {{"disasm", "noise.bin", "--org", "FF00"}, 0, ""},
+  };
+  for (int machine : kEveryMachineType) {
+    cases.push_back({{"run", "--machine", std::to_string(machine), "--rom-dir", "noise-rom", "--frames", "60",
+                      "--print-screen", "--screenshot", "n.bmp"},
+                     0, ""});
+    cases.push_back({{"run", "--machine", std::to_string(machine), "--rom-dir", "odd-rom", "--frames", "5"}, 0,
+                     "not used"});
+  }
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& arg : c.args) joined += arg + " ";
+    const CliResult run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << joined << "\n" << run.err;
+    EXPECT_TRUE(Contains(run.err, c.err)) << joined << "\n" << run.err;
+  }
 }
 
 }  // namespace
