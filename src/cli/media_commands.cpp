@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "core/machine.h"
 #include "files/listing.h"
@@ -18,6 +19,9 @@ int ConvertListingFile(const std::string& input, const std::string& output) {
   if (!ReadWholeFile(input, bytes)) return 1;
   auto machine = std::make_unique<Machine>();
   Machine& m = *machine;
+  // Lines left out are named on stderr, in the runner's default language.
+  CliHost host(RunOptions{}.language, m);
+  m.host = &host;
   // The recording's name block is made from the listing's file name.
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(input, error);

@@ -149,9 +149,9 @@ bool WriteOutputs(Machine& m, const RunOptions& options, double seconds) {
 
 int RunMachine(const RunOptions& options) {
   if (!CheckInputs(options)) return 1;
-  CliHost host(options.language);
   auto machine = std::make_unique<Machine>();  // large: keep it off the stack
   Machine& m = *machine;
+  CliHost host(options.language, m);
   m.host = &host;
   SetUp(m, options);
   HardReset(m);

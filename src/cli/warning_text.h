@@ -1,0 +1,80 @@
+// A MessageTable row made into one line for a terminal. Some rows are
+// printf formats written for the desktop's boxes; the runner has at most one
+// number to give them, and never the strings (version, key names) the
+// desktop would fill in. Header-only so the runner's tests can reach it.
+#pragma once
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace korvane::cli {
+
+namespace warning_text_detail {
+
+// Length of the conversion starting at format[0] == '%', or 0 when the '%'
+// is an ordinary character. The space flag is left out on purpose: the
+// zoom rows say "% de 336 pixels" and mean a percent sign.
+inline size_t ConversionLength(const char* format, char& conversion) {
+  size_t i = 1;
+  while (format[i] && std::strchr("-+#0", format[i])) ++i;
+  while (std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
+  if (format[i] == '.') {
+    ++i;
+    while (std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
+  }
+  while (format[i] && std::strchr("hlLjzt", format[i])) ++i;
+  if (!format[i] || !std::strchr("diouxXcs", format[i])) return 0;
+  conversion = format[i];
+  return i + 1;
+}
+
+inline void TrimSpaces(std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace warning_text_detail
+
+// Fills the first integer conversion with `number` (in decimal, signed: a
+// listing line is named as written, "-5" included); every other conversion
+// is dropped together with one of the two blanks around it, so the sentence
+// still reads. "%%" gives "%".
+inline std::string FillWarningText(const char* format, std::optional<int64_t> number) {
+  using namespace warning_text_detail;
+  std::string text;
+  for (size_t i = 0; format[i];) {
+    if (format[i] != '%') {
+      text += format[i++];
+      continue;
+    }
+    if (format[i + 1] == '%') {
+      text += '%';
+      i += 2;
+      continue;
+    }
+    char conversion = 0;
+    const size_t length = ConversionLength(format + i, conversion);
+    if (length == 0) {
+      text += format[i++];
+      continue;
+    }
+    i += length;
+    if (number && std::strchr("diu", conversion)) {
+      text += std::to_string(*number);
+      number.reset();
+    } else if (format[i] == ' ' && (text.empty() || text.back() == ' ')) {
+      ++i;
+    }
+  }
+  TrimSpaces(text);
+  return text;
+}
+
+}  // namespace korvane::cli
