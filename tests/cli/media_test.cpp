@@ -1,0 +1,143 @@
+// Snapshots and media through the runner: what a run leaves in its files,
+// driven by the built-in monitor's own tape and disk commands.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_fixture.h"
+
+namespace korvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kSnapshotWithoutTape = 1542103;
+constexpr size_t kDiskImageSize = 737280;
+
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t offset, size_t count) {
+  if (offset + count > bytes.size()) return {};
+  return {bytes.begin() + static_cast<long>(offset), bytes.begin() + static_cast<long>(offset + count)};
+}
+
+// A time no run of the test can produce, so a rewrite shows even when it
+// puts back the same bytes within the file system's clock resolution.
+void BackdateFile(const std::string& path) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+}
+
+// The snapshot is taken on one configuration and restored while another is
+// selected: the restore must bring the configuration back before the memory.
+TEST_F(CliTest, SnapshotResumesTheSameMachine) {
+  struct Case {
+    int savedOn;
+    int restoredOn;
+  };
+  for (const Case c : {Case{0, 11}, Case{11, 0}}) {
+    SCOPED_TRACE(c.savedOn);
+    const CliResult saved =
+        Run(Monitor(c.savedOn, {"--save-snapshot", "m.mrx", "--dump-ram", "saved.bin", "--print-screen"},
+                    {"M 4100 12 34"}));
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(ReadFile("m.mrx").size(), kSnapshotWithoutTape);
+
+    const std::string other = std::to_string(c.restoredOn);
+    const CliResult restored =
+        Run({"run", "--machine", other, "--load-snapshot", "m.mrx", "--dump-ram", "restored.bin", "--print-screen"});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(ReadFile("restored.bin"), ReadFile("saved.bin"));
+    EXPECT_EQ(restored.out, saved.out);
+    EXPECT_TRUE(Contains(restored.out, ">M 4100 12 34")) << restored.out;
+
+    // The monitor goes on from where it was: the next command lands next to
+    // the bytes the first one stored.
+    const CliResult resumed = Run({"run", "--machine", other, "--load-snapshot", "m.mrx", "--type", "M 4102 56\r",
+                                   "--frames", "50", "--dump-ram", "resumed.bin"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(Slice(ReadFile("resumed.bin"), 0x4100, 3), (std::vector<uint8_t>{0x12, 0x34, 0x56}));
+  }
+}
+
+// The monitor saves four bytes to a writable tape, then a second run loads
+// them back from it: the first run grows the .k7, the second only reads it
+// and must leave the file alone; a protected tape refuses the save.
+TEST_F(CliTest, TapeIsWrittenBackOnlyWhenTheMachineWroteIt) {
+  WriteFile("t.k7", {});
+  const CliResult save =
+      Run(Monitor(0, {"--tape", "t.k7", "--tape-writable", "--print-screen", "--save-snapshot", "t.mrx"},
+                  {"M 4300 DE AD BE EF", "S DATA 4300 4303"}, 200));
+  ASSERT_EQ(save.status, 0) << save.err;
+  const std::vector<uint8_t> tape = ReadFile("t.k7");
+  ASSERT_GT(tape.size(), 50u) << save.out;
+  EXPECT_EQ(ReadFile("t.mrx").size(), kSnapshotWithoutTape + tape.size()) << "the snapshot carries the tape";
+  const CliResult list = Run({"tape-files", "t.k7"});
+  EXPECT_EQ(list.out, "0000 : DATA    \t02 00 00 4300 4300\n");
+
+  BackdateFile(Path("t.k7"));
+  const auto stamp = fs::last_write_time(Path("t.k7"));
+  const CliResult load = Run(Monitor(0, {"--tape", "t.k7", "--tape-writable", "--dump-ram", "ram.bin"}, {"L"}, 200));
+  ASSERT_EQ(load.status, 0) << load.err;
+  EXPECT_EQ(Slice(ReadFile("ram.bin"), 0x4300, 4), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
+  EXPECT_EQ(ReadFile("t.k7"), tape);
+  EXPECT_EQ(fs::last_write_time(Path("t.k7")), stamp) << "a tape only read is not rewritten";
+
+  const CliResult refused =
+      Run(Monitor(0, {"--tape", "t.k7", "--language", "en"}, {"S MORE 4300 4303"}, 200));
+  EXPECT_EQ(refused.status, 0);
+  EXPECT_TRUE(Contains(refused.err, "warning: K7 is write protected\n")) << refused.err;
+  EXPECT_EQ(ReadFile("t.k7"), tape);
+  EXPECT_EQ(fs::last_write_time(Path("t.k7")), stamp);
+}
+
+// Both drives start with the same 3-byte file; only a drive the machine
+// wrote to is written back, and then whole.
+TEST_F(CliTest, DiskIsWrittenBackWholeOnlyWhenChanged) {
+  const std::vector<uint8_t> stub = {'a', 'b', 'c'};
+  const std::vector<uint8_t> marker = {0xDE, 0xAD, 0xBE, 0xEF};
+  struct Case {
+    int machine;
+    bool writable;
+    const char* command;
+    int changedDrive;  // -1: neither
+    size_t offset;     // of the sector written
+  };
+  const Case cases[] = {
+      {8, true, "X 0 00 0 01 4300", 0, 0},
+      {11, true, "X 1 01 1 02 4300", 1, (1 * 18 + 9 + 1) * 512},
+      {11, true, "R 0 00 0 01 4300", -1, 0},
+      {8, false, "X 0 00 0 01 4300", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.machine) + " " + c.command);
+    std::vector<std::string> options = {"--disk0", "d0.fd", "--disk1", "d1.fd", "--print-screen"};
+    if (c.writable) options.push_back("--disk-writable");
+    const std::string disks[] = {"d0.fd", "d1.fd"};
+    fs::file_time_type stamps[2];
+    for (int drive = 0; drive < 2; ++drive) {
+      WriteFile(disks[drive], stub);
+      BackdateFile(Path(disks[drive]));
+      stamps[drive] = fs::last_write_time(Path(disks[drive]));
+    }
+
+    const CliResult run = Run(Monitor(c.machine, options, {"M 4300 DE AD BE EF", c.command}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (int drive = 0; drive < 2; ++drive) {
+      const std::string& disk = disks[drive];
+      const std::vector<uint8_t> image = ReadFile(disk);
+      if (drive != c.changedDrive) {
+        EXPECT_EQ(image, stub) << disk << "\n" << run.out;
+        EXPECT_EQ(fs::last_write_time(Path(disk)), stamps[drive]) << disk;
+        continue;
+      }
+      ASSERT_EQ(image.size(), kDiskImageSize) << disk << "\n" << run.out;
+      EXPECT_EQ(Slice(image, c.offset, 4), marker) << disk;
+      if (c.offset > 0) {
+        EXPECT_EQ(Slice(image, 0, 3), stub) << "the file's own bytes stay before the sector";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
