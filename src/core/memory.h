@@ -41,6 +41,13 @@ struct MemoryState {
   std::array<uint8_t, 256> discardedWrites{};
 };
 
+// The slow-path addresses whose effect depends on or changes emulated time:
+// the timer registers 0x08..0x0C and the EF9345 (its busy count). The
+// scheduler brings its deferred time up to date before touching them.
+constexpr bool IsTimedAddress(uint16_t address) {
+  return (address >= 0x0008 && address <= 0x000C) || (address >= 0xBF20 && address <= 0xBF2F);
+}
+
 uint8_t ReadMemorySlow(Machine& m, uint16_t address);
 void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value);
 

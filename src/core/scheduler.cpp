@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/machine.h"
+#include "cpu/interpreter.h"
 
 namespace korvane {
 namespace {
@@ -46,33 +47,11 @@ void AddTraps(SchedulerState& s, const RomTrap* traps, int count) {
   }
 }
 
-// At most one trap fires per instruction: whatever PC the handler leaves is
-// executed before the next test.
-void RunRomTrap(Machine& m, uint16_t pc) {
-  const SchedulerState& s = m.scheduler;
+const RomTrap* FindRomTrap(const SchedulerState& s, uint16_t pc) {
   for (int i = 0; i < s.activeTrapCount; ++i) {
-    const RomTrap& trap = s.activeTraps[i];
-    if (trap.pc == pc) {
-      trap.handler(m, trap.resume, trap.secondResume);
-      return;
-    }
+    if (s.activeTraps[i].pc == pc) return &s.activeTraps[i];
   }
-}
-
-// Instruction cycles after which the first of the periodic interrupt, the
-// blink toggle and the next video row is due. Until then the loop only
-// counts; every accumulator is brought up to date before any of them acts,
-// so the order of events inside an instruction is the same as if each were
-// updated at every instruction.
-int CyclesToNextEvent(const SchedulerState& s) {
-  return std::min({s.periodicPeriod - s.periodicAccumulator, s.blinkPeriod - s.blinkAccumulator,
-                   s.cyclesPerRow - s.rowAccumulator}) + 1;
-}
-
-void CatchUp(SchedulerState& s, int cycles) {
-  s.periodicAccumulator += cycles;
-  s.blinkAccumulator += cycles;
-  s.rowAccumulator += cycles;
+  return nullptr;
 }
 
 void FinishRow(Machine& m) {
@@ -97,6 +76,87 @@ void FinishRow(Machine& m) {
   }
 }
 
+// Everything that follows one instruction of `cycles` cycles, in the order
+// the machine sees it: busy time, periodic interrupt, timer steps, blink,
+// video row. Registers are in m.cpu.
+void FinishInstruction(Machine& m, int cycles) {
+  SchedulerState& s = m.scheduler;
+  if (m.memory.ef9345Video) m.ef9345.busyCount -= kEf9345BusyPerCycle * cycles;
+  s.periodicAccumulator += cycles;
+  if (s.periodicAccumulator > s.periodicPeriod) {
+    s.periodicAccumulator -= s.periodicPeriod;
+    RaiseInterrupt(m, kVectorIrq1);
+  }
+  AdvanceTimer(m, cycles);
+  s.blinkAccumulator += cycles;
+  if (s.blinkAccumulator > s.blinkPeriod) {
+    s.blinkAccumulator -= s.blinkPeriod;
+    s.blinkPhase ^= 1;
+  }
+  s.rowAccumulator += cycles;
+  if (s.rowAccumulator > s.cyclesPerRow) FinishRow(m);
+}
+
+// Cycles after which FinishInstruction would do more than count: the first
+// cycle count that takes an accumulator past its period (the comparisons
+// are strict) or brings the timer to a compare match or an overflow.
+int CyclesToNextEvent(const Machine& m) {
+  const SchedulerState& s = m.scheduler;
+  return std::min({s.periodicPeriod - s.periodicAccumulator + 1, s.blinkPeriod - s.blinkAccumulator + 1,
+                   s.cyclesPerRow - s.rowAccumulator + 1, TimerCyclesToNextEvent(m.timer)});
+}
+
+// Instructions that end before the next event only count, so their cycles
+// can be handed over in one sum; nothing in between can tell the difference.
+[[gnu::noinline]] void SkipEventlessCycles(Machine& m, int cycles) {
+  SchedulerState& s = m.scheduler;
+  if (m.memory.ef9345Video) m.ef9345.busyCount -= kEf9345BusyPerCycle * cycles;
+  s.periodicAccumulator += cycles;
+  SkipTimerCycles(m.timer, cycles);
+  s.blinkAccumulator += cycles;
+  s.rowAccumulator += cycles;
+}
+
+// The bus of RunCycles' interpreter. Cycles of finished instructions reach
+// the timer, the busy count and the accumulators late, in one sum, so the
+// few slow-path addresses that read or change them (the timer registers,
+// the EF9345) first bring them up to date.
+struct ScheduledBus {
+  Machine& m;
+  int budgetLeft;     // cycles of the budget not yet handed over
+  int countdown = 0;  // cycles until the next event or the budget's end; <= 0: due
+  int planned = 0;    // countdown when the counters were last brought up to date
+
+  KORVANE_INLINE uint8_t Read(uint16_t address) {
+    if (const uint8_t* page = m.memory.readPage[address >> 8]) [[likely]] return page[address & 0xFF];
+    if (IsTimedAddress(address)) Settle();
+    return ReadMemorySlow(m, address);
+  }
+  KORVANE_INLINE void Write(uint16_t address, uint8_t value) {
+    if (uint8_t* page = m.memory.writePage[address >> 8]) [[likely]] {
+      page[address & 0xFF] = value;
+      return;
+    }
+    if (!IsTimedAddress(address)) return WriteMemorySlow(m, address, value);
+    Settle();
+    WriteMemorySlow(m, address, value);
+    // A new compare value or a counter preset can bring the next event
+    // closer; reads never do.
+    const int toTimerEvent = TimerCyclesToNextEvent(m.timer);
+    if (toTimerEvent < countdown) countdown = planned = toTimerEvent;
+  }
+
+  // Hands the cycles counted since the last call over to the counters.
+  KORVANE_INLINE void Settle() {
+    const int cycles = planned - countdown;
+    if (cycles == 0) return;
+    SkipEventlessCycles(m, cycles);
+    budgetLeft -= cycles;
+    planned = countdown;
+  }
+  KORVANE_INLINE void Plan() { countdown = planned = std::min(budgetLeft, CyclesToNextEvent(m)); }
+};
+
 void OnIllegalOperation(Machine& m) {
   if (!m.settings.stopOnInvalidOpcode) return;
   m.host->SetPaused(true);
@@ -105,50 +165,55 @@ void OnIllegalOperation(Machine& m) {
 
 }  // namespace
 
+// The registers stay in a local copy for the whole call and the time of
+// eventless instructions is handed over in sums; m.cpu and the counters are
+// brought up to date before anything outside the interpreter runs (a trap
+// handler, an event, the end of the call).
 int RunCycles(Machine& m, int budget) {
   if (budget <= 0) return 0;
-  SchedulerState& s = m.scheduler;
-  const bool ef9345 = m.memory.ef9345Video;
-  int used = 0;
-  uint64_t instructions = 0;
-  int sinceCatchUp = 0;
-  int untilEvent = CyclesToNextEvent(s);
+  interpreter::Interpreter<ScheduledBus> cpu{ScheduledBus{m, budget}, m.cpu};
+  ScheduledBus& bus = cpu.bus;
+  const SchedulerState& s = m.scheduler;
+  int instructions = 0;
   bool illegal = false;
+  bus.Plan();
 
-  do {
-    const uint16_t pc = m.cpu.pc;
-    if (s.trapPage[pc >> 8]) RunRomTrap(m, pc);
-    const int n = ExecuteInstruction(m);
-    if (n == kIllegalOperation) {
+  for (;;) {
+    const uint16_t pc = cpu.c.pc;
+    if (s.trapPage[pc >> 8]) [[unlikely]] {
+      if (const RomTrap* trap = FindRomTrap(s, pc)) {
+        bus.Settle();
+        m.cpu = cpu.c;
+        trap->handler(m, trap->resume, trap->secondResume);
+        cpu.c = m.cpu;
+        bus.Plan();
+      }
+    }
+    const int n = cpu.Step();
+    if (n == kIllegalOperation) [[unlikely]] {
       illegal = true;
       break;
     }
-    used += n;
     ++instructions;
-    if (ef9345) m.ef9345.busyCount -= kEf9345BusyPerCycle * n;
-    sinceCatchUp += n;
-    if (sinceCatchUp < untilEvent) {
-      AdvanceTimer(m, n);
-      continue;
-    }
-    CatchUp(s, sinceCatchUp);
-    sinceCatchUp = 0;
-    if (s.periodicAccumulator > s.periodicPeriod) {
-      s.periodicAccumulator -= s.periodicPeriod;
-      RaiseInterrupt(m, kVectorIrq1);
-    }
-    AdvanceTimer(m, n);
-    if (s.blinkAccumulator > s.blinkPeriod) {
-      s.blinkAccumulator -= s.blinkPeriod;
-      s.blinkPhase ^= 1;
-    }
-    if (s.rowAccumulator > s.cyclesPerRow) FinishRow(m);
-    untilEvent = CyclesToNextEvent(s);
-  } while (used < budget);
+    bus.countdown -= n;
+    if (bus.countdown > 0) [[likely]] continue;
 
-  CatchUp(s, sinceCatchUp);
-  s.totalCycles += static_cast<uint64_t>(used);
-  s.totalInstructions += instructions;
+    // This instruction reaches an event or the budget's end: the cycles
+    // before it only count, its own go through the full sequence.
+    bus.countdown += n;
+    bus.Settle();
+    m.cpu = cpu.c;
+    FinishInstruction(m, n);
+    cpu.c = m.cpu;
+    bus.budgetLeft -= n;
+    if (bus.budgetLeft <= 0) break;
+    bus.Plan();
+  }
+
+  bus.Settle();
+  m.cpu = cpu.c;
+  m.scheduler.totalCycles += static_cast<uint64_t>(budget - bus.budgetLeft);
+  m.scheduler.totalInstructions += static_cast<uint64_t>(instructions);
   if (illegal) OnIllegalOperation(m);
   return 0;
 }
@@ -186,6 +251,8 @@ void ProcessorReset(Machine& m) {
   m.cpu.pc = ReadWord(m, 0xFFFE);
 }
 
-int CyclesPerSample(const Machine& m) { return m.settings.frequencyKhz * 1000 / 22050; }
+// At least one cycle: a restored snapshot can hold any frequency, and a
+// caller looping on samples must still make progress below 22.05 kHz.
+int CyclesPerSample(const Machine& m) { return std::max(1, m.settings.frequencyKhz * 1000 / 22050); }
 
 }  // namespace korvane

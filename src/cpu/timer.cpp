@@ -15,11 +15,6 @@ constexpr uint8_t kEtoi = 0x04;
 constexpr uint8_t kFlagBits = 0xE0;  // ICF, OCF, TOF: only events change them
 constexpr uint16_t kCounterPreset = 0xFFF8;
 
-// Steps from `from` until the counter next equals `target`: 1..65536.
-int StepsUntil(uint16_t from, uint16_t target) {
-  return static_cast<uint16_t>(target - from - 1) + 1;
-}
-
 }  // namespace
 
 void ResetTimer(TimerState& timer) { timer = TimerState{}; }
@@ -27,9 +22,7 @@ void ResetTimer(TimerState& timer) { timer = TimerState{}; }
 void AdvanceTimer(Machine& m, int cycles) {
   TimerState& t = m.timer;
   while (cycles > 0) {
-    const int toCompare = StepsUntil(t.counter, t.compare);
-    const int toOverflow = StepsUntil(t.counter, 0);
-    const int toEvent = toCompare < toOverflow ? toCompare : toOverflow;
+    const int toEvent = TimerCyclesToNextEvent(t);
     if (toEvent > cycles) {
       t.counter = static_cast<uint16_t>(t.counter + cycles);
       return;
@@ -49,7 +42,7 @@ void AdvanceTimer(Machine& m, int cycles) {
 
 void RaiseInterrupt(Machine& m, int offset) {
   if (m.cpu.cc & kFlagI) return;  // dropped, not kept pending
-  StackRegisters(m, m.cpu);
+  StackRegisters(m.cpu, [&m](uint16_t address, uint8_t value) { WriteMemory(m, address, value); });
   m.cpu.pc = ReadWord(m, static_cast<uint16_t>(0xFFF0 + offset));
 }
 

@@ -28,6 +28,21 @@ enum InterruptVector : int {
 
 void ResetTimer(TimerState& timer);
 
+// Steps until the counter next equals the output compare value or wraps to
+// 0x0000, whichever comes first: 1..65536. Both events set a flag a program
+// can read, so both count, whether or not their interrupt is enabled.
+inline int TimerCyclesToNextEvent(const TimerState& t) {
+  const int toCompare = ((t.compare - t.counter - 1) & 0xFFFF) + 1;  // a full turn when equal
+  const int toOverflow = 0x10000 - t.counter;
+  return toCompare < toOverflow ? toCompare : toOverflow;
+}
+
+// Advances the counter by fewer cycles than TimerCyclesToNextEvent: no
+// flag or interrupt can be involved.
+inline void SkipTimerCycles(TimerState& t, int cycles) {
+  t.counter = static_cast<uint16_t>(t.counter + cycles);
+}
+
 // Advances the counter by `cycles` single steps, with the compare and
 // overflow events (and their interrupts) where one-step-at-a-time puts them.
 void AdvanceTimer(Machine& m, int cycles);

@@ -1,0 +1,454 @@
+// The MC6803 interpreter: one switch over the opcode byte, on a local copy
+// of the registers so they live in host registers for the whole instruction
+// instead of being reloaded after every memory store. It lives in a header
+// so the scheduler can run it in its own loop and keep the registers local
+// across a whole batch of instructions.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/machine.h"
+#include "cpu/opcode_table.h"
+#include "cpu/stacking.h"
+
+// The interpreter object must dissolve into host registers: anything left
+// out of line would pin it in memory and make every access a load/store.
+#define KORVANE_INLINE [[gnu::always_inline]] inline
+
+namespace korvane {
+namespace interpreter {
+
+constexpr uint8_t kNZVC = kFlagN | kFlagZ | kFlagV | kFlagC;
+constexpr uint8_t kNZV = kFlagN | kFlagZ | kFlagV;
+
+constexpr uint8_t Nz8(unsigned value) {
+  return ((value >> 4) & kFlagN) | ((value & 0xFF) == 0 ? kFlagZ : 0);
+}
+constexpr uint8_t Nz16(unsigned value) {
+  return ((value >> 12) & kFlagN) | ((value & 0xFFFF) == 0 ? kFlagZ : 0);
+}
+// Carry into the top bit XOR carry out of it, for sums and differences
+// alike (a borrow shows up as the bit above the result being set).
+constexpr uint8_t Overflow8(unsigned a, unsigned m, unsigned r) {
+  return ((a ^ m ^ r ^ (r >> 1)) >> 6) & kFlagV;
+}
+constexpr uint8_t Overflow16(unsigned a, unsigned m, unsigned r) {
+  return ((a ^ m ^ r ^ (r >> 1)) >> 14) & kFlagV;
+}
+
+// One instruction step over a bus of the caller's choosing: ExecuteInstruction
+// goes straight to ReadMemory and WriteMemory, the scheduler's bus also keeps
+// its deferred time up to date before an access that can see it. A Bus has
+// `Machine& m`, Read(address) and Write(address, value).
+template <typename Bus>
+struct Interpreter {
+  Bus bus;
+  CpuState c;
+
+  KORVANE_INLINE uint8_t Read(uint16_t address) { return bus.Read(address); }
+  KORVANE_INLINE void Write(uint16_t address, uint8_t value) { bus.Write(address, value); }
+  KORVANE_INLINE uint16_t Read16(uint16_t address) {
+    const uint8_t high = Read(address);
+    return static_cast<uint16_t>(high << 8 | Read(static_cast<uint16_t>(address + 1)));
+  }
+  KORVANE_INLINE void Write16(uint16_t address, uint16_t value) {
+    Write(address, static_cast<uint8_t>(value >> 8));
+    Write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value));
+  }
+
+  KORVANE_INLINE uint8_t Fetch() { return Read(c.pc++); }
+  KORVANE_INLINE uint16_t Fetch16() {
+    const uint16_t value = Read16(c.pc);
+    c.pc += 2;
+    return value;
+  }
+
+  KORVANE_INLINE uint16_t Direct() { return Fetch(); }
+  KORVANE_INLINE uint16_t Indexed() { return static_cast<uint16_t>(c.x + Fetch()); }
+  KORVANE_INLINE uint16_t Extended() { return Fetch16(); }
+
+  KORVANE_INLINE void Push(uint8_t value) { Write(c.sp--, value); }
+  KORVANE_INLINE uint8_t Pull() { return Read(++c.sp); }
+  KORVANE_INLINE void Push16(uint16_t value) {
+    Push(static_cast<uint8_t>(value));
+    Push(static_cast<uint8_t>(value >> 8));
+  }
+  KORVANE_INLINE uint16_t Pull16() {
+    const uint8_t high = Pull();
+    return static_cast<uint16_t>(high << 8 | Pull());
+  }
+
+  KORVANE_INLINE uint16_t D() const { return static_cast<uint16_t>(c.a << 8 | c.b); }
+  KORVANE_INLINE void SetD(unsigned value) {
+    c.a = static_cast<uint8_t>(value >> 8);
+    c.b = static_cast<uint8_t>(value);
+  }
+  KORVANE_INLINE unsigned Carry() const { return c.cc & kFlagC; }
+  // Any of the given flags set.
+  KORVANE_INLINE bool Is(unsigned flags) const { return c.cc & flags; }
+  KORVANE_INLINE bool NXorV() const { return ((c.cc >> 3) ^ (c.cc >> 1)) & 1; }
+  KORVANE_INLINE void SetFlags(uint8_t mask, unsigned flags) { c.cc = static_cast<uint8_t>((c.cc & ~mask) | flags); }
+
+  KORVANE_INLINE void Branch(bool taken) {
+    const int8_t offset = static_cast<int8_t>(Fetch());
+    if (taken) c.pc = static_cast<uint16_t>(c.pc + offset);
+  }
+
+  // --- 8-bit arithmetic and logic -------------------------------------
+
+  KORVANE_INLINE uint8_t Add(unsigned a, unsigned m8, unsigned carry) {
+    const unsigned r = a + m8 + carry;
+    const unsigned half = ((a & 0x0F) + (m8 & 0x0F) + carry) & 0x10;
+    SetFlags(kFlagH | kNZVC, (half << 1) | Nz8(r) | Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
+    return static_cast<uint8_t>(r);
+  }
+  KORVANE_INLINE uint8_t Sub(unsigned a, unsigned m8, unsigned borrow) {
+    const unsigned r = a - m8 - borrow;
+    SetFlags(kNZVC, Nz8(r) | Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
+    return static_cast<uint8_t>(r);
+  }
+  KORVANE_INLINE uint8_t Logic(uint8_t r) {
+    SetFlags(kNZV, Nz8(r));
+    return r;
+  }
+
+  // --- Read-modify-write operations -----------------------------------
+
+  // N and Z from the result, V = N XOR C, for every shift and rotate.
+  KORVANE_INLINE uint8_t Shifted(unsigned r, unsigned carry) {
+    const unsigned n = (r >> 7) & 1;
+    SetFlags(kNZVC, Nz8(r) | ((n ^ carry) << 1) | carry);
+    return static_cast<uint8_t>(r);
+  }
+  KORVANE_INLINE uint8_t Neg(uint8_t v) { return Sub(0, v, 0); }
+  KORVANE_INLINE uint8_t Com(uint8_t v) {
+    const uint8_t r = static_cast<uint8_t>(~v);
+    SetFlags(kNZVC, Nz8(r) | kFlagC);
+    return r;
+  }
+  KORVANE_INLINE uint8_t Lsr(uint8_t v) { return Shifted(v >> 1, v & 1); }
+  KORVANE_INLINE uint8_t Ror(uint8_t v) { return Shifted((v >> 1) | (Carry() << 7), v & 1); }
+  KORVANE_INLINE uint8_t Asr(uint8_t v) { return Shifted((v >> 1) | (v & 0x80), v & 1); }
+  KORVANE_INLINE uint8_t Asl(uint8_t v) { return Shifted((v << 1) & 0xFF, v >> 7); }
+  KORVANE_INLINE uint8_t Rol(uint8_t v) { return Shifted(((v << 1) | Carry()) & 0xFF, v >> 7); }
+  KORVANE_INLINE uint8_t Dec(uint8_t v) {
+    const uint8_t r = static_cast<uint8_t>(v - 1);
+    SetFlags(kNZV, Nz8(r) | (v == 0x80 ? kFlagV : 0));
+    return r;
+  }
+  KORVANE_INLINE uint8_t Inc(uint8_t v) {
+    const uint8_t r = static_cast<uint8_t>(v + 1);
+    SetFlags(kNZV, Nz8(r) | (v == 0x7F ? kFlagV : 0));
+    return r;
+  }
+  KORVANE_INLINE void Tst(uint8_t v) { SetFlags(kNZVC, Nz8(v)); }
+  KORVANE_INLINE uint8_t Clr() {
+    SetFlags(kNZVC, kFlagZ);
+    return 0;
+  }
+
+  // --- 16-bit operations ----------------------------------------------
+
+  KORVANE_INLINE uint16_t Add16(unsigned a, unsigned m16) {
+    const unsigned r = a + m16;
+    SetFlags(kNZVC, Nz16(r) | Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
+    return static_cast<uint16_t>(r);
+  }
+  KORVANE_INLINE uint16_t Sub16(unsigned a, unsigned m16) {
+    const unsigned r = a - m16;
+    SetFlags(kNZVC, Nz16(r) | Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
+    return static_cast<uint16_t>(r);
+  }
+  KORVANE_INLINE uint16_t Load16(uint16_t value) {
+    SetFlags(kNZV, Nz16(value));
+    return value;
+  }
+
+  KORVANE_INLINE void Daa() {
+    unsigned t = c.a;
+    if ((c.cc & kFlagH) || (t & 0x0F) > 9) t += 6;
+    // The low-digit fix can carry the whole byte past 0xFF (0xFA..0xFF);
+    // such a byte still had a high digit above 9 and needs its 0x60.
+    if ((c.cc & kFlagC) || (t & 0xF0) > 0x90 || t > 0xFF) t += 0x60;
+    c.a = static_cast<uint8_t>(t);
+    const unsigned carry = Carry() | ((t >> 8) & 1);
+    const unsigned n = (c.a >> 7) & 1;
+    SetFlags(kNZVC, Nz8(c.a) | ((n ^ carry) << 1) | carry);
+  }
+
+  // C is bit 15 of the product, N is cleared and Z tells a zero product;
+  // V and H keep what they held.
+  KORVANE_INLINE void Mul() {
+    const unsigned product = c.a * c.b;
+    SetD(product);
+    SetFlags(kFlagN | kFlagZ | kFlagC, (product == 0 ? kFlagZ : 0) | ((product >> 15) & kFlagC));
+  }
+
+  KORVANE_INLINE int Illegal(uint8_t opcode, uint16_t address) {
+    bus.m.lastIllegal = IllegalRecord{opcode, address};
+    return kIllegalOperation;
+  }
+
+  KORVANE_INLINE int Step();
+};
+
+// One accumulator operation in the four forms of its column: immediate,
+// direct, indexed and extended (rows 8..B for A, C..F for B).
+#define KORVANE_FOUR_FORMS(op, statement)                     \
+  case op: {                                                  \
+    const uint8_t operand = Fetch();                          \
+    statement;                                                \
+  } break;                                                    \
+  case op + 0x10: {                                           \
+    const uint8_t operand = Read(Direct());                   \
+    statement;                                                \
+  } break;                                                    \
+  case op + 0x20: {                                           \
+    const uint8_t operand = Read(Indexed());                  \
+    statement;                                                \
+  } break;                                                    \
+  case op + 0x30: {                                           \
+    const uint8_t operand = Read(Extended());                 \
+    statement;                                                \
+  } break;
+
+#define KORVANE_FOUR_FORMS_16(op, statement)                  \
+  case op: {                                                  \
+    const uint16_t operand = Fetch16();                       \
+    statement;                                                \
+  } break;                                                    \
+  case op + 0x10: {                                           \
+    const uint16_t operand = Read16(Direct());                \
+    statement;                                                \
+  } break;                                                    \
+  case op + 0x20: {                                           \
+    const uint16_t operand = Read16(Indexed());               \
+    statement;                                                \
+  } break;                                                    \
+  case op + 0x30: {                                           \
+    const uint16_t operand = Read16(Extended());              \
+    statement;                                                \
+  } break;
+
+// Stores and JSR have no immediate form: direct, indexed, extended.
+#define KORVANE_MEMORY_FORMS(op, statement)                   \
+  case op: {                                                  \
+    const uint16_t ea = Direct();                             \
+    statement;                                                \
+  } break;                                                    \
+  case op + 0x10: {                                           \
+    const uint16_t ea = Indexed();                            \
+    statement;                                                \
+  } break;                                                    \
+  case op + 0x20: {                                           \
+    const uint16_t ea = Extended();                           \
+    statement;                                                \
+  } break;
+
+// Rows 4..7: the operation on A, on B, then on memory (indexed, extended)
+// with one read and one write.
+#define KORVANE_RMW_FORMS(op, operation)                      \
+  case op: c.a = operation(c.a); break;                       \
+  case op + 0x10: c.b = operation(c.b); break;                \
+  case op + 0x20: {                                           \
+    const uint16_t ea = Indexed();                            \
+    Write(ea, operation(Read(ea)));                           \
+  } break;                                                    \
+  case op + 0x30: {                                           \
+    const uint16_t ea = Extended();                           \
+    Write(ea, operation(Read(ea)));                           \
+  } break;
+
+template <typename Bus>
+KORVANE_INLINE int Interpreter<Bus>::Step() {
+  const uint16_t opcodeAddress = c.pc;
+  const uint8_t opcode = Fetch();
+
+  switch (opcode) {
+    // --- Inherent, 0x ---
+    case 0x01: break;  // NOP
+    case 0x04: {       // LSRD
+      const unsigned d = D(), out = d & 1;
+      SetD(d >> 1);
+      SetFlags(kNZVC, Nz16(d >> 1) | (out << 1) | out);
+    } break;
+    case 0x05: {  // ASLD
+      const unsigned d = D(), out = d >> 15, r = (d << 1) & 0xFFFF;
+      SetD(r);
+      SetFlags(kNZVC, Nz16(r) | ((((r >> 15) ^ out)) << 1) | out);
+    } break;
+    case 0x06: c.cc = c.a; break;  // TAP
+    case 0x07: c.a = c.cc; break;  // TPA
+    case 0x08: ++c.x; SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0); break;  // INX
+    case 0x09: --c.x; SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0); break;  // DEX
+    case 0x0A: c.cc &= ~kFlagV; break;
+    case 0x0B: c.cc |= kFlagV; break;
+    case 0x0C: c.cc &= ~kFlagC; break;
+    case 0x0D: c.cc |= kFlagC; break;
+    case 0x0E: c.cc &= ~kFlagI; break;
+    case 0x0F: c.cc |= kFlagI; break;
+
+    // --- Inherent, 1x ---
+    case 0x10: c.a = Sub(c.a, c.b, 0); break;  // SBA
+    case 0x11: Sub(c.a, c.b, 0); break;        // CBA
+    case 0x16: c.b = Logic(c.a); break;        // TAB
+    case 0x17: c.a = Logic(c.b); break;        // TBA
+    case 0x19: Daa(); break;
+    case 0x1B: c.a = Add(c.a, c.b, 0); break;  // ABA
+
+    // --- Relative, 2x ---
+    case 0x20: Branch(true); break;
+    case 0x21: Branch(false); break;
+    case 0x22: Branch(!Is(kFlagC | kFlagZ)); break;
+    case 0x23: Branch(Is(kFlagC | kFlagZ)); break;
+    case 0x24: Branch(!Is(kFlagC)); break;
+    case 0x25: Branch(Is(kFlagC)); break;
+    case 0x26: Branch(!Is(kFlagZ)); break;
+    case 0x27: Branch(Is(kFlagZ)); break;
+    case 0x28: Branch(!Is(kFlagV)); break;
+    case 0x29: Branch(Is(kFlagV)); break;
+    case 0x2A: Branch(!Is(kFlagN)); break;
+    case 0x2B: Branch(Is(kFlagN)); break;
+    case 0x2C: Branch(!NXorV()); break;
+    case 0x2D: Branch(NXorV()); break;
+    case 0x2E: Branch(!Is(kFlagZ) && !NXorV()); break;
+    case 0x2F: Branch(Is(kFlagZ) || NXorV()); break;
+
+    // --- Stack and index, 3x ---
+    case 0x30: c.x = static_cast<uint16_t>(c.sp + 1); break;  // TSX
+    case 0x31: ++c.sp; break;                                 // INS
+    case 0x32: c.a = Pull(); break;
+    case 0x33: c.b = Pull(); break;
+    case 0x34: --c.sp; break;                                 // DES
+    case 0x35: c.sp = static_cast<uint16_t>(c.x - 1); break;  // TXS
+    case 0x36: Push(c.a); break;
+    case 0x37: Push(c.b); break;
+    case 0x38: c.x = Pull16(); break;
+    case 0x39: c.pc = Pull16(); break;                        // RTS
+    case 0x3A: c.x = static_cast<uint16_t>(c.x + c.b); break; // ABX
+    case 0x3B:                                                // RTI
+      c.cc = Pull();
+      c.b = Pull();
+      c.a = Pull();
+      c.x = Pull16();
+      c.pc = Pull16();
+      break;
+    case 0x3C: Push16(c.x); break;
+    case 0x3D: Mul(); break;
+    case 0x3E: break;  // WAI: no waiting is modelled, only its cycles
+    case 0x3F:         // SWI
+      StackRegisters(c, [this](uint16_t address, uint8_t value) { Write(address, value); });
+      c.pc = Read16(0xFFF0 + kVectorSwi);
+      break;
+
+    // --- Accumulator and memory, 4x..7x ---
+    KORVANE_RMW_FORMS(0x40, Neg)
+    KORVANE_RMW_FORMS(0x43, Com)
+    KORVANE_RMW_FORMS(0x44, Lsr)
+    KORVANE_RMW_FORMS(0x46, Ror)
+    KORVANE_RMW_FORMS(0x47, Asr)
+    KORVANE_RMW_FORMS(0x48, Asl)
+    KORVANE_RMW_FORMS(0x49, Rol)
+    KORVANE_RMW_FORMS(0x4A, Dec)
+    KORVANE_RMW_FORMS(0x4C, Inc)
+    case 0x4D: Tst(c.a); break;
+    case 0x5D: Tst(c.b); break;
+    case 0x6D: Tst(Read(Indexed())); break;
+    case 0x7D: Tst(Read(Extended())); break;
+    case 0x6E: c.pc = Indexed(); break;   // JMP
+    case 0x7E: c.pc = Extended(); break;  // JMP
+    case 0x4F: c.a = Clr(); break;
+    case 0x5F: c.b = Clr(); break;
+    case 0x6F: Write(Indexed(), Clr()); break;   // no read first
+    case 0x7F: Write(Extended(), Clr()); break;
+
+    // --- Accumulator A, 8x..Bx ---
+    KORVANE_FOUR_FORMS(0x80, c.a = Sub(c.a, operand, 0))        // SUBA
+    KORVANE_FOUR_FORMS(0x81, Sub(c.a, operand, 0))              // CMPA
+    KORVANE_FOUR_FORMS(0x82, c.a = Sub(c.a, operand, Carry()))  // SBCA
+    KORVANE_FOUR_FORMS_16(0x83, SetD(Sub16(D(), operand)))      // SUBD
+    KORVANE_FOUR_FORMS(0x84, c.a = Logic(c.a & operand))        // ANDA
+    KORVANE_FOUR_FORMS(0x85, Logic(c.a & operand))              // BITA
+    KORVANE_FOUR_FORMS(0x86, c.a = Logic(operand))              // LDAA
+    KORVANE_MEMORY_FORMS(0x97, Write(ea, Logic(c.a)))           // STAA
+    KORVANE_FOUR_FORMS(0x88, c.a = Logic(c.a ^ operand))        // EORA
+    KORVANE_FOUR_FORMS(0x89, c.a = Add(c.a, operand, Carry()))  // ADCA
+    KORVANE_FOUR_FORMS(0x8A, c.a = Logic(c.a | operand))        // ORAA
+    KORVANE_FOUR_FORMS(0x8B, c.a = Add(c.a, operand, 0))        // ADDA
+    KORVANE_FOUR_FORMS_16(0x8C, Sub16(c.x, operand))            // CPX
+    case 0x8D: {                                                // BSR
+      const int8_t offset = static_cast<int8_t>(Fetch());
+      Push16(c.pc);
+      c.pc = static_cast<uint16_t>(c.pc + offset);
+    } break;
+    KORVANE_MEMORY_FORMS(0x9D, Push16(c.pc); c.pc = ea)         // JSR
+    KORVANE_FOUR_FORMS_16(0x8E, c.sp = Load16(operand))         // LDS
+    KORVANE_MEMORY_FORMS(0x9F, Write16(ea, Load16(c.sp)))       // STS
+
+    // --- Accumulator B and D, Cx..Fx ---
+    KORVANE_FOUR_FORMS(0xC0, c.b = Sub(c.b, operand, 0))        // SUBB
+    KORVANE_FOUR_FORMS(0xC1, Sub(c.b, operand, 0))              // CMPB
+    KORVANE_FOUR_FORMS(0xC2, c.b = Sub(c.b, operand, Carry()))  // SBCB
+    KORVANE_FOUR_FORMS_16(0xC3, SetD(Add16(D(), operand)))      // ADDD
+    KORVANE_FOUR_FORMS(0xC4, c.b = Logic(c.b & operand))        // ANDB
+    KORVANE_FOUR_FORMS(0xC5, Logic(c.b & operand))              // BITB
+    KORVANE_FOUR_FORMS(0xC6, c.b = Logic(operand))              // LDAB
+    KORVANE_MEMORY_FORMS(0xD7, Write(ea, Logic(c.b)))           // STAB
+    KORVANE_FOUR_FORMS(0xC8, c.b = Logic(c.b ^ operand))        // EORB
+    KORVANE_FOUR_FORMS(0xC9, c.b = Add(c.b, operand, Carry()))  // ADCB
+    KORVANE_FOUR_FORMS(0xCA, c.b = Logic(c.b | operand))        // ORAB
+    KORVANE_FOUR_FORMS(0xCB, c.b = Add(c.b, operand, 0))        // ADDB
+    KORVANE_FOUR_FORMS_16(0xCC, SetD(Load16(operand)))          // LDD
+    KORVANE_MEMORY_FORMS(0xDD, Write16(ea, Load16(D())))        // STD
+    KORVANE_FOUR_FORMS_16(0xCE, c.x = Load16(operand))          // LDX
+    KORVANE_MEMORY_FORMS(0xDF, Write16(ea, Load16(c.x)))        // STX
+
+    // --- Undefined: the addressing step of their row still runs ---
+    case 0x61: case 0x62: case 0x65: case 0x6B:
+      Indexed();
+      return Illegal(opcode, opcodeAddress);
+    case 0x71: case 0x72: case 0x75: case 0x7B:
+      Extended();
+      return Illegal(opcode, opcodeAddress);
+    default:
+      return Illegal(opcode, opcodeAddress);
+  }
+  return kOpcodeCycles[opcode];
+}
+
+#undef KORVANE_FOUR_FORMS
+#undef KORVANE_FOUR_FORMS_16
+#undef KORVANE_MEMORY_FORMS
+#undef KORVANE_RMW_FORMS
+
+// Each register moves in and out with one access of its own width. Left to
+// itself the compiler merges neighbouring loads (A and B as D, X and SP as
+// one word) but not the stores, and every following instruction then stalls
+// on a failed store-to-load forward. Relaxed atomic accesses compile to
+// plain moves that are never merged.
+template <typename T>
+KORVANE_INLINE T LoadRegister(T& field) {
+  return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
+}
+template <typename T>
+KORVANE_INLINE void StoreRegister(T& field, T value) {
+  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+
+KORVANE_INLINE CpuState LoadRegisters(CpuState& r) {
+  return CpuState{LoadRegister(r.a), LoadRegister(r.b), LoadRegister(r.x),
+                  LoadRegister(r.sp), LoadRegister(r.pc), LoadRegister(r.cc)};
+}
+
+KORVANE_INLINE void StoreRegisters(CpuState& r, const CpuState& c) {
+  StoreRegister(r.a, c.a);
+  StoreRegister(r.b, c.b);
+  StoreRegister(r.x, c.x);
+  StoreRegister(r.sp, c.sp);
+  StoreRegister(r.pc, c.pc);
+  StoreRegister(r.cc, c.cc);
+}
+
+}  // namespace interpreter
+}  // namespace korvane
