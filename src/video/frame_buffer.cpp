@@ -36,6 +36,36 @@ constexpr uint32_t Ef9345Colour(int i) {
   return Rgb(r, g, b);
 }
 
+// Two pixels as one 64-bit store, `first` on the left.
+uint64_t PixelPair(uint32_t first, uint32_t second) {
+  const uint32_t pixels[2] = {first, second};
+  uint64_t pair;
+  std::memcpy(&pair, pixels, sizeof pair);
+  return pair;
+}
+
+// One line of dots, written two pixels at a time: half as many stores as
+// pixels, which is what a frame of changing cells spends its time on.
+template <int kDots, int kWidth>
+void WriteDots(uint32_t* out, const uint32_t palette[16], const uint8_t* in) {
+  static_assert(kDots % 2 == 0 && (kWidth == 2 || kWidth == 3));
+  uint64_t pairs[kDots * kWidth / 2];
+  for (int d = 0; d < kDots; d += 2) {
+    uint32_t a = palette[in[d] & 15];
+    uint32_t b = palette[in[d + 1] & 15];
+    uint64_t* at = pairs + d * kWidth / 2;
+    if constexpr (kWidth == 2) {
+      at[0] = PixelPair(a, a);
+      at[1] = PixelPair(b, b);
+    } else {
+      at[0] = PixelPair(a, a);
+      at[1] = PixelPair(a, b);
+      at[2] = PixelPair(b, b);
+    }
+  }
+  std::memcpy(out, pairs, sizeof pairs);
+}
+
 // Writes one block of `kDots` x `kLines` indices, each dot `kWidth` pixels
 // wide, with its top-left pixel at (x0, y0). Most lines of a picture are one
 // colour (margins, borders, the lines between characters), so those are
@@ -55,10 +85,7 @@ void WritePixels(Machine& m, const uint8_t* cell, int x0, int y0) {
       std::fill_n(out, kDots * kWidth, palette[first]);
       continue;
     }
-    for (int d = 0; d < kDots; ++d) {
-      uint32_t colour = palette[in[d] & 15];
-      for (int p = 0; p < kWidth; ++p) out[kWidth * d + p] = colour;
-    }
+    WriteDots<kDots, kWidth>(out, palette, in);
   }
 }
 
