@@ -90,7 +90,7 @@ Cell MarginCell(const Ef9345State& s) {
 
 void PutMarginRow(Machine& m, int layoutRow) {
   Cell margin = MarginCell(m.ef9345);
-  for (int c = 0; c < 42; ++c) PutCell8x10(m, margin.Indices(), c, layoutRow);
+  for (int c = 0; c < 42; ++c) PutCellLines8x10(m, margin.lines, c, layoutRow);
 }
 
 // The new doubling state of a column, from its left neighbour in this row,
@@ -171,7 +171,7 @@ void PaintCharacter(Machine& m, const uint8_t* glyph, const Look& look, int posi
   for (int l = 0; l < 10; ++l) cell.lines[l] = SelectDots(kDotMasks[glyph[4 * l]], fg, bg);
   if (underline) cell.lines[9] = fg;
   ApplyDoubling(cell, doubling);
-  PutCell8x10(m, cell.Indices(), column + 1, layoutRow);
+  PutCellLines8x10(m, cell.lines, column + 1, layoutRow);
 }
 
 // Four colours named by the bits set in A; dot pairs take their colour from
@@ -195,7 +195,7 @@ void PaintQuadrichrome(Machine& m, uint8_t c, uint8_t b, uint8_t a, int column, 
       dots[8 * l + 2 * pair + 1] = colour;
     }
   }
-  PutCell8x10(m, dots, column + 1, layoutRow);
+  PutCellLines8x10(m, cell.lines, column + 1, layoutRow);
 }
 
 // Columns of a 40-column row, with the double-width repeat: the right half
@@ -272,7 +272,7 @@ void PaintEightyColumnCharacter(Machine& m, uint8_t x, uint8_t nibble, int halfC
   uint8_t dor = s.registers[kDor];
   uint8_t h = (nibble & 1) ? (dor >> 4) & 7 : dor & 7;
   uint8_t g = s.marginColour;
-  // Each line is built as eight dots, of which the first six are kept.
+  // Each line is built as eight dots, of which the writer keeps six.
   uint64_t lines[10];
   if (x & 0x80) {
     // Mosaic of 2 x 5 blocks, 3 dots by 2 lines each; the attribute nibble
@@ -290,9 +290,7 @@ void PaintEightyColumnCharacter(Machine& m, uint8_t x, uint8_t nibble, int halfC
     for (int l = 0; l < 10; ++l) lines[l] = SelectDots(kDotMasks[glyph[4 * l]], RepeatIndex(h), RepeatIndex(g));
     if (nibble & 2) lines[9] = RepeatIndex(h);
   }
-  uint8_t cell[60];
-  for (int l = 0; l < 10; ++l) std::memcpy(cell + 6 * l, &lines[l], 6);
-  PutCell6x10(m, cell, halfColumn, layoutRow);
+  PutCellLines6x10(m, lines, halfColumn, layoutRow);
 }
 
 void DrawMode3Row(Machine& m, int row) {
@@ -332,9 +330,10 @@ void DrawEf9345Row(Machine& m, int row) {
   s.displayFlag = row != 25;
   if (row < 0 || row > kLastDrawnRow) return;
   s.busyCount = kBusyPerRow;
+  SyncFrameCachePalette(m);
   Cell margin = MarginCell(s);
-  PutCell8x10(m, margin.Indices(), 0, row + 1);
-  PutCell8x10(m, margin.Indices(), 41, row + 1);
+  PutCellLines8x10(m, margin.lines, 0, row + 1);
+  PutCellLines8x10(m, margin.lines, 41, row + 1);
   if (row == 0) PutMarginRow(m, 0);
   uint8_t pat = s.registers[kPat];
   int shownBit = row == 0 ? 0x01 : row <= 11 ? 0x02 : 0x04;

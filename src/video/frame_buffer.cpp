@@ -1,6 +1,8 @@
 #include "video/frame_buffer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "core/machine.h"
@@ -66,18 +68,18 @@ void WriteDots(uint32_t* out, const uint32_t palette[16], const uint8_t* in) {
   std::memcpy(out, pairs, sizeof pairs);
 }
 
-// Writes one block of `kDots` x `kLines` indices, each dot `kWidth` pixels
-// wide, with its top-left pixel at (x0, y0). Most lines of a picture are one
-// colour (margins, borders, the lines between characters), so those are
-// filled without the per-dot shuffle. The palette is copied first so the
-// pixel stores cannot alias it.
+// Writes one block of `kLines` lines of `kDots` dots, each dot `kWidth`
+// pixels wide, with its top-left pixel at (x0, y0). Most lines of a picture
+// are one colour (margins, borders, the lines between characters), so those
+// are filled without the per-dot shuffle. The palette is copied first so
+// the pixel stores cannot alias it.
 template <int kDots, int kLines, int kWidth>
-void WritePixels(Machine& m, const uint8_t* cell, int x0, int y0) {
+void WritePixels(Machine& m, const uint64_t* lines, int x0, int y0) {
   uint32_t palette[16];
   std::memcpy(palette, m.palette.data(), sizeof palette);
   uint32_t* out = m.frame.Line(y0) + x0;
   for (int l = 0; l < kLines; ++l, out += kFrameWidth) {
-    const uint8_t* in = cell + l * kDots;
+    const auto* in = reinterpret_cast<const uint8_t*>(lines + l);
     int first = in[0] & 15;
     bool uniform = true;
     for (int d = 1; d < kDots; ++d) uniform &= (in[d] & 15) == first;
@@ -89,31 +91,6 @@ void WritePixels(Machine& m, const uint8_t* cell, int x0, int y0) {
   }
 }
 
-// Equality of two small blocks, word by word without early exits: the
-// compiler turns it into a few vector compares, much cheaper at these sizes
-// than a call to memcmp.
-template <int kSize>
-bool SameBytes(const void* a, const void* b) {
-  static_assert(kSize % 4 == 0);
-  const auto* pa = static_cast<const uint8_t*>(a);
-  const auto* pb = static_cast<const uint8_t*>(b);
-  uint64_t difference = 0;
-  int i = 0;
-  for (; i + 8 <= kSize; i += 8) {
-    uint64_t wa, wb;
-    std::memcpy(&wa, pa + i, 8);
-    std::memcpy(&wb, pb + i, 8);
-    difference |= wa ^ wb;
-  }
-  if (i < kSize) {
-    uint32_t wa, wb;
-    std::memcpy(&wa, pa + i, 4);
-    std::memcpy(&wb, pb + i, 4);
-    difference |= wa ^ wb;
-  }
-  return difference == 0;
-}
-
 // Marks invalid every entry of `layer` whose block meets the given one.
 void ForgetBlock(CellLayer& layer, int x0, int y0, int width, int height) {
   int lastRow = std::min(layer.rows - 1, (y0 + height - 1) / layer.lines);
@@ -122,33 +99,52 @@ void ForgetBlock(CellLayer& layer, int x0, int y0, int width, int height) {
     for (int c = x0 / layer.pixelWidth; c <= lastColumn; ++c) layer.valid[r * layer.columns + c] = 0;
 }
 
+// The dots of a line a writer of `kDots`-dot cells keeps: bytes 6 and 7 of
+// a 6-dot line are cleared so they never decide a comparison.
+template <int kDots>
+uint64_t KeptDots(uint64_t line) {
+  if constexpr (kDots == 8) {
+    return line;
+  } else {
+    constexpr uint64_t kSixDots = std::bit_cast<uint64_t>(std::array<uint8_t, 8>{255, 255, 255, 255, 255, 255, 0, 0});
+    return line & kSixDots;
+  }
+}
+
 // The cached path of every writer. Once an entry is valid, no other layer
 // holds a valid entry over its block (the write that validated it forgot
 // them, and any later write of theirs would have forgotten this one), so
 // overlaps only need forgetting when an invalid entry is written.
+// Lines are compared one by one, as the 8-byte words the renderer has just
+// stored, so the loads read straight from those stores.
 template <int kDots, int kLines, int kWidth>
 void PutCachedCell(Machine& m, CellLayer FrameCache::*own, CellLayer FrameCache::*otherA,
-                   CellLayer FrameCache::*otherB, const uint8_t* cell, int column, int row) {
-  constexpr int kSize = kDots * kLines;
+                   CellLayer FrameCache::*otherB, const uint64_t* lines, int column, int row) {
   FrameCache& cache = m.frame.cache;
-  if (!SameBytes<sizeof(Palette)>(m.palette.data(), cache.palette.data())) {
-    InvalidateFrameCache(m);
-    cache.palette = m.palette;
-  }
   CellLayer& layer = cache.*own;
   int entry = row * layer.columns + column;
-  uint8_t* stored = layer.indices.data() + static_cast<size_t>(entry) * kSize;
+  uint64_t* stored = layer.cells.data() + static_cast<std::size_t>(entry) * kLines;
   int x0 = column * kDots * kWidth;
   int y0 = row * kLines;
   if (layer.valid[entry]) {
-    if (SameBytes<kSize>(stored, cell)) return;
+    int l = 0;
+    while (l < kLines && KeptDots<kDots>(lines[l]) == stored[l]) ++l;
+    if (l == kLines) return;
   } else {
     ForgetBlock(cache.*otherA, x0, y0, kDots * kWidth, kLines);
     ForgetBlock(cache.*otherB, x0, y0, kDots * kWidth, kLines);
     layer.valid[entry] = 1;
   }
-  std::memcpy(stored, cell, kSize);
-  WritePixels<kDots, kLines, kWidth>(m, cell, x0, y0);
+  for (int l = 0; l < kLines; ++l) stored[l] = KeptDots<kDots>(lines[l]);
+  WritePixels<kDots, kLines, kWidth>(m, stored, x0, y0);
+}
+
+// A cell handed over as index bytes, as lines of eight dots.
+template <int kDots, int kLines>
+std::array<uint64_t, kLines> CellLines(const uint8_t* cell) {
+  std::array<uint64_t, kLines> lines{};
+  for (int l = 0; l < kLines; ++l) std::memcpy(&lines[l], cell + kDots * l, kDots);
+  return lines;
 }
 
 }  // namespace
@@ -163,19 +159,43 @@ void BuildPalette(Machine& m) {
   }
 }
 
-void PutCell8x12(Machine& m, const uint8_t cell[96], int column, int row) {
+void PutCellLines8x12(Machine& m, const uint64_t lines[12], int column, int row) {
   PutCachedCell<8, 12, 3>(m, &FrameCache::cells8x12, &FrameCache::cells8x10,
-                          &FrameCache::cells6x10, cell, column, row);
+                          &FrameCache::cells6x10, lines, column, row);
+}
+
+void PutCellLines8x10(Machine& m, const uint64_t lines[10], int column, int row) {
+  PutCachedCell<8, 10, 3>(m, &FrameCache::cells8x10, &FrameCache::cells8x12,
+                          &FrameCache::cells6x10, lines, column, row);
+}
+
+void PutCellLines6x10(Machine& m, const uint64_t lines[10], int halfColumn, int row) {
+  PutCachedCell<6, 10, 2>(m, &FrameCache::cells6x10, &FrameCache::cells8x12,
+                          &FrameCache::cells8x10, lines, halfColumn, row);
+}
+
+void PutCell8x12(Machine& m, const uint8_t cell[96], int column, int row) {
+  SyncFrameCachePalette(m);
+  PutCellLines8x12(m, CellLines<8, 12>(cell).data(), column, row);
 }
 
 void PutCell8x10(Machine& m, const uint8_t cell[80], int column, int row) {
-  PutCachedCell<8, 10, 3>(m, &FrameCache::cells8x10, &FrameCache::cells8x12,
-                          &FrameCache::cells6x10, cell, column, row);
+  SyncFrameCachePalette(m);
+  PutCellLines8x10(m, CellLines<8, 10>(cell).data(), column, row);
 }
 
 void PutCell6x10(Machine& m, const uint8_t cell[60], int halfColumn, int row) {
-  PutCachedCell<6, 10, 2>(m, &FrameCache::cells6x10, &FrameCache::cells8x12,
-                          &FrameCache::cells8x10, cell, halfColumn, row);
+  SyncFrameCachePalette(m);
+  PutCellLines6x10(m, CellLines<6, 10>(cell).data(), halfColumn, row);
+}
+
+void SyncFrameCachePalette(Machine& m) {
+  FrameCache& cache = m.frame.cache;
+  uint32_t difference = 0;
+  for (int i = 0; i < 16; ++i) difference |= m.palette[i] ^ cache.palette[i];
+  if (difference == 0) return;
+  InvalidateFrameCache(m);
+  cache.palette = m.palette;
 }
 
 void InvalidateFrameCache(Machine& m) {

@@ -17,23 +17,23 @@ constexpr int kFrameHeight = 270;
 
 using Palette = std::array<uint32_t, 16>;
 
-// One cell writer's memory of what it last put at each of its positions.
-// An entry is only trusted while `valid` is set: the block then shows exactly
-// `indices` looked up in the cache's palette.
+// One cell writer's memory of what it last put at each of its positions,
+// kept as lines of eight dots (see RepeatIndex; the 6-dot cells keep bytes
+// 6 and 7 zero). An entry is only trusted while `valid` is set: the block
+// then shows exactly those lines looked up in the cache's palette.
 struct CellLayer {
-  int cellSize;  // index bytes per cell
+  int lines;  // per cell
   int columns, rows;
-  int pixelWidth, lines;  // the block one cell covers
-  std::vector<uint8_t> indices;
+  int pixelWidth;  // of the block one cell covers
+  std::vector<uint64_t> cells;
   std::vector<uint8_t> valid;
 
   CellLayer(int dots, int lineCount, int dotWidth, int columnCount, int rowCount)
-      : cellSize(dots * lineCount),
+      : lines(lineCount),
         columns(columnCount),
         rows(rowCount),
         pixelWidth(dots * dotWidth),
-        lines(lineCount),
-        indices(static_cast<std::size_t>(cellSize) * columnCount * rowCount),
+        cells(static_cast<std::size_t>(lineCount) * columnCount * rowCount),
         valid(static_cast<std::size_t>(columnCount) * rowCount, 0) {}
 };
 
@@ -66,6 +66,19 @@ void BuildPalette(Machine& m);
 void PutCell8x12(Machine& m, const uint8_t cell[96], int column, int row);
 void PutCell8x10(Machine& m, const uint8_t cell[80], int column, int row);
 void PutCell6x10(Machine& m, const uint8_t cell[60], int halfColumn, int row);
+
+// Forgets every cell when `m.palette` is no longer the colours the cells
+// were drawn in.
+void SyncFrameCachePalette(Machine& m);
+
+// The same writers for cells built as lines of eight dots (see RepeatIndex),
+// which is how the renderers build them; the 6-dot writer ignores bytes 6
+// and 7 of each line. They leave the palette comparison to the caller: a
+// renderer calls SyncFrameCachePalette once per row, as nothing can change
+// the palette in the middle of a row.
+void PutCellLines8x12(Machine& m, const uint64_t lines[12], int column, int row);
+void PutCellLines8x10(Machine& m, const uint64_t lines[10], int column, int row);
+void PutCellLines6x10(Machine& m, const uint64_t lines[10], int halfColumn, int row);
 
 // Forgets every cell the writers remember. Whatever stores pixels without
 // going through a writer (blanking the picture, a test filling it) calls

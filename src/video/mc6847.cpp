@@ -26,7 +26,6 @@ constexpr uint8_t kGm2IntExt = 0x04;
 // A cell as twelve lines of eight dots (see RepeatIndex).
 struct Cell {
   uint64_t lines[12];
-  const uint8_t* Indices() const { return reinterpret_cast<const uint8_t*>(lines); }
 };
 
 constexpr std::array<uint64_t, 256> kDotMasks = DotMasks(7);
@@ -140,7 +139,7 @@ void DrawTextCells(Machine& m, int displayRow, uint8_t latch) {
       InternalCharacter(cell, haveFont ? font.data() + (b & 0x3F) * kMc6847GlyphRows : nullptr, b,
                         css);
     }
-    PutCell8x12(m, cell.Indices(), kFirstDisplayCell + k, kFirstDisplayRow + displayRow);
+    PutCellLines8x12(m, cell.lines, kFirstDisplayCell + k, kFirstDisplayRow + displayRow);
   }
 }
 
@@ -173,13 +172,14 @@ void DrawGraphicsCells(Machine& m, int displayRow, uint8_t latch) {
     }
   }
   for (int k = 0; k < kDisplayCells; ++k)
-    PutCell8x12(m, cells[k].Indices(), kFirstDisplayCell + k, kFirstDisplayRow + displayRow);
+    PutCellLines8x12(m, cells[k].lines, kFirstDisplayCell + k, kFirstDisplayRow + displayRow);
 }
 
 }  // namespace
 
 void DrawMc6847Row(Machine& m, int row) {
   if (row < 0 || row > kLastLayoutRow) return;
+  SyncFrameCachePalette(m);
   uint8_t latch = m.memory.videoModeLatch;
   m.mc6847.borderIndex = BorderIndex(latch);
   Cell border;
@@ -187,7 +187,7 @@ void DrawMc6847Row(Machine& m, int row) {
   bool displayRow = row >= kFirstDisplayRow && row <= kLastDisplayRow;
   for (int c = 0; c < 42; ++c) {
     bool displayCell = c >= kFirstDisplayCell && c < kFirstDisplayCell + kDisplayCells;
-    if (!displayRow || !displayCell) PutCell8x12(m, border.Indices(), c, row);
+    if (!displayRow || !displayCell) PutCellLines8x12(m, border.lines, c, row);
   }
   if (!displayRow) return;
   if (latch & kAlphaGraphics) DrawGraphicsCells(m, row - kFirstDisplayRow, latch);
