@@ -46,14 +46,16 @@ std::unique_ptr<Machine> MachineRunning(int type, const std::vector<uint8_t>& pr
   return m;
 }
 
-// One iteration is one emulated second: 22,050 sample-sized calls.
-void RunEmulatedSeconds(benchmark::State& state, int type, const std::vector<uint8_t>& program) {
+// One iteration is one emulated second: 22,050 sample-sized calls, or
+// `calls` calls sharing the second's cycles.
+void RunEmulatedSeconds(benchmark::State& state, int type, const std::vector<uint8_t>& program,
+                        int calls = 22050) {
   auto machine = MachineRunning(type, program);
   Machine& m = *machine;
-  const int budget = CyclesPerSample(m);
+  const int budget = calls == 22050 ? CyclesPerSample(m) : m.settings.frequencyKhz * 1000 / calls;
   const uint64_t start = m.scheduler.totalCycles;
   for (auto _ : state) {
-    for (int sample = 0; sample < 22050; ++sample) RunCycles(m, budget);
+    for (int call = 0; call < calls; ++call) RunCycles(m, budget);
   }
   const double cycles = static_cast<double>(m.scheduler.totalCycles - start);
   state.counters["cycles_per_s"] = benchmark::Counter(cycles, benchmark::Counter::kIsRate);
@@ -62,10 +64,14 @@ void RunEmulatedSeconds(benchmark::State& state, int type, const std::vector<uin
 }
 
 void BM_Mc10CpuBound(benchmark::State& state) { RunEmulatedSeconds(state, 0, kCpuBoundLoop); }
+// The same with 50 calls a second: what the loop costs without the
+// per-call overhead of audio-sized budgets.
+void BM_Mc10CpuBoundLongCalls(benchmark::State& state) { RunEmulatedSeconds(state, 0, kCpuBoundLoop, 50); }
 void BM_Mc10KeyboardPoll(benchmark::State& state) { RunEmulatedSeconds(state, 0, kKeyboardPollLoop); }
 void BM_Alice90CpuBound(benchmark::State& state) { RunEmulatedSeconds(state, 3, kCpuBoundLoop); }
 
 BENCHMARK(BM_Mc10CpuBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mc10CpuBoundLongCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mc10KeyboardPoll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Alice90CpuBound)->Unit(benchmark::kMillisecond);
 

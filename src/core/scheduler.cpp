@@ -108,7 +108,7 @@ int CyclesToNextEvent(const Machine& m) {
 
 // Instructions that end before the next event only count, so their cycles
 // can be handed over in one sum; nothing in between can tell the difference.
-[[gnu::noinline]] void SkipEventlessCycles(Machine& m, int cycles) {
+void SkipEventlessCycles(Machine& m, int cycles) {
   SchedulerState& s = m.scheduler;
   if (m.memory.ef9345Video) m.ef9345.busyCount -= kEf9345BusyPerCycle * cycles;
   s.periodicAccumulator += cycles;
@@ -117,45 +117,106 @@ int CyclesToNextEvent(const Machine& m) {
   s.rowAccumulator += cycles;
 }
 
-// The bus of RunCycles' interpreter. Cycles of finished instructions reach
-// the timer, the busy count and the accumulators late, in one sum, so the
-// few slow-path addresses that read or change them (the timer registers,
-// the EF9345) first bring them up to date.
+// RunCycles' loop only counts down to the next event (or the budget's end);
+// this is what it needs to hand the counted cycles over. Kept apart from
+// the countdown, which has to stay in a host register, so the out-of-line
+// paths below can take it by reference.
+struct DeferredTime {
+  int budgetLeft;   // cycles of the budget not yet handed over
+  int planned = 0;  // the countdown when the counters were last up to date
+  int eventAt = 0;  // from then, cycles until the first event (never later than the real one)
+  // Counted here rather than in a local: one host register fewer in the loop.
+  int instructions = 0;
+};
+
+// Gives the cycles counted since then to the timer, busy count and
+// accumulators.
+void Settle(Machine& m, DeferredTime& t, int countdown) {
+  const int cycles = t.planned - countdown;
+  if (cycles == 0) return;
+  SkipEventlessCycles(m, cycles);
+  t.budgetLeft -= cycles;
+  t.eventAt -= cycles;
+  t.planned = countdown;
+}
+
+// The countdown to the next event or the budget's end, from settled state:
+// at least 1, since an accumulator a caller left past its period still has
+// to wait for the end of the next instruction.
+int Plan(const Machine& m, DeferredTime& t) {
+  t.eventAt = CyclesToNextEvent(m);
+  t.planned = std::max(1, std::min(t.budgetLeft, t.eventAt));
+  return t.planned;
+}
+
+// The slow-path addresses that see emulated time (the timer registers, the
+// EF9345) get it up to date first.
+[[gnu::noinline]] uint8_t ReadUnpaged(Machine& m, DeferredTime& t, int countdown, uint16_t address) {
+  if (IsTimedAddress(address)) Settle(m, t, countdown);
+  return ReadMemorySlow(m, address);
+}
+
+// Returns the new countdown: a new compare value or a counter preset can
+// bring the next event closer (reads never do).
+[[gnu::noinline]] int WriteUnpaged(Machine& m, DeferredTime& t, int countdown, uint16_t address,
+                                   uint8_t value) {
+  if (!IsTimedAddress(address)) {
+    WriteMemorySlow(m, address, value);
+    return countdown;
+  }
+  Settle(m, t, countdown);
+  WriteMemorySlow(m, address, value);
+  const int toTimerEvent = TimerCyclesToNextEvent(m.timer);
+  t.eventAt = std::min(t.eventAt, toTimerEvent);
+  if (toTimerEvent < countdown) countdown = t.planned = toTimerEvent;
+  return countdown;
+}
+
+// The bus of RunCycles' interpreter: the page tables inline, everything
+// else out of line so the loop stays small.
 struct ScheduledBus {
   Machine& m;
-  int budgetLeft;     // cycles of the budget not yet handed over
+  DeferredTime& time;
   int countdown = 0;  // cycles until the next event or the budget's end; <= 0: due
-  int planned = 0;    // countdown when the counters were last brought up to date
 
   KORVANE_INLINE uint8_t Read(uint16_t address) {
     if (const uint8_t* page = m.memory.readPage[address >> 8]) [[likely]] return page[address & 0xFF];
-    if (IsTimedAddress(address)) Settle();
-    return ReadMemorySlow(m, address);
+    return ReadUnpaged(m, time, countdown, address);
   }
   KORVANE_INLINE void Write(uint16_t address, uint8_t value) {
     if (uint8_t* page = m.memory.writePage[address >> 8]) [[likely]] {
       page[address & 0xFF] = value;
       return;
     }
-    if (!IsTimedAddress(address)) return WriteMemorySlow(m, address, value);
-    Settle();
-    WriteMemorySlow(m, address, value);
-    // A new compare value or a counter preset can bring the next event
-    // closer; reads never do.
-    const int toTimerEvent = TimerCyclesToNextEvent(m.timer);
-    if (toTimerEvent < countdown) countdown = planned = toTimerEvent;
+    countdown = WriteUnpaged(m, time, countdown, address, value);
   }
-
-  // Hands the cycles counted since the last call over to the counters.
-  KORVANE_INLINE void Settle() {
-    const int cycles = planned - countdown;
-    if (cycles == 0) return;
-    SkipEventlessCycles(m, cycles);
-    budgetLeft -= cycles;
-    planned = countdown;
-  }
-  KORVANE_INLINE void Plan() { countdown = planned = std::min(budgetLeft, CyclesToNextEvent(m)); }
 };
+
+// Both out-of-line steps below expect the registers in m.cpu: the loop's
+// copy must never have its address taken, or it would no longer live in
+// host registers.
+
+// A trap at PC, if any, with the counters up to date around its handler.
+// Returns the new countdown.
+[[gnu::noinline]] int RunRomTrap(Machine& m, DeferredTime& t, int countdown) {
+  const RomTrap* trap = FindRomTrap(m.scheduler, m.cpu.pc);
+  if (!trap) return countdown;
+  Settle(m, t, countdown);
+  trap->handler(m, trap->resume, trap->secondResume);
+  return Plan(m, t);
+}
+
+// The instruction just run, of `cycles` cycles, reached an event or the
+// budget's end: the cycles before it only count, its own go through the
+// full sequence. Returns the new countdown, or 0 when the budget is used.
+[[gnu::noinline]] int FinishTimedInstruction(Machine& m, DeferredTime& t, int countdown, int cycles) {
+  Settle(m, t, countdown + cycles);
+  t.budgetLeft -= cycles;
+  FinishInstruction(m, cycles);
+  if (t.budgetLeft > 0) return Plan(m, t);
+  t.planned = 0;  // nothing left to hand over
+  return 0;
+}
 
 void OnIllegalOperation(Machine& m) {
   if (!m.settings.stopOnInvalidOpcode) return;
@@ -171,49 +232,38 @@ void OnIllegalOperation(Machine& m) {
 // handler, an event, the end of the call).
 int RunCycles(Machine& m, int budget) {
   if (budget <= 0) return 0;
-  interpreter::Interpreter<ScheduledBus> cpu{ScheduledBus{m, budget}, m.cpu};
+  DeferredTime time{budget};
+  interpreter::Interpreter<ScheduledBus> cpu{ScheduledBus{m, time}, interpreter::LoadRegisters(m.cpu)};
   ScheduledBus& bus = cpu.bus;
-  const SchedulerState& s = m.scheduler;
-  int instructions = 0;
   bool illegal = false;
-  bus.Plan();
+  bus.countdown = Plan(m, time);
 
   for (;;) {
-    const uint16_t pc = cpu.c.pc;
-    if (s.trapPage[pc >> 8]) [[unlikely]] {
-      if (const RomTrap* trap = FindRomTrap(s, pc)) {
-        bus.Settle();
-        m.cpu = cpu.c;
-        trap->handler(m, trap->resume, trap->secondResume);
-        cpu.c = m.cpu;
-        bus.Plan();
-      }
+    if (m.scheduler.trapPage[cpu.c.pc >> 8]) [[unlikely]] {
+      interpreter::StoreRegisters(m.cpu, cpu.c);
+      bus.countdown = RunRomTrap(m, time, bus.countdown);
+      cpu.c = interpreter::LoadRegisters(m.cpu);
     }
     const int n = cpu.Step();
     if (n == kIllegalOperation) [[unlikely]] {
       illegal = true;
       break;
     }
-    ++instructions;
+    ++time.instructions;
     bus.countdown -= n;
     if (bus.countdown > 0) [[likely]] continue;
-
-    // This instruction reaches an event or the budget's end: the cycles
-    // before it only count, its own go through the full sequence.
-    bus.countdown += n;
-    bus.Settle();
-    m.cpu = cpu.c;
-    FinishInstruction(m, n);
-    cpu.c = m.cpu;
-    bus.budgetLeft -= n;
-    if (bus.budgetLeft <= 0) break;
-    bus.Plan();
+    // Only the budget's end, as in most calls: the cycles just count.
+    if (time.planned - bus.countdown < time.eventAt) break;
+    interpreter::StoreRegisters(m.cpu, cpu.c);
+    bus.countdown = FinishTimedInstruction(m, time, bus.countdown, n);
+    cpu.c = interpreter::LoadRegisters(m.cpu);
+    if (bus.countdown == 0) break;
   }
 
-  bus.Settle();
-  m.cpu = cpu.c;
-  m.scheduler.totalCycles += static_cast<uint64_t>(budget - bus.budgetLeft);
-  m.scheduler.totalInstructions += static_cast<uint64_t>(instructions);
+  Settle(m, time, bus.countdown);
+  interpreter::StoreRegisters(m.cpu, cpu.c);
+  m.scheduler.totalCycles += static_cast<uint64_t>(budget - time.budgetLeft);
+  m.scheduler.totalInstructions += static_cast<uint64_t>(time.instructions);
   if (illegal) OnIllegalOperation(m);
   return 0;
 }

@@ -41,10 +41,17 @@ constexpr uint8_t Overflow16(unsigned a, unsigned m, unsigned r) {
 // goes straight to ReadMemory and WriteMemory, the scheduler's bus also keeps
 // its deferred time up to date before an access that can see it. A Bus has
 // `Machine& m`, Read(address) and Write(address, value).
+// The registers as the interpreter holds them: full-width integers, each
+// kept within its register's range, so that every one gets a host register
+// of its own instead of being packed with its neighbours.
+struct Registers {
+  unsigned a, b, x, sp, pc, cc;
+};
+
 template <typename Bus>
 struct Interpreter {
   Bus bus;
-  CpuState c;
+  Registers c;
 
   KORVANE_INLINE uint8_t Read(uint16_t address) { return bus.Read(address); }
   KORVANE_INLINE void Write(uint16_t address, uint8_t value) { bus.Write(address, value); }
@@ -57,10 +64,14 @@ struct Interpreter {
     Write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value));
   }
 
-  KORVANE_INLINE uint8_t Fetch() { return Read(c.pc++); }
+  KORVANE_INLINE uint8_t Fetch() {
+    const uint8_t value = Read(c.pc);
+    c.pc = (c.pc + 1) & 0xFFFF;
+    return value;
+  }
   KORVANE_INLINE uint16_t Fetch16() {
     const uint16_t value = Read16(c.pc);
-    c.pc += 2;
+    c.pc = (c.pc + 2) & 0xFFFF;
     return value;
   }
 
@@ -68,8 +79,14 @@ struct Interpreter {
   KORVANE_INLINE uint16_t Indexed() { return static_cast<uint16_t>(c.x + Fetch()); }
   KORVANE_INLINE uint16_t Extended() { return Fetch16(); }
 
-  KORVANE_INLINE void Push(uint8_t value) { Write(c.sp--, value); }
-  KORVANE_INLINE uint8_t Pull() { return Read(++c.sp); }
+  KORVANE_INLINE void Push(uint8_t value) {
+    Write(c.sp, value);
+    c.sp = (c.sp - 1) & 0xFFFF;
+  }
+  KORVANE_INLINE uint8_t Pull() {
+    c.sp = (c.sp + 1) & 0xFFFF;
+    return Read(c.sp);
+  }
   KORVANE_INLINE void Push16(uint16_t value) {
     Push(static_cast<uint8_t>(value));
     Push(static_cast<uint8_t>(value >> 8));
@@ -280,8 +297,8 @@ KORVANE_INLINE int Interpreter<Bus>::Step() {
     } break;
     case 0x06: c.cc = c.a; break;  // TAP
     case 0x07: c.a = c.cc; break;  // TPA
-    case 0x08: ++c.x; SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0); break;  // INX
-    case 0x09: --c.x; SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0); break;  // DEX
+    case 0x08: c.x = (c.x + 1) & 0xFFFF; SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0); break;  // INX
+    case 0x09: c.x = (c.x - 1) & 0xFFFF; SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0); break;  // DEX
     case 0x0A: c.cc &= ~kFlagV; break;
     case 0x0B: c.cc |= kFlagV; break;
     case 0x0C: c.cc &= ~kFlagC; break;
@@ -317,10 +334,10 @@ KORVANE_INLINE int Interpreter<Bus>::Step() {
 
     // --- Stack and index, 3x ---
     case 0x30: c.x = static_cast<uint16_t>(c.sp + 1); break;  // TSX
-    case 0x31: ++c.sp; break;                                 // INS
+    case 0x31: c.sp = (c.sp + 1) & 0xFFFF; break;             // INS
     case 0x32: c.a = Pull(); break;
     case 0x33: c.b = Pull(); break;
-    case 0x34: --c.sp; break;                                 // DES
+    case 0x34: c.sp = (c.sp - 1) & 0xFFFF; break;             // DES
     case 0x35: c.sp = static_cast<uint16_t>(c.x - 1); break;  // TXS
     case 0x36: Push(c.a); break;
     case 0x37: Push(c.b); break;
@@ -436,18 +453,18 @@ KORVANE_INLINE void StoreRegister(T& field, T value) {
   std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
 }
 
-KORVANE_INLINE CpuState LoadRegisters(CpuState& r) {
-  return CpuState{LoadRegister(r.a), LoadRegister(r.b), LoadRegister(r.x),
-                  LoadRegister(r.sp), LoadRegister(r.pc), LoadRegister(r.cc)};
+KORVANE_INLINE Registers LoadRegisters(CpuState& r) {
+  return Registers{LoadRegister(r.a), LoadRegister(r.b), LoadRegister(r.x),
+                   LoadRegister(r.sp), LoadRegister(r.pc), LoadRegister(r.cc)};
 }
 
-KORVANE_INLINE void StoreRegisters(CpuState& r, const CpuState& c) {
-  StoreRegister(r.a, c.a);
-  StoreRegister(r.b, c.b);
-  StoreRegister(r.x, c.x);
-  StoreRegister(r.sp, c.sp);
-  StoreRegister(r.pc, c.pc);
-  StoreRegister(r.cc, c.cc);
+KORVANE_INLINE void StoreRegisters(CpuState& r, const Registers& c) {
+  StoreRegister(r.a, static_cast<uint8_t>(c.a));
+  StoreRegister(r.b, static_cast<uint8_t>(c.b));
+  StoreRegister(r.x, static_cast<uint16_t>(c.x));
+  StoreRegister(r.sp, static_cast<uint16_t>(c.sp));
+  StoreRegister(r.pc, static_cast<uint16_t>(c.pc));
+  StoreRegister(r.cc, static_cast<uint8_t>(c.cc));
 }
 
 }  // namespace interpreter

@@ -4,21 +4,23 @@
 
 #include <cstdint>
 
-#include "cpu/cpu.h"
 
 namespace korvane {
 
 // PC low, PC high, X low, X high, A, B, CC; each byte written at SP, then
 // SP moves down. The caller's copy of the registers is the one updated, and
 // the caller's bus does the writes: the scheduler's bus has to see them.
-template <typename WriteByte>
-inline void StackRegisters(CpuState& c, WriteByte&& write) {
+template <typename Registers, typename WriteByte>
+inline void StackRegisters(Registers& c, WriteByte&& write) {
   const uint8_t frame[7] = {
       static_cast<uint8_t>(c.pc), static_cast<uint8_t>(c.pc >> 8),
       static_cast<uint8_t>(c.x),  static_cast<uint8_t>(c.x >> 8),
-      c.a, c.b, c.cc,
+      static_cast<uint8_t>(c.a), static_cast<uint8_t>(c.b), static_cast<uint8_t>(c.cc),
   };
-  for (uint8_t byte : frame) write(c.sp--, byte);
+  for (uint8_t byte : frame) {
+    write(static_cast<uint16_t>(c.sp), byte);
+    c.sp = static_cast<uint16_t>(c.sp - 1);
+  }
 }
 
 }  // namespace korvane
