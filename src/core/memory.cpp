@@ -147,13 +147,21 @@ const uint8_t* ReadableRomPage(const Machine& m, int page) {
 
 }  // namespace
 
+// Page 0 and the I/O page are the slow path's everyday business (direct
+// page variables, port 1, the keyboard rows at 0xBFFF): they are told
+// apart before anything else.
 uint8_t ReadMemorySlow(Machine& m, uint16_t address) {
   const MemoryState& mem = m.memory;
-  if (address < 0x0020) return ReadOnChip(m, address);
-  if (address < 0x0100) {
-    if (!mem.diskDrives) return mem.ram[address];
-    if (address >= 0x0080 && ZeroPageRamEnabled(m)) return mem.ram[address];
-    return DiskExtensionByte(m, address);
+  switch (address >> 8) {
+    case 0x00:
+      if (address < 0x0020) return ReadOnChip(m, address);
+      if (!mem.diskDrives) return mem.ram[address];
+      if (address >= 0x0080 && ZeroPageRamEnabled(m)) return mem.ram[address];
+      return DiskExtensionByte(m, address);
+    case 0xBF:
+      return ReadIoPage(m, address);
+    default:
+      break;
   }
   if (address < 0x2000) {
     if (mem.diskDrives) return DiskExtensionByte(m, address);
@@ -162,16 +170,20 @@ uint8_t ReadMemorySlow(Machine& m, uint16_t address) {
   if (address < 0x3000) return (mem.diskDrives || mem.optionalRam) ? mem.ram[address] : 0xFF;
   if (address < 0x5000) return mem.ram[address];
   if (address < 0xBF00) return HighRamIsMapped(mem, address) ? mem.ram[address] : 0xFF;
-  if (address < 0xC000) return ReadIoPage(m, address);
   return ReadHighRom(m, address);
 }
 
 void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value) {
   MemoryState& mem = m.memory;
-  if (address < 0x0020) return WriteOnChip(m, address, value);
-  if (address < 0x0100) {
-    if (!mem.diskDrives || (address >= 0x0080 && ZeroPageRamEnabled(m))) mem.ram[address] = value;
-    return;
+  switch (address >> 8) {
+    case 0x00:
+      if (address < 0x0020) return WriteOnChip(m, address, value);
+      if (!mem.diskDrives || (address >= 0x0080 && ZeroPageRamEnabled(m))) mem.ram[address] = value;
+      return;
+    case 0xBF:
+      return WriteIoPage(m, address, value);
+    default:
+      break;
   }
   if (address < 0x1000) return;
   if (address < 0x2000) {
@@ -186,11 +198,7 @@ void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value) {
     mem.ram[address] = value;
     return;
   }
-  if (address < 0xBF00) {
-    if (HighRamIsMapped(mem, address)) mem.ram[address] = value;
-    return;
-  }
-  if (address < 0xC000) WriteIoPage(m, address, value);
+  if (address < 0xBF00 && HighRamIsMapped(mem, address)) mem.ram[address] = value;
 }
 
 void BuildMemoryMap(Machine& m) {

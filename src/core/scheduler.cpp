@@ -179,16 +179,16 @@ struct ScheduledBus {
   DeferredTime& time;
   int countdown = 0;  // cycles until the next event or the budget's end; <= 0: due
 
-  KORVANE_INLINE uint8_t Read(uint16_t address) {
+  KORVANE_INLINE uint8_t Read(unsigned address) {
     if (const uint8_t* page = m.memory.readPage[address >> 8]) [[likely]] return page[address & 0xFF];
-    return ReadUnpaged(m, time, countdown, address);
+    return ReadUnpaged(m, time, countdown, static_cast<uint16_t>(address));
   }
-  KORVANE_INLINE void Write(uint16_t address, uint8_t value) {
+  KORVANE_INLINE void Write(unsigned address, uint8_t value) {
     if (uint8_t* page = m.memory.writePage[address >> 8]) [[likely]] {
       page[address & 0xFF] = value;
       return;
     }
-    countdown = WriteUnpaged(m, time, countdown, address, value);
+    countdown = WriteUnpaged(m, time, countdown, static_cast<uint16_t>(address), value);
   }
 };
 

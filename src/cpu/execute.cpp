@@ -8,8 +8,10 @@ namespace {
 
 struct PlainBus {
   Machine& m;
-  KORVANE_INLINE uint8_t Read(uint16_t address) { return ReadMemory(m, address); }
-  KORVANE_INLINE void Write(uint16_t address, uint8_t value) { WriteMemory(m, address, value); }
+  KORVANE_INLINE uint8_t Read(unsigned address) { return ReadMemory(m, static_cast<uint16_t>(address)); }
+  KORVANE_INLINE void Write(unsigned address, uint8_t value) {
+    WriteMemory(m, static_cast<uint16_t>(address), value);
+  }
 };
 
 }  // namespace

@@ -53,15 +53,17 @@ struct Interpreter {
   Bus bus;
   Registers c;
 
-  KORVANE_INLINE uint8_t Read(uint16_t address) { return bus.Read(address); }
-  KORVANE_INLINE void Write(uint16_t address, uint8_t value) { bus.Write(address, value); }
-  KORVANE_INLINE uint16_t Read16(uint16_t address) {
-    const uint8_t high = Read(address);
-    return static_cast<uint16_t>(high << 8 | Read(static_cast<uint16_t>(address + 1)));
+  // Addresses travel as unsigned values already wrapped to 16 bits, which
+  // spares a zero extension at every page-table lookup.
+  KORVANE_INLINE uint8_t Read(unsigned address) { return bus.Read(address); }
+  KORVANE_INLINE void Write(unsigned address, uint8_t value) { bus.Write(address, value); }
+  KORVANE_INLINE unsigned Read16(unsigned address) {
+    const unsigned high = Read(address);
+    return high << 8 | Read((address + 1) & 0xFFFF);
   }
-  KORVANE_INLINE void Write16(uint16_t address, uint16_t value) {
+  KORVANE_INLINE void Write16(unsigned address, unsigned value) {
     Write(address, static_cast<uint8_t>(value >> 8));
-    Write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value));
+    Write((address + 1) & 0xFFFF, static_cast<uint8_t>(value));
   }
 
   KORVANE_INLINE uint8_t Fetch() {
@@ -69,15 +71,15 @@ struct Interpreter {
     c.pc = (c.pc + 1) & 0xFFFF;
     return value;
   }
-  KORVANE_INLINE uint16_t Fetch16() {
-    const uint16_t value = Read16(c.pc);
+  KORVANE_INLINE unsigned Fetch16() {
+    const unsigned value = Read16(c.pc);
     c.pc = (c.pc + 2) & 0xFFFF;
     return value;
   }
 
-  KORVANE_INLINE uint16_t Direct() { return Fetch(); }
-  KORVANE_INLINE uint16_t Indexed() { return static_cast<uint16_t>(c.x + Fetch()); }
-  KORVANE_INLINE uint16_t Extended() { return Fetch16(); }
+  KORVANE_INLINE unsigned Direct() { return Fetch(); }
+  KORVANE_INLINE unsigned Indexed() { return (c.x + Fetch()) & 0xFFFF; }
+  KORVANE_INLINE unsigned Extended() { return Fetch16(); }
 
   KORVANE_INLINE void Push(uint8_t value) {
     Write(c.sp, value);
@@ -87,16 +89,16 @@ struct Interpreter {
     c.sp = (c.sp + 1) & 0xFFFF;
     return Read(c.sp);
   }
-  KORVANE_INLINE void Push16(uint16_t value) {
+  KORVANE_INLINE void Push16(unsigned value) {
     Push(static_cast<uint8_t>(value));
     Push(static_cast<uint8_t>(value >> 8));
   }
-  KORVANE_INLINE uint16_t Pull16() {
-    const uint8_t high = Pull();
-    return static_cast<uint16_t>(high << 8 | Pull());
+  KORVANE_INLINE unsigned Pull16() {
+    const unsigned high = Pull();
+    return high << 8 | Pull();
   }
 
-  KORVANE_INLINE uint16_t D() const { return static_cast<uint16_t>(c.a << 8 | c.b); }
+  KORVANE_INLINE unsigned D() const { return c.a << 8 | c.b; }
   KORVANE_INLINE void SetD(unsigned value) {
     c.a = static_cast<uint8_t>(value >> 8);
     c.b = static_cast<uint8_t>(value);
@@ -109,7 +111,7 @@ struct Interpreter {
 
   KORVANE_INLINE void Branch(bool taken) {
     const int8_t offset = static_cast<int8_t>(Fetch());
-    if (taken) c.pc = static_cast<uint16_t>(c.pc + offset);
+    if (taken) c.pc = (c.pc + offset) & 0xFFFF;
   }
 
   // --- 8-bit arithmetic and logic -------------------------------------
@@ -167,17 +169,17 @@ struct Interpreter {
 
   // --- 16-bit operations ----------------------------------------------
 
-  KORVANE_INLINE uint16_t Add16(unsigned a, unsigned m16) {
+  KORVANE_INLINE unsigned Add16(unsigned a, unsigned m16) {
     const unsigned r = a + m16;
     SetFlags(kNZVC, Nz16(r) | Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
-    return static_cast<uint16_t>(r);
+    return r & 0xFFFF;
   }
-  KORVANE_INLINE uint16_t Sub16(unsigned a, unsigned m16) {
+  KORVANE_INLINE unsigned Sub16(unsigned a, unsigned m16) {
     const unsigned r = a - m16;
     SetFlags(kNZVC, Nz16(r) | Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
-    return static_cast<uint16_t>(r);
+    return r & 0xFFFF;
   }
-  KORVANE_INLINE uint16_t Load16(uint16_t value) {
+  KORVANE_INLINE unsigned Load16(unsigned value) {
     SetFlags(kNZV, Nz16(value));
     return value;
   }
@@ -202,8 +204,10 @@ struct Interpreter {
     SetFlags(kFlagN | kFlagZ | kFlagC, (product == 0 ? kFlagZ : 0) | ((product >> 15) & kFlagC));
   }
 
-  KORVANE_INLINE int Illegal(uint8_t opcode, uint16_t address) {
-    bus.m.lastIllegal = IllegalRecord{opcode, address};
+  // `length`: the bytes consumed, opcode included. Working the opcode's
+  // address back from PC keeps it out of a register the whole switch long.
+  KORVANE_INLINE int Illegal(uint8_t opcode, unsigned length) {
+    bus.m.lastIllegal = IllegalRecord{opcode, static_cast<uint16_t>(c.pc - length)};
     return kIllegalOperation;
   }
 
@@ -212,152 +216,159 @@ struct Interpreter {
 
 // One accumulator operation in the four forms of its column: immediate,
 // direct, indexed and extended (rows 8..B for A, C..F for B).
-#define KORVANE_FOUR_FORMS(op, statement)                     \
-  case op: {                                                  \
-    const uint8_t operand = Fetch();                          \
-    statement;                                                \
-  } break;                                                    \
-  case op + 0x10: {                                           \
-    const uint8_t operand = Read(Direct());                   \
-    statement;                                                \
-  } break;                                                    \
-  case op + 0x20: {                                           \
-    const uint8_t operand = Read(Indexed());                  \
-    statement;                                                \
-  } break;                                                    \
-  case op + 0x30: {                                           \
-    const uint8_t operand = Read(Extended());                 \
-    statement;                                                \
-  } break;
+#define KORVANE_FOUR_FORMS(op, statement)                         \
+  case op: {                                                      \
+    const uint8_t operand = Fetch();                              \
+    statement;                                                    \
+  } return kOpcodeCycles[op];                                     \
+  case op + 0x10: {                                               \
+    const uint8_t operand = Read(Direct());                       \
+    statement;                                                    \
+  } return kOpcodeCycles[op + 0x10];                              \
+  case op + 0x20: {                                               \
+    const uint8_t operand = Read(Indexed());                      \
+    statement;                                                    \
+  } return kOpcodeCycles[op + 0x20];                              \
+  case op + 0x30: {                                               \
+    const uint8_t operand = Read(Extended());                     \
+    statement;                                                    \
+  } return kOpcodeCycles[op + 0x30];
 
-#define KORVANE_FOUR_FORMS_16(op, statement)                  \
-  case op: {                                                  \
-    const uint16_t operand = Fetch16();                       \
-    statement;                                                \
-  } break;                                                    \
-  case op + 0x10: {                                           \
-    const uint16_t operand = Read16(Direct());                \
-    statement;                                                \
-  } break;                                                    \
-  case op + 0x20: {                                           \
-    const uint16_t operand = Read16(Indexed());               \
-    statement;                                                \
-  } break;                                                    \
-  case op + 0x30: {                                           \
-    const uint16_t operand = Read16(Extended());              \
-    statement;                                                \
-  } break;
+#define KORVANE_FOUR_FORMS_16(op, statement)                      \
+  case op: {                                                      \
+    const unsigned operand = Fetch16();                               \
+    statement;                                                    \
+  } return kOpcodeCycles[op];                                     \
+  case op + 0x10: {                                               \
+    const unsigned operand = Read16(Direct());                        \
+    statement;                                                    \
+  } return kOpcodeCycles[op + 0x10];                              \
+  case op + 0x20: {                                               \
+    const unsigned operand = Read16(Indexed());                       \
+    statement;                                                    \
+  } return kOpcodeCycles[op + 0x20];                              \
+  case op + 0x30: {                                               \
+    const unsigned operand = Read16(Extended());                      \
+    statement;                                                    \
+  } return kOpcodeCycles[op + 0x30];
 
 // Stores and JSR have no immediate form: direct, indexed, extended.
-#define KORVANE_MEMORY_FORMS(op, statement)                   \
-  case op: {                                                  \
-    const uint16_t ea = Direct();                             \
-    statement;                                                \
-  } break;                                                    \
-  case op + 0x10: {                                           \
-    const uint16_t ea = Indexed();                            \
-    statement;                                                \
-  } break;                                                    \
-  case op + 0x20: {                                           \
-    const uint16_t ea = Extended();                           \
-    statement;                                                \
-  } break;
+#define KORVANE_MEMORY_FORMS(op, statement)                       \
+  case op: {                                                      \
+    const unsigned ea = Direct();                                  \
+    statement;                                                    \
+  } return kOpcodeCycles[op];                                     \
+  case op + 0x10: {                                               \
+    const unsigned ea = Indexed();                                 \
+    statement;                                                    \
+  } return kOpcodeCycles[op + 0x10];                              \
+  case op + 0x20: {                                               \
+    const unsigned ea = Extended();                                \
+    statement;                                                    \
+  } return kOpcodeCycles[op + 0x20];
 
 // Rows 4..7: the operation on A, on B, then on memory (indexed, extended)
 // with one read and one write.
-#define KORVANE_RMW_FORMS(op, operation)                      \
-  case op: c.a = operation(c.a); break;                       \
-  case op + 0x10: c.b = operation(c.b); break;                \
-  case op + 0x20: {                                           \
-    const uint16_t ea = Indexed();                            \
-    Write(ea, operation(Read(ea)));                           \
-  } break;                                                    \
-  case op + 0x30: {                                           \
-    const uint16_t ea = Extended();                           \
-    Write(ea, operation(Read(ea)));                           \
-  } break;
+#define KORVANE_RMW_FORMS(op, operation)                          \
+  case op: c.a = operation(c.a); return kOpcodeCycles[op];        \
+  case op + 0x10: c.b = operation(c.b); return kOpcodeCycles[op + 0x10];\
+  case op + 0x20: {                                               \
+    const unsigned ea = Indexed();                                 \
+    Write(ea, operation(Read(ea)));                               \
+  } return kOpcodeCycles[op + 0x20];                              \
+  case op + 0x30: {                                               \
+    const unsigned ea = Extended();                                \
+    Write(ea, operation(Read(ea)));                               \
+  } return kOpcodeCycles[op + 0x30];
 
+// Every case returns its own cycle count as a constant, so the opcode does
+// not have to stay in a register through the whole switch.
 template <typename Bus>
 KORVANE_INLINE int Interpreter<Bus>::Step() {
-  const uint16_t opcodeAddress = c.pc;
   const uint8_t opcode = Fetch();
 
   switch (opcode) {
     // --- Inherent, 0x ---
-    case 0x01: break;  // NOP
+    case 0x01: return kOpcodeCycles[0x01];  // NOP
     case 0x04: {       // LSRD
       const unsigned d = D(), out = d & 1;
       SetD(d >> 1);
       SetFlags(kNZVC, Nz16(d >> 1) | (out << 1) | out);
-    } break;
+    } return kOpcodeCycles[0x04];
     case 0x05: {  // ASLD
       const unsigned d = D(), out = d >> 15, r = (d << 1) & 0xFFFF;
       SetD(r);
       SetFlags(kNZVC, Nz16(r) | ((((r >> 15) ^ out)) << 1) | out);
-    } break;
-    case 0x06: c.cc = c.a; break;  // TAP
-    case 0x07: c.a = c.cc; break;  // TPA
-    case 0x08: c.x = (c.x + 1) & 0xFFFF; SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0); break;  // INX
-    case 0x09: c.x = (c.x - 1) & 0xFFFF; SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0); break;  // DEX
-    case 0x0A: c.cc &= ~kFlagV; break;
-    case 0x0B: c.cc |= kFlagV; break;
-    case 0x0C: c.cc &= ~kFlagC; break;
-    case 0x0D: c.cc |= kFlagC; break;
-    case 0x0E: c.cc &= ~kFlagI; break;
-    case 0x0F: c.cc |= kFlagI; break;
+    } return kOpcodeCycles[0x05];
+    case 0x06: c.cc = c.a; return kOpcodeCycles[0x06];  // TAP
+    case 0x07: c.a = c.cc; return kOpcodeCycles[0x07];  // TPA
+    case 0x08:  // INX
+      c.x = (c.x + 1) & 0xFFFF;
+      SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0);
+      return kOpcodeCycles[0x08];
+    case 0x09:  // DEX
+      c.x = (c.x - 1) & 0xFFFF;
+      SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0);
+      return kOpcodeCycles[0x09];
+    case 0x0A: c.cc &= ~kFlagV; return kOpcodeCycles[0x0A];
+    case 0x0B: c.cc |= kFlagV; return kOpcodeCycles[0x0B];
+    case 0x0C: c.cc &= ~kFlagC; return kOpcodeCycles[0x0C];
+    case 0x0D: c.cc |= kFlagC; return kOpcodeCycles[0x0D];
+    case 0x0E: c.cc &= ~kFlagI; return kOpcodeCycles[0x0E];
+    case 0x0F: c.cc |= kFlagI; return kOpcodeCycles[0x0F];
 
     // --- Inherent, 1x ---
-    case 0x10: c.a = Sub(c.a, c.b, 0); break;  // SBA
-    case 0x11: Sub(c.a, c.b, 0); break;        // CBA
-    case 0x16: c.b = Logic(c.a); break;        // TAB
-    case 0x17: c.a = Logic(c.b); break;        // TBA
-    case 0x19: Daa(); break;
-    case 0x1B: c.a = Add(c.a, c.b, 0); break;  // ABA
+    case 0x10: c.a = Sub(c.a, c.b, 0); return kOpcodeCycles[0x10];  // SBA
+    case 0x11: Sub(c.a, c.b, 0); return kOpcodeCycles[0x11];        // CBA
+    case 0x16: c.b = Logic(c.a); return kOpcodeCycles[0x16];        // TAB
+    case 0x17: c.a = Logic(c.b); return kOpcodeCycles[0x17];        // TBA
+    case 0x19: Daa(); return kOpcodeCycles[0x19];
+    case 0x1B: c.a = Add(c.a, c.b, 0); return kOpcodeCycles[0x1B];  // ABA
 
     // --- Relative, 2x ---
-    case 0x20: Branch(true); break;
-    case 0x21: Branch(false); break;
-    case 0x22: Branch(!Is(kFlagC | kFlagZ)); break;
-    case 0x23: Branch(Is(kFlagC | kFlagZ)); break;
-    case 0x24: Branch(!Is(kFlagC)); break;
-    case 0x25: Branch(Is(kFlagC)); break;
-    case 0x26: Branch(!Is(kFlagZ)); break;
-    case 0x27: Branch(Is(kFlagZ)); break;
-    case 0x28: Branch(!Is(kFlagV)); break;
-    case 0x29: Branch(Is(kFlagV)); break;
-    case 0x2A: Branch(!Is(kFlagN)); break;
-    case 0x2B: Branch(Is(kFlagN)); break;
-    case 0x2C: Branch(!NXorV()); break;
-    case 0x2D: Branch(NXorV()); break;
-    case 0x2E: Branch(!Is(kFlagZ) && !NXorV()); break;
-    case 0x2F: Branch(Is(kFlagZ) || NXorV()); break;
+    case 0x20: Branch(true); return kOpcodeCycles[0x20];
+    case 0x21: Branch(false); return kOpcodeCycles[0x21];
+    case 0x22: Branch(!Is(kFlagC | kFlagZ)); return kOpcodeCycles[0x22];
+    case 0x23: Branch(Is(kFlagC | kFlagZ)); return kOpcodeCycles[0x23];
+    case 0x24: Branch(!Is(kFlagC)); return kOpcodeCycles[0x24];
+    case 0x25: Branch(Is(kFlagC)); return kOpcodeCycles[0x25];
+    case 0x26: Branch(!Is(kFlagZ)); return kOpcodeCycles[0x26];
+    case 0x27: Branch(Is(kFlagZ)); return kOpcodeCycles[0x27];
+    case 0x28: Branch(!Is(kFlagV)); return kOpcodeCycles[0x28];
+    case 0x29: Branch(Is(kFlagV)); return kOpcodeCycles[0x29];
+    case 0x2A: Branch(!Is(kFlagN)); return kOpcodeCycles[0x2A];
+    case 0x2B: Branch(Is(kFlagN)); return kOpcodeCycles[0x2B];
+    case 0x2C: Branch(!NXorV()); return kOpcodeCycles[0x2C];
+    case 0x2D: Branch(NXorV()); return kOpcodeCycles[0x2D];
+    case 0x2E: Branch(!Is(kFlagZ) && !NXorV()); return kOpcodeCycles[0x2E];
+    case 0x2F: Branch(Is(kFlagZ) || NXorV()); return kOpcodeCycles[0x2F];
 
     // --- Stack and index, 3x ---
-    case 0x30: c.x = static_cast<uint16_t>(c.sp + 1); break;  // TSX
-    case 0x31: c.sp = (c.sp + 1) & 0xFFFF; break;             // INS
-    case 0x32: c.a = Pull(); break;
-    case 0x33: c.b = Pull(); break;
-    case 0x34: c.sp = (c.sp - 1) & 0xFFFF; break;             // DES
-    case 0x35: c.sp = static_cast<uint16_t>(c.x - 1); break;  // TXS
-    case 0x36: Push(c.a); break;
-    case 0x37: Push(c.b); break;
-    case 0x38: c.x = Pull16(); break;
-    case 0x39: c.pc = Pull16(); break;                        // RTS
-    case 0x3A: c.x = static_cast<uint16_t>(c.x + c.b); break; // ABX
+    case 0x30: c.x = (c.sp + 1) & 0xFFFF; return kOpcodeCycles[0x30];  // TSX
+    case 0x31: c.sp = (c.sp + 1) & 0xFFFF; return kOpcodeCycles[0x31];             // INS
+    case 0x32: c.a = Pull(); return kOpcodeCycles[0x32];
+    case 0x33: c.b = Pull(); return kOpcodeCycles[0x33];
+    case 0x34: c.sp = (c.sp - 1) & 0xFFFF; return kOpcodeCycles[0x34];             // DES
+    case 0x35: c.sp = (c.x - 1) & 0xFFFF; return kOpcodeCycles[0x35];  // TXS
+    case 0x36: Push(c.a); return kOpcodeCycles[0x36];
+    case 0x37: Push(c.b); return kOpcodeCycles[0x37];
+    case 0x38: c.x = Pull16(); return kOpcodeCycles[0x38];
+    case 0x39: c.pc = Pull16(); return kOpcodeCycles[0x39];                        // RTS
+    case 0x3A: c.x = (c.x + c.b) & 0xFFFF; return kOpcodeCycles[0x3A]; // ABX
     case 0x3B:                                                // RTI
       c.cc = Pull();
       c.b = Pull();
       c.a = Pull();
       c.x = Pull16();
       c.pc = Pull16();
-      break;
-    case 0x3C: Push16(c.x); break;
-    case 0x3D: Mul(); break;
-    case 0x3E: break;  // WAI: no waiting is modelled, only its cycles
+      return kOpcodeCycles[0x3B];
+    case 0x3C: Push16(c.x); return kOpcodeCycles[0x3C];
+    case 0x3D: Mul(); return kOpcodeCycles[0x3D];
+    case 0x3E: return kOpcodeCycles[0x3E];  // WAI: no waiting is modelled, only its cycles
     case 0x3F:         // SWI
       StackRegisters(c, [this](uint16_t address, uint8_t value) { Write(address, value); });
       c.pc = Read16(0xFFF0 + kVectorSwi);
-      break;
+      return kOpcodeCycles[0x3F];
 
     // --- Accumulator and memory, 4x..7x ---
     KORVANE_RMW_FORMS(0x40, Neg)
@@ -369,16 +380,16 @@ KORVANE_INLINE int Interpreter<Bus>::Step() {
     KORVANE_RMW_FORMS(0x49, Rol)
     KORVANE_RMW_FORMS(0x4A, Dec)
     KORVANE_RMW_FORMS(0x4C, Inc)
-    case 0x4D: Tst(c.a); break;
-    case 0x5D: Tst(c.b); break;
-    case 0x6D: Tst(Read(Indexed())); break;
-    case 0x7D: Tst(Read(Extended())); break;
-    case 0x6E: c.pc = Indexed(); break;   // JMP
-    case 0x7E: c.pc = Extended(); break;  // JMP
-    case 0x4F: c.a = Clr(); break;
-    case 0x5F: c.b = Clr(); break;
-    case 0x6F: Write(Indexed(), Clr()); break;   // no read first
-    case 0x7F: Write(Extended(), Clr()); break;
+    case 0x4D: Tst(c.a); return kOpcodeCycles[0x4D];
+    case 0x5D: Tst(c.b); return kOpcodeCycles[0x5D];
+    case 0x6D: Tst(Read(Indexed())); return kOpcodeCycles[0x6D];
+    case 0x7D: Tst(Read(Extended())); return kOpcodeCycles[0x7D];
+    case 0x6E: c.pc = Indexed(); return kOpcodeCycles[0x6E];   // JMP
+    case 0x7E: c.pc = Extended(); return kOpcodeCycles[0x7E];  // JMP
+    case 0x4F: c.a = Clr(); return kOpcodeCycles[0x4F];
+    case 0x5F: c.b = Clr(); return kOpcodeCycles[0x5F];
+    case 0x6F: Write(Indexed(), Clr()); return kOpcodeCycles[0x6F];   // no read first
+    case 0x7F: Write(Extended(), Clr()); return kOpcodeCycles[0x7F];
 
     // --- Accumulator A, 8x..Bx ---
     KORVANE_FOUR_FORMS(0x80, c.a = Sub(c.a, operand, 0))        // SUBA
@@ -397,8 +408,8 @@ KORVANE_INLINE int Interpreter<Bus>::Step() {
     case 0x8D: {                                                // BSR
       const int8_t offset = static_cast<int8_t>(Fetch());
       Push16(c.pc);
-      c.pc = static_cast<uint16_t>(c.pc + offset);
-    } break;
+      c.pc = (c.pc + offset) & 0xFFFF;
+    } return kOpcodeCycles[0x8D];
     KORVANE_MEMORY_FORMS(0x9D, Push16(c.pc); c.pc = ea)         // JSR
     KORVANE_FOUR_FORMS_16(0x8E, c.sp = Load16(operand))         // LDS
     KORVANE_MEMORY_FORMS(0x9F, Write16(ea, Load16(c.sp)))       // STS
@@ -424,14 +435,13 @@ KORVANE_INLINE int Interpreter<Bus>::Step() {
     // --- Undefined: the addressing step of their row still runs ---
     case 0x61: case 0x62: case 0x65: case 0x6B:
       Indexed();
-      return Illegal(opcode, opcodeAddress);
+      return Illegal(opcode, 2);
     case 0x71: case 0x72: case 0x75: case 0x7B:
       Extended();
-      return Illegal(opcode, opcodeAddress);
+      return Illegal(opcode, 3);
     default:
-      return Illegal(opcode, opcodeAddress);
+      return Illegal(opcode, 1);
   }
-  return kOpcodeCycles[opcode];
 }
 
 #undef KORVANE_FOUR_FORMS
