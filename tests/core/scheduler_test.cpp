@@ -190,5 +190,16 @@ TEST_F(SchedulerTest, SoftResetRestartsTimeAndReleasesKeys) {
   EXPECT_EQ(m->cpu.sp, 0x4567);
 }
 
+// A restored snapshot can hold any frequency: a sample must still run at
+// least one cycle, or a caller looping on samples would never move on.
+TEST_F(SchedulerTest, SamplesAreAtLeastOneCycle) {
+  const std::pair<int, int> cases[] = {{1, 1}, {22, 1}, {23, 1}, {890, 40}, {1000, 45}, {9999, 453}};
+  for (const auto& [frequencyKhz, cycles] : cases) {
+    Machine m;
+    m.settings.frequencyKhz = frequencyKhz;
+    EXPECT_EQ(CyclesPerSample(m), cycles) << frequencyKhz << " kHz";
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test
