@@ -77,15 +77,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> names;
   std::vector<size_t> sizes;
   for (int a = 2; a < argc; ++a) {
-    const std::string spec = argv[a];
-    const size_t colon1 = spec.find(':');
-    const size_t colon2 = spec.find(':', colon1 + 1);
-    if (colon1 == std::string::npos || colon2 == std::string::npos) Fail("bad image: " + spec);
-    const std::string name = spec.substr(0, colon1);
-    const long size = std::strtol(spec.substr(colon1 + 1, colon2 - colon1 - 1).c_str(), nullptr, 10);
-    if (size <= 0) Fail("bad size in " + spec);
+    const std::string layout = argv[a];
+    const size_t colon1 = layout.find(':');
+    const size_t colon2 = layout.find(':', colon1 + 1);
+    if (colon1 == std::string::npos || colon2 == std::string::npos) Fail("bad image: " + layout);
+    const std::string name = layout.substr(0, colon1);
+    const long size = std::strtol(layout.substr(colon1 + 1, colon2 - colon1 - 1).c_str(), nullptr, 10);
+    if (size <= 0) Fail("bad size in " + layout);
     std::vector<int> image(size, -1);
-    std::stringstream pieces(spec.substr(colon2 + 1));
+    std::stringstream pieces(layout.substr(colon2 + 1));
     std::string piece;
     while (std::getline(pieces, piece, ',')) {
       const size_t equals = piece.find('=');
