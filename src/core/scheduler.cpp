@@ -12,6 +12,15 @@ namespace {
 constexpr int kStopOnInvalidOpcodeWarning = 35;
 constexpr int kEf9345BusyPerCycle = 4;
 
+// The busy count falls for as long as nothing is drawn or commanded, and
+// only its sign is ever read; held at a floor it cannot wrap round to
+// "busy" after minutes of emulated time. Clamping each sum gives the same
+// result as clamping each instruction, so deferred time stays exact.
+void ConsumeEf9345Busy(Machine& m, int cycles) {
+  if (!m.memory.ef9345Video) return;
+  m.ef9345.busyCount = std::max(m.ef9345.busyCount - kEf9345BusyPerCycle * cycles, kEf9345BusyFloor);
+}
+
 void ReadTapeByte(Machine& m, uint16_t resume, uint16_t) { TapeReadByte(m, resume); }
 void WriteTapeByte(Machine& m, uint16_t resume, uint16_t) { TapeWriteByte(m, resume); }
 void PrintCharacter(Machine& m, uint16_t resume, uint16_t) { PrinterTrap(m, resume); }
@@ -81,7 +90,7 @@ void FinishRow(Machine& m) {
 // video row. Registers are in m.cpu.
 void FinishInstruction(Machine& m, int cycles) {
   SchedulerState& s = m.scheduler;
-  if (m.memory.ef9345Video) m.ef9345.busyCount -= kEf9345BusyPerCycle * cycles;
+  ConsumeEf9345Busy(m, cycles);
   s.periodicAccumulator += cycles;
   if (s.periodicAccumulator > s.periodicPeriod) {
     s.periodicAccumulator -= s.periodicPeriod;
@@ -110,7 +119,7 @@ int CyclesToNextEvent(const Machine& m) {
 // can be handed over in one sum; nothing in between can tell the difference.
 void SkipEventlessCycles(Machine& m, int cycles) {
   SchedulerState& s = m.scheduler;
-  if (m.memory.ef9345Video) m.ef9345.busyCount -= kEf9345BusyPerCycle * cycles;
+  ConsumeEf9345Busy(m, cycles);
   s.periodicAccumulator += cycles;
   SkipTimerCycles(m.timer, cycles);
   s.blinkAccumulator += cycles;

@@ -22,6 +22,9 @@ struct RomTrap {
 
 constexpr int kMaxActiveTraps = 8;
 
+// The lowest value the scheduler lets Ef9345BusyCount fall to.
+constexpr int kEf9345BusyFloor = -1000000;
+
 struct SchedulerState {
   int periodicAccumulator = 0;
   int periodicPeriod = 20000;

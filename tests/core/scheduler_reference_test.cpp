@@ -50,7 +50,10 @@ void ReferenceRunCycles(Machine& m, int budget) {
     used += n;
     s.totalCycles += static_cast<uint64_t>(n);
     ++s.totalInstructions;
-    if (m.memory.ef9345Video) m.ef9345.busyCount -= 4 * n;
+    if (m.memory.ef9345Video) {
+      m.ef9345.busyCount -= 4 * n;
+      if (m.ef9345.busyCount < kEf9345BusyFloor) m.ef9345.busyCount = kEf9345BusyFloor;
+    }
     s.periodicAccumulator += n;
     if (s.periodicAccumulator > 20000) {
       s.periodicAccumulator -= 20000;

@@ -169,6 +169,23 @@ TEST_F(SchedulerTest, BlinkPhaseTogglesEveryHalfMillionCycles) {
   EXPECT_EQ(m->scheduler.blinkPhase, phase ^ 1) << "a soft reset leaves the phase alone";
 }
 
+// Only the busy count's sign is read, and it keeps falling while nothing is
+// drawn: held at its floor it can never wrap round into "busy".
+TEST_F(SchedulerTest, Ef9345BusyCountStopsAtItsFloor) {
+  for (int budget : {1, 40, 700}) {
+    SCOPED_TRACE(::testing::Message() << "budget " << budget);
+    auto m = RunningFromRam(2, kBranchToSelf);
+    m->ef9345.busyCount = kEf9345BusyFloor + 10;
+    for (int call = 0; call < 4; ++call) RunCycles(*m, budget);
+    EXPECT_EQ(m->ef9345.busyCount, kEf9345BusyFloor);
+    EXPECT_EQ(Ef9345ComputeStatus(m->ef9345) & 0x80, 0);
+  }
+  auto m = RunningFromRam(2, kBranchToSelf);
+  m->ef9345.busyCount = 100;
+  RunCycles(*m, 12);
+  EXPECT_EQ(m->ef9345.busyCount, 52) << "above the floor it loses 4 a cycle";
+}
+
 TEST_F(SchedulerTest, SoftResetRestartsTimeAndReleasesKeys) {
   auto m = RunningFromRam(0, kBranchToSelf);
   RunCycles(*m, 12345);
