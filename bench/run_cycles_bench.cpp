@@ -70,10 +70,25 @@ void BM_Mc10CpuBoundLongCalls(benchmark::State& state) { RunEmulatedSeconds(stat
 void BM_Mc10KeyboardPoll(benchmark::State& state) { RunEmulatedSeconds(state, 0, kKeyboardPollLoop); }
 void BM_Alice90CpuBound(benchmark::State& state) { RunEmulatedSeconds(state, 3, kCpuBoundLoop); }
 
+// Only the MC6847 rows one emulated second of BM_Mc10CpuBound draws, over
+// the same unchanging screen: that benchmark's time per iteration minus
+// this one's is what the interpreter and the scheduler cost on their own.
+void BM_Mc10CpuBoundRowsOnly(benchmark::State& state) {
+  auto machine = MachineRunning(0, kCpuBoundLoop);
+  Machine& m = *machine;
+  RunCycles(m, 2 * 83200);  // two whole frames: the screen as the steady run sees it
+  const int rows = m.settings.frequencyKhz * 1000 / m.scheduler.cyclesPerRow;
+  const int rowsPerFrame = m.scheduler.lastRow + 1;
+  for (auto _ : state) {
+    for (int row = 0; row < rows; ++row) DrawMc6847Row(m, row % rowsPerFrame);
+  }
+}
+
 BENCHMARK(BM_Mc10CpuBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mc10CpuBoundLongCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mc10KeyboardPoll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Alice90CpuBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mc10CpuBoundRowsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane
