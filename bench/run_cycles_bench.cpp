@@ -54,10 +54,14 @@ void RunEmulatedSeconds(benchmark::State& state, int type, const std::vector<uin
   Machine& m = *machine;
   const int budget = calls == 22050 ? CyclesPerSample(m) : m.settings.frequencyKhz * 1000 / calls;
   const uint64_t start = m.scheduler.totalCycles;
+  const uint64_t startInstructions = m.scheduler.totalInstructions;
   for (auto _ : state) {
     for (int call = 0; call < calls; ++call) RunCycles(m, budget);
   }
   const double cycles = static_cast<double>(m.scheduler.totalCycles - start);
+  // Per iteration: what a host-instruction count (callgrind) divides by.
+  state.counters["instructions"] = benchmark::Counter(
+      static_cast<double>(m.scheduler.totalInstructions - startInstructions), benchmark::Counter::kAvgIterations);
   state.counters["cycles_per_s"] = benchmark::Counter(cycles, benchmark::Counter::kIsRate);
   state.counters["x_real_time"] =
       benchmark::Counter(cycles / (m.settings.frequencyKhz * 1000.0), benchmark::Counter::kIsRate);

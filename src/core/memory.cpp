@@ -1,6 +1,8 @@
 #include "core/memory.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "core/machine.h"
 
@@ -27,12 +29,20 @@ bool RowIdle(const Machine& m, int row) {
   return static_cast<uint8_t>(m.memory.ram[kPort1Data] | m.keys.rows[row]) == 0xFF;
 }
 
+// All eight rows at once, one byte lane each: programs waiting for a key
+// read this in a tight loop. Bit n of the result is set when row n is idle.
 uint8_t KeyboardPort(const Machine& m) {
-  uint8_t value = 0;
-  for (int row = 0; row < 8; ++row) {
-    if (RowIdle(m, row)) value |= static_cast<uint8_t>(1 << row);
-  }
-  return value;
+  constexpr uint64_t kLanes = 0x0101010101010101;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  uint64_t rows;  // row n in lane n, as one load
+  std::memcpy(&rows, m.keys.rows.data(), sizeof rows);
+  if constexpr (std::endian::native == std::endian::big) rows = __builtin_bswap64(rows);
+  // A lane of `pressed` is non-zero where the row sees a key under the strobe.
+  const uint64_t pressed = ~(rows | (m.memory.ram[kPort1Data] * kLanes));
+  // Top bit of each lane set when the lane is zero (no carry crosses lanes).
+  const uint64_t idle = ~(((pressed & kLow7) + kLow7) | pressed) & ~kLow7;
+  // Gathers the eight top bits into the top byte, lane n to bit n.
+  return static_cast<uint8_t>(((idle >> 7) * 0x0102040810204080) >> 56);
 }
 
 uint8_t RomByte(const uint8_t* rom, int offset) { return rom ? rom[offset] : 0xFF; }
@@ -175,6 +185,11 @@ uint8_t ReadMemorySlow(Machine& m, uint16_t address) {
 
 void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value) {
   MemoryState& mem = m.memory;
+  // The keyboard strobe: written before every read of the rows.
+  if (address == kPort1Data) {
+    mem.ram[kPort1Data] = value;
+    return;
+  }
   switch (address >> 8) {
     case 0x00:
       if (address < 0x0020) return WriteOnChip(m, address, value);

@@ -167,17 +167,22 @@ int Plan(const Machine& m, DeferredTime& t) {
 
 // Returns the new countdown: a new compare value or a counter preset can
 // bring the next event closer (reads never do).
-[[gnu::noinline]] int WriteUnpaged(Machine& m, DeferredTime& t, int countdown, uint16_t address,
-                                   uint8_t value) {
-  if (!IsTimedAddress(address)) {
-    WriteMemorySlow(m, address, value);
-    return countdown;
-  }
+[[gnu::noinline]] int WriteTimed(Machine& m, DeferredTime& t, int countdown, uint16_t address,
+                                 uint8_t value) {
   Settle(m, t, countdown);
   WriteMemorySlow(m, address, value);
   const int toTimerEvent = TimerCyclesToNextEvent(m.timer);
   t.eventAt = std::min(t.eventAt, toTimerEvent);
   if (toTimerEvent < countdown) countdown = t.planned = toTimerEvent;
+  return countdown;
+}
+
+// Kept apart from WriteTimed so the everyday slow writes (port 1, the I/O
+// page) pay for no more saved registers than a plain call needs.
+[[gnu::noinline]] int WriteUnpaged(Machine& m, DeferredTime& t, int countdown, uint16_t address,
+                                   uint8_t value) {
+  if (IsTimedAddress(address)) return WriteTimed(m, t, countdown, address, value);
+  WriteMemorySlow(m, address, value);
   return countdown;
 }
 
