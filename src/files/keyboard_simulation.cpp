@@ -7,6 +7,7 @@
 #include "core/machine.h"
 #include "core/messages.h"
 #include "files/file_bytes.h"
+#include "video/display.h"
 
 namespace korvane {
 namespace {
@@ -19,7 +20,6 @@ constexpr uint16_t kKeyInputExit[4] = {
     0xF890,  // Alice 90
 };
 constexpr uint16_t kKeyFlagAddress = 0x3282;
-constexpr int kRefreshedRows = 25;
 
 void ReleaseText(KeyboardSimulation& sim) {
   sim.text.clear();
@@ -31,18 +31,6 @@ void SetText(KeyboardSimulation& sim, std::string text) {
   sim.text = std::move(text);
   sim.hasText = !sim.text.empty();
   sim.index = 0;
-}
-
-// The whole screen at once: a step types many characters between two
-// pictures, so the scheduler's row-by-row drawing has not kept up.
-void RefreshDisplay(Machine& m) {
-  for (int row = 0; row < kRefreshedRows; ++row) {
-    if (m.memory.ef9345Video)
-      DrawEf9345Row(m, row);
-    else
-      DrawMc6847Row(m, row);
-  }
-  m.host->PresentFrame();
 }
 
 bool WaitForKeyRequest(Machine& m) {
