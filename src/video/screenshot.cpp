@@ -72,4 +72,13 @@ std::string NextNumberedFile(const std::string& directory, const std::string& ex
   return "";
 }
 
+std::string QuickScreenshot(Machine& m) {
+  const bool wasPaused = m.host->Paused();
+  m.host->SetPaused(true);
+  std::string path = NextNumberedFile(m.programDirectory, ".bmp");
+  if (!path.empty() && !WriteScreenshot(m, path)) path.clear();
+  m.host->SetPaused(wasPaused);
+  return path;
+}
+
 }  // namespace korvane

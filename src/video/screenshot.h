@@ -16,4 +16,10 @@ bool WriteScreenshot(Machine& m, const std::string& path);
 // directory that lacks one.
 std::string NextNumberedFile(const std::string& directory, const std::string& extension);
 
+// F12: the screen saved as the next free korvaneNN.bmp of the program
+// directory, with the processor paused meanwhile. Returns the path written,
+// or "" when all 99 numbers are taken or the file could not be written (the
+// desktop tells the two apart with NextNumberedFile).
+std::string QuickScreenshot(Machine& m);
+
 }  // namespace korvane
