@@ -107,7 +107,9 @@ struct Interpreter {
   // Any of the given flags set.
   KORVANE_INLINE bool Is(unsigned flags) const { return c.cc & flags; }
   KORVANE_INLINE bool NXorV() const { return ((c.cc >> 3) ^ (c.cc >> 1)) & 1; }
-  KORVANE_INLINE void SetFlags(uint8_t mask, unsigned flags) { c.cc = static_cast<uint8_t>((c.cc & ~mask) | flags); }
+  // Every flag value fits in a byte and CC already does, so the result
+  // needs no truncation of its own.
+  KORVANE_INLINE void SetFlags(uint8_t mask, unsigned flags) { c.cc = (c.cc & ~unsigned{mask}) | flags; }
 
   KORVANE_INLINE void Branch(bool taken) {
     const int8_t offset = static_cast<int8_t>(Fetch());
