@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "devices/media_file.h"
-#include "files/paths.h"
 
 namespace korvane {
 
@@ -188,19 +188,15 @@ bool LoadDisk(Machine& m, int drive, bool interactive) {
   }
   if (interactive) {
     if (!disk.fileName.empty()) UnloadDisk(m, drive);
-    std::string chosen = disk.directory;
     FileKind kind = drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1;
-    if (!m.host->ChooseFile(kind, chosen)) return false;
-    SplitPath split = SplitChosenPath(chosen, m.programDirectory);
-    disk.directory = split.directory;
-    disk.fileName = split.fileName;
-    if (!disk.fileName.empty()) CreateMediaFileIfMissing(DiskPath(disk));
+    if (!ChooseMediumFile(m, kind, disk.directory, disk.fileName)) return false;
   } else if (disk.fileName.empty()) {
     return false;
   }
 
-  std::vector<uint8_t> bytes;
-  if (disk.fileName.empty() || !ReadMediaFile(DiskPath(disk), bytes, kDiskImageSize)) {
+  std::optional<std::vector<uint8_t>> bytes;
+  if (!disk.fileName.empty()) bytes = ReadHostFile(DiskPath(disk), kDiskImageSize);
+  if (!bytes) {
     disk.directory = m.programDirectory;
     disk.fileName.clear();
     if (interactive) m.host->PostWarning(kWarningDiskFile);
@@ -210,7 +206,7 @@ bool LoadDisk(Machine& m, int drive, bool interactive) {
   m.host->RefreshStatusBar();
   // A short file leaves the rest of the disk blank.
   disk.image.assign(kDiskImageSize, 0x00);
-  std::copy(bytes.begin(), bytes.end(), disk.image.begin());
+  std::copy(bytes->begin(), bytes->end(), disk.image.begin());
   disk.modified = false;
   return true;
 }
@@ -229,7 +225,7 @@ void UnloadDisk(Machine& m, int drive) {
 void FlushDisk(Machine& m, int drive) {
   DiskDrive& disk = m.disks[drive];
   if (disk.fileName.empty() || !disk.modified) return;
-  if (WriteMediaFile(DiskPath(disk), disk.image.data(), disk.image.size()))
+  if (WriteHostFile(DiskPath(disk), disk.image) == WriteOutcome::kWritten)
     disk.modified = false;
   else
     m.host->PostWarning(kWarningDiskFile);

@@ -1,25 +1,17 @@
-// Whole-file reads and writes shared by the tape and the disk drives, which
-// keep their media in memory and touch the host file only to load and to
-// write back.
+// What the tape unit and the disk drives share about their image files.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "core/host.h"
 
 namespace korvane {
 
-// Reads at most `limit` bytes of the file into `bytes`. False when the path
-// cannot be opened for reading or names a directory.
-bool ReadMediaFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit);
+struct Machine;
 
-// Creates the file empty when it does not exist; an existing file is never
-// truncated.
-void CreateMediaFileIfMissing(const std::string& path);
-
-// Creates or truncates the file and writes all of `bytes`. True only when
-// every byte reached the file and it closed cleanly.
-bool WriteMediaFile(const std::string& path, const uint8_t* bytes, size_t size);
+// Asks the host for an image file, starting in `directory`. On confirmation
+// the choice is split into `directory` and `fileName`, and a file that does
+// not exist yet is created empty, so that a new name gives an empty medium.
+bool ChooseMediumFile(Machine& m, FileKind kind, std::string& directory, std::string& fileName);
 
 }  // namespace korvane

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "devices/media_file.h"
 #include "files/listing.h"
-#include "files/paths.h"
 
 namespace korvane {
 
@@ -107,22 +107,19 @@ bool LoadTape(Machine& m, bool interactive) {
   }
   if (interactive) {
     if (!tape.fileName.empty()) UnloadTape(m);
-    std::string chosen = tape.directory;
-    if (!m.host->ChooseFile(FileKind::kTape, chosen)) return false;
-    SplitPath split = SplitChosenPath(chosen, m.programDirectory);
-    tape.directory = split.directory;
-    tape.fileName = split.fileName;
-    if (!tape.fileName.empty()) CreateMediaFileIfMissing(TapePath(tape));
+    if (!ChooseMediumFile(m, FileKind::kTape, tape.directory, tape.fileName)) return false;
   } else if (!tape.present || tape.fileName.empty()) {
     return false;
   }
 
-  std::vector<uint8_t> bytes;
-  if (tape.fileName.empty() || !ReadMediaFile(TapePath(tape), bytes, kLargestTapeFile)) {
+  std::optional<std::vector<uint8_t>> file;
+  if (!tape.fileName.empty()) file = ReadHostFile(TapePath(tape), kLargestTapeFile);
+  if (!file) {
     ForgetTapeFile(m);
     if (interactive) m.host->PostWarning(kWarningOpenError);
     return false;
   }
+  std::vector<uint8_t>& bytes = *file;
 
   tape.length = static_cast<int>(bytes.size());
   // Only the file's own name decides: a folder called "x.txt" must not turn
@@ -177,7 +174,7 @@ void FlushTape(Machine& m) {
   TapeDeck& tape = m.tape;
   if (!tape.loaded || !tape.modified) return;
   // A failed write-back is retried by the next flush.
-  if (WriteMediaFile(TapePath(tape), tape.image.data(), static_cast<size_t>(tape.length)))
+  if (WriteHostFile(TapePath(tape), tape.image.data(), static_cast<size_t>(tape.length)) == WriteOutcome::kWritten)
     tape.modified = false;
 }
 

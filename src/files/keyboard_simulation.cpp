@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "core/messages.h"
-#include "files/file_bytes.h"
 #include "video/display.h"
 
 namespace korvane {
@@ -56,7 +56,7 @@ bool StartTypingFile(Machine& m, const std::string& path) {
   sim.textFilePath = path;
   ReleaseText(sim);
   sim.state = SimulationState::kPending;
-  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  std::optional<std::vector<uint8_t>> bytes = ReadHostFile(path);
   if (!bytes) return false;
   std::string text(bytes->begin(), bytes->end());
   std::replace(text.begin(), text.end(), '\0', ' ');

@@ -1,7 +1,7 @@
 #include "files/settings.h"
 
+#include "core/host_file.h"
 #include "core/machine.h"
-#include "files/file_bytes.h"
 #include "files/paths.h"
 
 namespace korvane {
@@ -71,7 +71,7 @@ bool LoadSettings(Machine& m) {
   m.tape.fileName.clear();
   for (DiskDrive& disk : m.disks) disk.fileName.clear();
 
-  std::optional<std::vector<uint8_t>> file = ReadFileBytes(m.programDirectory + "korvane.ini");
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(m.programDirectory + "korvane.ini");
   if (!file || file->size() < kFixedBytes || (*file)[0] != kFormatTag) return false;
   const std::vector<uint8_t>& bytes = *file;
   Settings& s = m.settings;
@@ -129,7 +129,7 @@ std::vector<uint8_t> EncodeSettings(const Machine& m) {
 }
 
 bool SaveSettings(Machine& m) {
-  return WriteFileBytes(m.programDirectory + "korvane.ini", EncodeSettings(m)) == WriteOutcome::kWritten;
+  return WriteHostFile(m.programDirectory + "korvane.ini", EncodeSettings(m)) == WriteOutcome::kWritten;
 }
 
 }  // namespace korvane

@@ -5,9 +5,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "core/messages.h"
-#include "files/file_bytes.h"
 #include "video/screenshot.h"
 
 namespace korvane {
@@ -249,7 +249,7 @@ SnapshotResult SaveSnapshot(Machine& m, const std::string& path) {
     StoreField(m, field, file.data() + kSnapshotFieldTable[field].offset);
   std::copy_n(tape.image.begin(), std::min(tapeBytes, tape.image.size()), file.begin() + kSnapshotFixedSize);
 
-  switch (WriteFileBytes(path, file)) {
+  switch (WriteHostFile(path, file)) {
     case WriteOutcome::kWritten: return SnapshotResult::kOk;
     case WriteOutcome::kCannotCreate: return SnapshotResult::kCannotOpen;
     case WriteOutcome::kWriteFailed: break;
@@ -258,7 +258,7 @@ SnapshotResult SaveSnapshot(Machine& m, const std::string& path) {
 }
 
 SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
-  std::optional<std::vector<uint8_t>> read = ReadFileBytes(path);
+  std::optional<std::vector<uint8_t>> read = ReadHostFile(path);
   if (!read) return SnapshotResult::kCannotOpen;
   const std::vector<uint8_t>& file = *read;
   if (!Acceptable(file)) {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 
 namespace korvane {
@@ -19,10 +19,6 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -51,10 +47,7 @@ bool WriteScreenshot(Machine& m, const std::string& path) {
     for (int x = 0; x < kFrameWidth; x += dotWidth) Put32(out, line[x]);
   }
 
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  if (std::fwrite(out.data(), 1, out.size(), file.get()) != out.size()) return false;
-  return std::fclose(file.release()) == 0;
+  return WriteHostFile(path, out) == WriteOutcome::kWritten;
 }
 
 std::string NextNumberedFile(const std::string& directory, const std::string& extension) {
