@@ -1,12 +1,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "cli/commands.h"
+#include "core/host_file.h"
+#include "files/paths.h"
 
 namespace korvane::cli {
 namespace {
 
+// errno still tells why the open, read or write last failed.
 void ReportFileError(const char* what, const std::string& path) {
   std::fprintf(stderr, "korvane-cli: cannot %s %s: %s\n", what, path.c_str(), std::strerror(errno));
 }
@@ -14,42 +18,33 @@ void ReportFileError(const char* what, const std::string& path) {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(path);
   if (!file) {
     ReportFileError("read", path);
     return false;
   }
-  bytes.clear();
-  uint8_t buffer[65536];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    ReportFileError("read", path);
-    return false;
-  }
+  bytes = std::move(*file);
   return true;
 }
 
 bool WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    ReportFileError("write", path);
-    return false;
-  }
-  const bool written = std::fwrite(bytes, 1, size, file) == size;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    ReportFileError("write", path);
-    return false;
-  }
-  return true;
+  if (WriteHostFile(path, bytes, size) == WriteOutcome::kWritten) return true;
+  ReportFileError("write", path);
+  return false;
 }
 
 bool CheckReadable(const std::string& path) {
   std::vector<uint8_t> ignored;
   return ReadWholeFile(path, ignored);
+}
+
+void PlaceMedium(const std::string& path, const std::string& programDirectory, std::string& directory,
+                 std::string& fileName) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  const SplitPath split = SplitChosenPath(error ? path : absolute.string(), programDirectory);
+  directory = split.directory;
+  fileName = split.fileName;
 }
 
 }  // namespace korvane::cli

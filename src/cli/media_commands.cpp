@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "core/machine.h"
 #include "files/listing.h"
-#include "files/paths.h"
 
 namespace korvane::cli {
 
@@ -23,11 +21,7 @@ int ConvertListingFile(const std::string& input, const std::string& output) {
   CliHost host(RunOptions{}.language, m);
   m.host = &host;
   // The recording's name block is made from the listing's file name.
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(input, error);
-  const SplitPath split = SplitChosenPath(error ? input : absolute.string(), m.programDirectory);
-  m.tape.directory = split.directory;
-  m.tape.fileName = split.fileName;
+  PlaceMedium(input, m.programDirectory, m.tape.directory, m.tape.fileName);
   ConvertListing(m, std::string(bytes.begin(), bytes.end()));
   const size_t length = static_cast<size_t>(std::clamp(m.tape.length, 0, static_cast<int>(m.tape.image.size())));
   return WriteWholeFile(output, m.tape.image.data(), length) ? 0 : 1;

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "core/machine.h"
-#include "files/paths.h"
 #include "files/snapshot.h"
 #include "video/screen_text.h"
 #include "video/screenshot.h"
@@ -17,15 +15,6 @@ namespace korvane::cli {
 namespace {
 
 constexpr double kSecondsPerCycleAt1Khz = 1e-3;
-
-// SplitChosenPath takes a bare name for a folder, so hand it an absolute path.
-void PlaceMedium(Machine& m, const std::string& path, std::string& directory, std::string& fileName) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  const SplitPath split = SplitChosenPath(error ? path : absolute.string(), m.programDirectory);
-  directory = split.directory;
-  fileName = split.fileName;
-}
 
 void ApplyWriteProtection(Machine& m, const RunOptions& options) {
   m.tape.writeProtect = !options.tapeWritable;
@@ -82,13 +71,13 @@ bool PerformAction(Machine& m, const RunAction& action) {
       StartTypingText(m, action.text);
       TypeUntilIdle(m, action.text.size());
       return true;
-    case RunAction::Kind::kTypeFile: {
-      std::vector<uint8_t> bytes;
-      if (!ReadWholeFile(action.text, bytes)) return false;
-      StartTypingFile(m, action.text);
-      TypeUntilIdle(m, bytes.size());
+    case RunAction::Kind::kTypeFile:
+      if (!StartTypingFile(m, action.text)) {
+        CheckReadable(action.text);  // says why, naming the file
+        return false;
+      }
+      TypeUntilIdle(m, m.keyboardSimulation.text.size());
       return true;
-    }
   }
   return true;
 }
@@ -109,10 +98,12 @@ void SetUp(Machine& m, const RunOptions& options) {
     m.romDirectory = *options.romDirectory;
     if (!m.romDirectory.empty() && m.romDirectory.back() != '/') m.romDirectory += '/';
   }
-  if (!options.tape.empty()) PlaceMedium(m, options.tape, m.tape.directory, m.tape.fileName);
-  if (!options.disk0.empty()) PlaceMedium(m, options.disk0, m.disks[0].directory, m.disks[0].fileName);
-  if (!options.disk1.empty()) PlaceMedium(m, options.disk1, m.disks[1].directory, m.disks[1].fileName);
-  ApplyWriteProtection(m, options);
+  auto place = [&](const std::string& path, std::string& directory, std::string& fileName) {
+    if (!path.empty()) PlaceMedium(path, m.programDirectory, directory, fileName);
+  };
+  place(options.tape, m.tape.directory, m.tape.fileName);
+  place(options.disk0, m.disks[0].directory, m.disks[0].fileName);
+  place(options.disk1, m.disks[1].directory, m.disks[1].fileName);
 }
 
 void PrintStats(const Machine& m, double seconds) {
