@@ -125,11 +125,7 @@ bool LoadTape(Machine& m, bool interactive) {
   // Only the file's own name decides: a folder called "x.txt" must not turn
   // the cassette images inside it into listings.
   if (tape.fileName.find(".txt") != std::string::npos) {
-    tape.image.clear();
-    tape.capacity = 0;
-    tape.length = 0;
-    tape.position = 0;
-    ConvertListing(m, std::string(bytes.begin(), bytes.end()));
+    ConvertListing(m, std::string(bytes.begin(), bytes.end()));  // starts a fresh image
   } else {
     tape.capacity = tape.length + kLoadHeadroom;
     bytes.resize(tape.capacity, 0);
@@ -196,7 +192,7 @@ std::vector<std::string> TapeFileList(const TapeDeck& tape) {
   constexpr int kNameBlockSpan = 33;
   const uint8_t* b = tape.image.data();
   for (int i = 0; i + kNameBlockSpan <= tape.length; ++i) {
-    if (b[i] != 0x55 || b[i + 1] != 0x3C || b[i + 2] != 0x00) continue;
+    if (b[i] != kTapeLeaderByte || b[i + 1] != kTapeSyncByte || b[i + 2] != kTapeNameBlock) continue;
     char name[9] = {};
     std::copy(b + i + 4, b + i + 12, name);
     char line[64];

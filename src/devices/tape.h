@@ -10,6 +10,14 @@ namespace korvane {
 
 struct Machine;
 
+// The block structure every ROM writes on a cassette: leader bytes, the
+// sync byte, the block type, a length, the data, a checksum, one trailer.
+constexpr uint8_t kTapeLeaderByte = 0x55;
+constexpr uint8_t kTapeSyncByte = 0x3C;
+constexpr uint8_t kTapeNameBlock = 0x00;
+constexpr uint8_t kTapeDataBlock = 0x01;
+constexpr uint8_t kTapeEndOfFileBlock = 0xFF;
+
 struct TapeDeck {
   std::vector<uint8_t> image;  // bytes 0..length-1 valid; size() is the capacity
   int capacity = 0;

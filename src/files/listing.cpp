@@ -28,11 +28,6 @@ constexpr uint8_t kTokenData = 0x85;
 constexpr size_t kLineBufferSize = 255;
 constexpr uint16_t kFirstLink = 0x3346;
 constexpr int kLeaderLength = 15;
-constexpr uint8_t kLeaderByte = 0x55;
-constexpr uint8_t kSyncByte = 0x3C;
-constexpr uint8_t kNameBlock = 0x00;
-constexpr uint8_t kDataBlock = 0x01;
-constexpr uint8_t kEndOfFileBlock = 0xFF;
 constexpr size_t kMaxBlockData = 255;
 
 // Returns the token of the first keyword spelt at `source`, or -1.
@@ -45,8 +40,8 @@ int MatchKeyword(const char* source, size_t remaining) {
 }
 
 void WriteBlock(Machine& m, uint8_t type, const uint8_t* data, size_t length) {
-  for (int i = 0; i < kLeaderLength; ++i) PutTapeByte(m, kLeaderByte);
-  PutTapeByte(m, kSyncByte);
+  for (int i = 0; i < kLeaderLength; ++i) PutTapeByte(m, kTapeLeaderByte);
+  PutTapeByte(m, kTapeSyncByte);
   PutTapeByte(m, type);
   PutTapeByte(m, static_cast<uint8_t>(length));
   uint8_t checksum = static_cast<uint8_t>(type + length);
@@ -55,7 +50,7 @@ void WriteBlock(Machine& m, uint8_t type, const uint8_t* data, size_t length) {
     checksum = static_cast<uint8_t>(checksum + data[i]);
   }
   PutTapeByte(m, checksum);
-  PutTapeByte(m, kLeaderByte);
+  PutTapeByte(m, kTapeLeaderByte);
 }
 
 // prog.txt becomes prog.k7; returns the new name's length.
@@ -134,7 +129,7 @@ struct Converter {
     record[2] = static_cast<uint8_t>(number.stored >> 8);
     record[3] = static_cast<uint8_t>(number.stored);
     record[4 + count] = 0x00;
-    WriteBlock(m, kDataBlock, record.data(), recordLength);
+    WriteBlock(m, kTapeDataBlock, record.data(), recordLength);
   }
 };
 
@@ -180,7 +175,7 @@ void ConvertListing(Machine& m, const std::string& text) {
 
   uint8_t nameData[15] = {};  // BASIC program, not ASCII, no gaps, both addresses 0
   BuildTapeName(originalName, renamedLength, nameData);
-  WriteBlock(m, kNameBlock, nameData, sizeof nameData);
+  WriteBlock(m, kTapeNameBlock, nameData, sizeof nameData);
 
   Converter converter{m};
   std::string line;
@@ -200,8 +195,8 @@ void ConvertListing(Machine& m, const std::string& text) {
   // Text after the last carriage return is not part of the program.
 
   const uint8_t endOfProgram[2] = {0x00, 0x00};
-  WriteBlock(m, kDataBlock, endOfProgram, sizeof endOfProgram);
-  WriteBlock(m, kEndOfFileBlock, nullptr, 0);
+  WriteBlock(m, kTapeDataBlock, endOfProgram, sizeof endOfProgram);
+  WriteBlock(m, kTapeEndOfFileBlock, nullptr, 0);
 }
 
 }  // namespace korvane
