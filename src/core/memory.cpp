@@ -130,15 +130,8 @@ void WriteIoPage(Machine& m, uint16_t address, uint8_t value) {
   if (low >= 0x20 && low <= 0x2F && m.memory.ef9345Video) Ef9345Write(m, low & 0x0F, value);
 }
 
-uint8_t ReadHighRom(const Machine& m, uint16_t address) {
-  const MemoryState& mem = m.memory;
-  if (address >= 0xE000 && mem.diskDrives) return RomByte(mem.diskBasicRom, address - 0xE000);
-  // The 8 KB BASIC ROMs are only half decoded and show again at 0xC000.
-  int offset = address - mem.mainRomBase;
-  if (offset < 0) offset += 0x2000;
-  return RomByte(mem.mainRom, offset);
-}
-
+// The 256 bytes a page of 0xC000..0xFFFF shows: the disk BASIC above
+// 0xE000 on the disk configurations, the main ROM elsewhere.
 const uint8_t* ReadableRomPage(const Machine& m, int page) {
   const uint16_t address = static_cast<uint16_t>(page << 8);
   const MemoryState& mem = m.memory;
@@ -149,6 +142,7 @@ const uint8_t* ReadableRomPage(const Machine& m, int page) {
     offset = address - 0xE000;
   } else {
     rom = mem.mainRom;
+    // The 8 KB BASIC ROMs are only half decoded and show again at 0xC000.
     offset = address - mem.mainRomBase;
     if (offset < 0) offset += 0x2000;
   }
@@ -180,7 +174,7 @@ uint8_t ReadMemorySlow(Machine& m, uint16_t address) {
   if (address < 0x3000) return (mem.diskDrives || mem.optionalRam) ? mem.ram[address] : 0xFF;
   if (address < 0x5000) return mem.ram[address];
   if (address < 0xBF00) return HighRamIsMapped(mem, address) ? mem.ram[address] : 0xFF;
-  return ReadHighRom(m, address);
+  return ReadableRomPage(m, address >> 8)[address & 0xFF];
 }
 
 void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value) {
