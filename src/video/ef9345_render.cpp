@@ -129,10 +129,10 @@ void ApplyDoubling(Cell& cell, uint8_t state) {
   }
 }
 
+// The main pointer's row and column, folded as its address is, without the
+// district bits: the cursor shows on every page at the same place.
 bool CursorAt(const Ef9345State& s, int position) {
-  int row = s.registers[kR6] & 0x1F;
-  if (row < 8) row = s.registers[kR6] & 1;
-  return position == 64 * row + (s.registers[kR7] & 0x3F);
+  return position == Ef9345Address(s.registers[kR6] & 0x1F, s.registers[kR7] & 0x3F);
 }
 
 void PaintCharacter(Machine& m, const uint8_t* glyph, const Look& look, int position, uint8_t doubling,

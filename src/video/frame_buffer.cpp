@@ -191,9 +191,7 @@ void PutCell6x10(Machine& m, const uint8_t cell[60], int halfColumn, int row) {
 
 void SyncFrameCachePalette(Machine& m) {
   FrameCache& cache = m.frame.cache;
-  uint32_t difference = 0;
-  for (int i = 0; i < 16; ++i) difference |= m.palette[i] ^ cache.palette[i];
-  if (difference == 0) return;
+  if (cache.palette == m.palette) return;
   InvalidateFrameCache(m);
   cache.palette = m.palette;
 }
