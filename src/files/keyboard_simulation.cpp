@@ -23,13 +23,11 @@ constexpr uint16_t kKeyFlagAddress = 0x3282;
 
 void ReleaseText(KeyboardSimulation& sim) {
   sim.text.clear();
-  sim.hasText = false;
   sim.index = 0;
 }
 
 void SetText(KeyboardSimulation& sim, std::string text) {
   sim.text = std::move(text);
-  sim.hasText = !sim.text.empty();
   sim.index = 0;
 }
 
@@ -72,7 +70,7 @@ void StartTypingText(Machine& m, const std::string& text) {
 
 void TypeNextChunk(Machine& m) {
   KeyboardSimulation& sim = m.keyboardSimulation;
-  if (!sim.hasText) {
+  if (!sim.HasText()) {
     sim.state = SimulationState::kIdle;
     return;
   }

@@ -13,11 +13,12 @@ enum class SimulationState { kIdle = 0, kPending = 1, kRunning = 2 };
 
 struct KeyboardSimulation {
   std::string text;  // characters still to type; empty when idle
-  bool hasText = false;
   size_t index = 0;
   int charactersPerStep = 40;
   SimulationState state = SimulationState::kIdle;
   std::string textFilePath;
+
+  bool HasText() const { return !text.empty(); }
 };
 
 // The ROM's key-input entry (after it has saved X and B); the same on every

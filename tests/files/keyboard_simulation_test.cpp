@@ -94,7 +94,7 @@ TEST_F(KeyboardSimulationTest, StepsEndAtCarriageReturnsOrAfterTheirCharacterCou
     m.keyboardSimulation.charactersPerStep = c.perStep;
     EXPECT_EQ(TypeAll(), c.steps) << c.what;
     EXPECT_EQ(host.framesPresented, c.frames) << c.what;
-    EXPECT_FALSE(m.keyboardSimulation.hasText) << c.what;
+    EXPECT_FALSE(m.keyboardSimulation.HasText()) << c.what;
   }
 }
 
@@ -166,7 +166,7 @@ TEST_F(KeyboardSimulationTest, MachineThatNeverAsksForAKeyEndsTheTyping) {
   StartTypingText(m, "RUN\r");
   TypeNextChunk(m);
   EXPECT_EQ(m.keyboardSimulation.state, SimulationState::kIdle);
-  EXPECT_FALSE(m.keyboardSimulation.hasText);
+  EXPECT_FALSE(m.keyboardSimulation.HasText());
   EXPECT_EQ(host.warnings, (std::vector<int>{126}));
   EXPECT_EQ(m.cpu.pc, kProgram);
 }
