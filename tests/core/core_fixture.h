@@ -4,49 +4,30 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/machine.h"
 #include "support/recording_host.h"
+#include "support/scratch_machine.h"
+#include "support/temp_directory.h"
 
 namespace korvane::test {
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public ::testing::Test, protected TempDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-core-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-    std::filesystem::create_directory(dir_ + "rom");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + name; }
-
-  void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream out(Path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  CoreTest() : TempDirectory("korvane-core") {}
+  void SetUp() override { std::filesystem::create_directory(dir_ + "rom"); }
 
   // A machine of `type`, hard reset with the ROM folder of this test.
   std::unique_ptr<Machine> Reset(int type, bool optionalRam = false, int frequencyKhz = 0) {
     auto m = std::make_unique<Machine>();
     m->host = &host;
-    m->programDirectory = dir_;
-    m->romDirectory = dir_ + "rom/";
-    m->keyMapPath = dir_ + "korvane.key";
-    m->tape.directory = dir_;
-    for (DiskDrive& disk : m->disks) disk.directory = dir_;
+    KeepFilesIn(*m, dir_);
     m->settings.machineType = type;
     m->settings.optionalRam = optionalRam;
     m->settings.frequencyKhz = frequencyKhz ? frequencyKhz : kMachineTable[type].frequencyKhz;
@@ -77,7 +58,7 @@ class CoreTest : public ::testing::Test {
   }
 
   RecordingHost host;
-  std::string dir_;
+  const std::string dir_ = Directory();
 };
 
 // The tests' small programs, as bytes.

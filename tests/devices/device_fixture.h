@@ -12,6 +12,7 @@
 
 #include "core/machine.h"
 #include "support/recording_host.h"
+#include "support/scratch_machine.h"
 #include "support/temp_directory.h"
 
 namespace korvane::test {
@@ -21,12 +22,8 @@ class DeviceTest : public ::testing::Test, protected TempDirectory {
   DeviceTest() : TempDirectory("korvane-devices") {}
 
   void SetUp() override {
-    const std::string& dir = Directory();
     m.host = &host;
-    m.programDirectory = dir;
-    m.keyMapPath = dir + "korvane.key";
-    m.tape.directory = dir;
-    for (DiskDrive& disk : m.disks) disk.directory = dir;
+    KeepFilesIn(m, Directory());
     for (int page = 0; page < 0xC0; ++page) {
       m.memory.readPage[page] = m.memory.ram.data() + page * 256;
       m.memory.writePage[page] = m.memory.ram.data() + page * 256;

@@ -10,6 +10,7 @@
 
 #include "core/machine.h"
 #include "support/recording_host.h"
+#include "support/scratch_machine.h"
 #include "support/temp_directory.h"
 
 namespace korvane::test {
@@ -20,11 +21,7 @@ class FilesTest : public ::testing::Test, protected TempDirectory {
 
   void SetUp() override {
     m.host = &host;
-    m.programDirectory = dir_;
-    m.romDirectory = dir_ + "rom/";
-    m.keyMapPath = dir_ + "korvane.key";
-    m.tape.directory = dir_;
-    for (DiskDrive& disk : m.disks) disk.directory = dir_;
+    KeepFilesIn(m, dir_);
   }
 
   static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }

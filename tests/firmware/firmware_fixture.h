@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cctype>
 #include <cstdint>
@@ -20,33 +19,24 @@
 #include "devices/keyboard.h"
 #include "files/keyboard_simulation.h"
 #include "support/recording_host.h"
+#include "support/scratch_machine.h"
+#include "support/temp_directory.h"
 #include "video/screen_text.h"
 
 namespace korvane::test {
 
-class FirmwareTest : public ::testing::Test {
+class FirmwareTest : public ::testing::Test, protected TempDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-firmware-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-  }
+  FirmwareTest() : TempDirectory("korvane-firmware") {}
+  // The printer file is open inside the scratch directory until closed.
   void TearDown() override {
     if (m) ClosePrinter(*m);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
-
-  std::string Path(const std::string& name) const { return dir_ + name; }
 
   void Boot(int type, bool optionalRam = false) {
     m = std::make_unique<Machine>();
     m->host = &host;
-    m->programDirectory = dir_;
-    m->romDirectory = dir_ + "no-rom/";  // the built-in images only
-    m->keyMapPath = dir_ + "korvane.key";
-    m->tape.directory = dir_;
-    for (DiskDrive& disk : m->disks) disk.directory = dir_;
+    KeepFilesIn(*m, dir_, "no-rom/");  // the built-in images only
     m->settings.machineType = type;
     m->settings.optionalRam = optionalRam;
     m->settings.frequencyKhz = kMachineTable[type].frequencyKhz;
@@ -124,11 +114,6 @@ class FirmwareTest : public ::testing::Test {
     disk.image.assign(kDiskImageSize, fill);
   }
 
-  std::vector<uint8_t> ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   uint8_t Peek(uint16_t address) { return ReadMemory(*m, address); }
   void Poke(uint16_t address, uint8_t value) { WriteMemory(*m, address, value); }
 
@@ -141,7 +126,7 @@ class FirmwareTest : public ::testing::Test {
   std::unique_ptr<Machine> m;
 
  private:
-  std::string dir_;
+  const std::string dir_ = Directory();
 };
 
 }  // namespace korvane::test

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/scratch_machine.h"
+#include "support/temp_directory.h"
 #include "video/ef9345.h"
 #include "video_fixture.h"
 
@@ -392,16 +393,11 @@ TEST(AccentSetsTest, MarksOverTheLowerCaseShapes) {
 // when that ROM is the user's file loaded by the hard reset itself, and they
 // follow a file replaced before the next hard reset.
 TEST(AccentSetsTest, BuiltFromTheRomOfTheHardReset) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-video-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const TempDirectory scratch("korvane-video");
+  const std::filesystem::path dir = std::filesystem::path(scratch.Directory()).parent_path();
   std::filesystem::create_directory(dir / "rom");
   Machine m;
-  m.programDirectory = dir.string() + "/";
-  m.romDirectory = (dir / "rom").string() + "/";
-  m.keyMapPath = (dir / "korvane.key").string();
-  m.tape.directory = m.programDirectory;
-  for (DiskDrive& disk : m.disks) disk.directory = m.programDirectory;
+  KeepFilesIn(m, scratch.Directory());
   m.settings.machineType = 2;
   for (uint8_t seed : {0x5A, 0xC3}) {
     std::vector<uint8_t> rom(8192);
@@ -416,8 +412,6 @@ TEST(AccentSetsTest, BuiltFromTheRomOfTheHardReset) {
         ASSERT_EQ(m.ef9345.accentSets[set * 2048 + i], rom[0x600 + i])
             << "seed " << int(seed) << " set " << set << " byte " << i;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 TEST_F(Ef9345RenderTest, AccentedSlotShowsMarkedShape) {

@@ -2,7 +2,6 @@
 // registers at 0xBF20..0xBF2F, exactly as the machine's firmware would, and
 // the scheduler's rows put the result in the frame buffer.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,8 @@
 
 #include "core/machine.h"
 #include "core/scheduler.h"
+#include "support/scratch_machine.h"
+#include "support/temp_directory.h"
 #include "video/screen_text.h"
 
 namespace korvane::test {
@@ -38,26 +39,15 @@ class Program {
   std::vector<uint8_t> bytes_;
 };
 
-class Ef9345EndToEndTest : public ::testing::Test {
+class Ef9345EndToEndTest : public ::testing::Test, protected TempDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-video-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string dir_;
+  Ef9345EndToEndTest() : TempDirectory("korvane-video") {}
+  const std::string dir_ = Directory();
 };
 
 TEST_F(Ef9345EndToEndTest, ProgramShowsCharactersColoursAndMargin) {
   Machine m;
-  m.programDirectory = dir_;
-  m.romDirectory = dir_ + "rom/";
-  m.keyMapPath = dir_ + "korvane.key";
-  m.tape.directory = dir_;
+  KeepFilesIn(m, dir_);
   m.settings.machineType = kAlice32;
   m.settings.frequencyKhz = kMachineTable[kAlice32].frequencyKhz;
   HardReset(m);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "support/temp_directory.h"
 #include "video/screenshot.h"
 #include "video_fixture.h"
 
@@ -13,16 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public ::testing::Test, protected TempDirectory {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("korvane-video-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ScreenshotTest() : TempDirectory("korvane-video") {}
 
   std::vector<uint8_t> ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,7 +26,7 @@ class ScreenshotTest : public ::testing::Test {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
   }
 
-  fs::path dir;
+  const fs::path dir = fs::path(Directory()).parent_path();
   Machine m;
 };
 
