@@ -69,14 +69,12 @@ void LoadRomImages(RomImages& roms, const std::string& romDirectory,
   for (int i = 0; i < kRomCount; ++i) {
     const RomId id = static_cast<RomId>(i);
     roms.fromUser[i] = LoadImage(directory, kRomFiles[i].fileName, kRomFiles[i].size,
-                                 BuiltInRom(id), roms.images[i], warnings);
+                                 BuiltInFirmware(id), roms.images[i], warnings);
   }
   roms.mc6847FontFromUser = LoadImage(directory, kMc6847FontFile, kMc6847FontSize,
                                       BuiltInMc6847Font(), roms.mc6847Font, warnings);
   roms.ef9345CharsetFromUser = LoadImage(directory, kEf9345CharsetFile, kEf9345CharsetSize,
                                          BuiltInEf9345Charset(), roms.ef9345Charset, warnings);
 }
-
-std::vector<uint8_t> BuiltInRom(RomId id) { return BuiltInFirmware(id); }
 
 }  // namespace korvane

@@ -53,7 +53,4 @@ constexpr const char* kEf9345CharsetFile = "ef9345-charset.rom";
 void LoadRomImages(RomImages& roms, const std::string& romDirectory,
                    std::vector<std::string>& warnings);
 
-// The built-in stand-in of one image (always the right size).
-std::vector<uint8_t> BuiltInRom(RomId id);
-
 }  // namespace korvane
