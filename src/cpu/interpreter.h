@@ -37,10 +37,6 @@ constexpr uint8_t Overflow16(unsigned a, unsigned m, unsigned r) {
   return ((a ^ m ^ r ^ (r >> 1)) >> 14) & kFlagV;
 }
 
-// One instruction step over a bus of the caller's choosing: ExecuteInstruction
-// goes straight to ReadMemory and WriteMemory, the scheduler's bus also keeps
-// its deferred time up to date before an access that can see it. A Bus has
-// `Machine& m`, Read(address) and Write(address, value).
 // The registers as the interpreter holds them: full-width integers, each
 // kept within its register's range, so that every one gets a host register
 // of its own instead of being packed with its neighbours.
@@ -48,6 +44,10 @@ struct Registers {
   unsigned a, b, x, sp, pc, cc;
 };
 
+// One instruction step over a bus of the caller's choosing: ExecuteInstruction
+// goes straight to ReadMemory and WriteMemory, the scheduler's bus also keeps
+// its deferred time up to date before an access that can see it. A Bus has
+// `Machine& m`, Read(address) and Write(address, value).
 template <typename Bus>
 struct Interpreter {
   Bus bus;

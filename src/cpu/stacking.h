@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-
 namespace korvane {
 
 // PC low, PC high, X low, X high, A, B, CC; each byte written at SP, then
