@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
   const std::string text = out.str();
   std::FILE* file = std::fopen(argv[1], "wb");
   if (!file) Fail(std::string("cannot write ") + argv[1]);
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  // A half-written table must fail the build here, not compile later.
+  if (std::fclose(file) != 0 || !written) Fail(std::string("cannot write ") + argv[1]);
   return 0;
 }
