@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "core/machine.h"
+#include "../tests/cpu/flat_memory.h"
 
 namespace korvane {
 namespace {
@@ -34,20 +34,17 @@ constexpr uint8_t kChecksumLoop[] = {
 };
 
 void BM_ExecuteInstruction(benchmark::State& state) {
-  auto machine = std::make_unique<Machine>();
-  auto ram = std::make_unique<std::array<uint8_t, 0x10000>>();
-  for (int page = 0; page < 256; ++page) {
-    machine->memory.readPage[page] = ram->data() + page * 256;
-    machine->memory.writePage[page] = ram->data() + page * 256;
-  }
-  for (size_t i = 0; i < sizeof kChecksumLoop; ++i) (*ram)[0x1000 + i] = kChecksumLoop[i];
-  for (int i = 0x2000; i < 0x3000; ++i) (*ram)[i] = static_cast<uint8_t>(i * 7);
-  machine->cpu = CpuState{0, 0, 0, 0x7FFF, 0x1000, 0xD0};
+  test::FlatMemory flat;
+  std::array<uint8_t, 0x10000>& ram = *flat.ram;
+  for (size_t i = 0; i < sizeof kChecksumLoop; ++i) ram[0x1000 + i] = kChecksumLoop[i];
+  for (int i = 0x2000; i < 0x3000; ++i) ram[i] = static_cast<uint8_t>(i * 7);
+  Machine& machine = flat.m();
+  machine.cpu = CpuState{0, 0, 0, 0x7FFF, 0x1000, 0xD0};
 
   constexpr int kBatch = 1 << 16;
   int64_t cycles = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) cycles += ExecuteInstruction(*machine);
+    for (int i = 0; i < kBatch; ++i) cycles += ExecuteInstruction(machine);
   }
   benchmark::DoNotOptimize(cycles);
   state.SetItemsProcessed(state.iterations() * kBatch);
