@@ -232,11 +232,33 @@ struct ScheduledBus {
   return 0;
 }
 
+// Cycles of the instruction just run, and the countdown before them.
+struct StepResult {
+  int cycles;
+  int countdown;
+};
+
+// An instruction the loop cannot fetch from its page: at a trap address,
+// on a slow page, or in the last bytes of a page (where an operand may lie
+// on the next one, or PC wraps). Trap first, then one step with every byte
+// fetched through the bus.
+[[gnu::noinline]] StepResult StepOutsidePage(Machine& m, DeferredTime& t, int countdown) {
+  if (m.scheduler.trapPage[m.cpu.pc >> 8]) countdown = RunRomTrap(m, t, countdown);
+  interpreter::Interpreter<ScheduledBus> cpu{ScheduledBus{m, t, countdown}, interpreter::LoadRegisters(m.cpu)};
+  const int cycles = cpu.Step();
+  interpreter::StoreRegisters(m.cpu, cpu.c);
+  return {cycles, cpu.bus.countdown};
+}
+
 void OnIllegalOperation(Machine& m) {
   if (!m.settings.stopOnInvalidOpcode) return;
   m.host->SetPaused(true);
   m.host->PostWarning(kStopOnInvalidOpcodeWarning);
 }
+
+// The last offset in a page from which an instruction of up to three bytes
+// ends in that page.
+constexpr unsigned kLastInPageOffset = 0xFC;
 
 }  // namespace
 
@@ -247,18 +269,24 @@ void OnIllegalOperation(Machine& m) {
 int RunCycles(Machine& m, int budget) {
   if (budget <= 0) return 0;
   DeferredTime time{budget};
-  interpreter::Interpreter<ScheduledBus> cpu{ScheduledBus{m, time}, interpreter::LoadRegisters(m.cpu)};
+  interpreter::Interpreter<ScheduledBus, true> cpu{ScheduledBus{m, time}, interpreter::LoadRegisters(m.cpu)};
   ScheduledBus& bus = cpu.bus;
   bool illegal = false;
   bus.countdown = Plan(m, time);
 
   for (;;) {
-    if (m.scheduler.trapPage[cpu.c.pc >> 8]) [[unlikely]] {
+    const unsigned pc = cpu.c.pc;
+    const uint8_t* page = m.memory.readPage[pc >> 8];
+    int n;
+    if (page && (pc & 0xFF) <= kLastInPageOffset && !m.scheduler.trapPage[pc >> 8]) [[likely]] {
+      n = cpu.StepAt(page + (pc & 0xFF));
+    } else {
       interpreter::StoreRegisters(m.cpu, cpu.c);
-      bus.countdown = RunRomTrap(m, time, bus.countdown);
+      const StepResult step = StepOutsidePage(m, time, bus.countdown);
       cpu.c = interpreter::LoadRegisters(m.cpu);
+      n = step.cycles;
+      bus.countdown = step.countdown;
     }
-    const int n = cpu.Step();
     if (n == kIllegalOperation) [[unlikely]] {
       illegal = true;
       break;

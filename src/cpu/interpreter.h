@@ -48,10 +48,17 @@ struct Registers {
 // goes straight to ReadMemory and WriteMemory, the scheduler's bus also keeps
 // its deferred time up to date before an access that can see it. A Bus has
 // `Machine& m`, Read(address) and Write(address, value).
-template <typename Bus>
+//
+// With kFetchFromPage the caller guarantees that the instruction's bytes lie
+// in one plain RAM or ROM page, at least three bytes before its end, and
+// hands over a pointer to the opcode (`code`): opcode and operands are then
+// read from there, with no page lookup and no wrap of PC.
+template <typename Bus, bool kFetchFromPage = false>
 struct Interpreter {
   Bus bus;
   Registers c;
+  const uint8_t* code = nullptr;
+  unsigned fetched = 0;  // bytes of the instruction read so far (kFetchFromPage)
 
   // Addresses travel as unsigned values already wrapped to 16 bits, which
   // spares a zero extension at every page-table lookup.
@@ -67,14 +74,19 @@ struct Interpreter {
   }
 
   KORVANE_INLINE uint8_t Fetch() {
-    const uint8_t value = Read(c.pc);
-    c.pc = (c.pc + 1) & 0xFFFF;
-    return value;
+    if constexpr (kFetchFromPage) {
+      const uint8_t value = code[fetched++];
+      c.pc += 1;  // cannot pass 0xFFFF: the instruction ends inside its page
+      return value;
+    } else {
+      const uint8_t value = Read(c.pc);
+      c.pc = (c.pc + 1) & 0xFFFF;
+      return value;
+    }
   }
   KORVANE_INLINE unsigned Fetch16() {
-    const unsigned value = Read16(c.pc);
-    c.pc = (c.pc + 2) & 0xFFFF;
-    return value;
+    const unsigned high = Fetch();
+    return high << 8 | Fetch();
   }
 
   KORVANE_INLINE unsigned Direct() { return Fetch(); }
@@ -214,6 +226,12 @@ struct Interpreter {
   }
 
   KORVANE_INLINE int Step();
+  // The kFetchFromPage step: `opcode` points at the instruction in its page.
+  KORVANE_INLINE int StepAt(const uint8_t* opcode) {
+    code = opcode;
+    fetched = 0;
+    return Step();
+  }
 };
 
 // One accumulator operation in the four forms of its column: immediate,
@@ -285,8 +303,8 @@ struct Interpreter {
 
 // Every case returns its own cycle count as a constant, so the opcode does
 // not have to stay in a register through the whole switch.
-template <typename Bus>
-KORVANE_INLINE int Interpreter<Bus>::Step() {
+template <typename Bus, bool kFetchFromPage>
+KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
   const uint8_t opcode = Fetch();
 
   switch (opcode) {

@@ -1,5 +1,8 @@
 #include "core_fixture.h"
 
+#include <algorithm>
+#include <array>
+
 namespace korvane::test {
 namespace {
 
@@ -41,6 +44,35 @@ TEST_F(SchedulerTest, BudgetsRunWholeInstructions) {
   EXPECT_EQ(m->scheduler.totalCycles, 49u);
   RunCycles(*m, 45);  // 15 BRA *: exactly the budget
   EXPECT_EQ(m->scheduler.totalCycles, 94u);
+}
+
+// The loop reads an instruction straight from its page unless its bytes
+// may reach the next page; either way the same instruction runs. The next
+// page is mapped to bytes of its own, so reading on past the end of the
+// first one would find the wrong operands.
+TEST_F(SchedulerTest, InstructionsRunTheSameAtEveryOffsetOfAPage) {
+  const std::vector<uint8_t> program = {0xCE, 0x12, 0x34,  // LDX #$1234  3 cycles
+                                        0xC6, 0x77,        // LDAB #$77   2
+                                        0x20, 0xFE};       // BRA *
+  for (int offset = 0xF9; offset <= 0xFF; ++offset) {
+    SCOPED_TRACE(::testing::Message() << "offset " << offset);
+    const uint16_t start = static_cast<uint16_t>(0x4200 + offset);
+    auto m = Reset(0);
+    std::array<uint8_t, 256> nextPage{};
+    std::fill_n(m->memory.ram.begin() + 0x4300, 256, 0x86);  // never to be read
+    m->memory.readPage[0x43] = nextPage.data();
+    for (size_t i = 0; i < program.size(); ++i) {
+      const int address = start + static_cast<int>(i);
+      (address < 0x4300 ? m->memory.ram[address] : nextPage[address - 0x4300]) = program[i];
+    }
+    m->cpu.pc = start;
+    RunCycles(*m, 5);
+    EXPECT_EQ(m->cpu.x, 0x1234);
+    EXPECT_EQ(m->cpu.b, 0x77);
+    EXPECT_EQ(m->cpu.pc, start + 5);
+    RunCycles(*m, 30);
+    EXPECT_EQ(m->cpu.pc, start + 5) << "the branch lands on itself";
+  }
 }
 
 TEST_F(SchedulerTest, UndefinedOpcodeEndsTheCall) {
