@@ -19,15 +19,8 @@
 namespace korvane {
 namespace interpreter {
 
-constexpr uint8_t kNZVC = kFlagN | kFlagZ | kFlagV | kFlagC;
-constexpr uint8_t kNZV = kFlagN | kFlagZ | kFlagV;
-
-constexpr uint8_t Nz8(unsigned value) {
-  return ((value >> 4) & kFlagN) | ((value & 0xFF) == 0 ? kFlagZ : 0);
-}
-constexpr uint8_t Nz16(unsigned value) {
-  return ((value >> 12) & kFlagN) | ((value & 0xFFFF) == 0 ? kFlagZ : 0);
-}
+constexpr uint8_t kNZ = kFlagN | kFlagZ;
+constexpr uint8_t kVC = kFlagV | kFlagC;
 // Carry into the top bit XOR carry out of it, for sums and differences
 // alike (a borrow shows up as the bit above the result being set).
 constexpr uint8_t Overflow8(unsigned a, unsigned m, unsigned r) {
@@ -40,8 +33,20 @@ constexpr uint8_t Overflow16(unsigned a, unsigned m, unsigned r) {
 // The registers as the interpreter holds them: full-width integers, each
 // kept within its register's range, so that every one gets a host register
 // of its own instead of being packed with its neighbours.
+//
+// N and Z are kept as the result that set them, since most instructions set
+// them and few read them: N is bit 7 of `n`, Z means `z` is 0. The N and Z
+// bits of `cc` stay clear; Cc() puts the whole register together.
 struct Registers {
   unsigned a, b, x, sp, pc, cc;
+  unsigned n, z;
+
+  unsigned Cc() const { return cc | ((n >> 4) & kFlagN) | (z == 0 ? kFlagZ : 0); }
+  void SetCc(unsigned value) {
+    cc = value & ~unsigned{kNZ};
+    n = value << 4;
+    z = ~value & kFlagZ;
+  }
 };
 
 // One instruction step over a bus of the caller's choosing: ExecuteInstruction
@@ -116,12 +121,23 @@ struct Interpreter {
     c.b = static_cast<uint8_t>(value);
   }
   KORVANE_INLINE unsigned Carry() const { return c.cc & kFlagC; }
-  // Any of the given flags set.
-  KORVANE_INLINE bool Is(unsigned flags) const { return c.cc & flags; }
-  KORVANE_INLINE bool NXorV() const { return ((c.cc >> 3) ^ (c.cc >> 1)) & 1; }
-  // Every flag value fits in a byte and CC already does, so the result
-  // needs no truncation of its own.
+  KORVANE_INLINE bool C() const { return c.cc & kFlagC; }
+  KORVANE_INLINE bool V() const { return c.cc & kFlagV; }
+  KORVANE_INLINE bool Z() const { return c.z == 0; }
+  KORVANE_INLINE bool N() const { return c.n & 0x80; }
+  KORVANE_INLINE bool NXorV() const { return ((c.n >> 7) ^ (c.cc >> 1)) & 1; }
+  // H, I, V and C only: every flag value fits in a byte and CC already
+  // does, so the result needs no truncation of its own.
   KORVANE_INLINE void SetFlags(uint8_t mask, unsigned flags) { c.cc = (c.cc & ~unsigned{mask}) | flags; }
+  // Only the low 8 (16) bits of the result count; higher bits may be junk.
+  KORVANE_INLINE void SetNz8(unsigned r) {
+    c.n = r;
+    c.z = r & 0xFF;
+  }
+  KORVANE_INLINE void SetNz16(unsigned r) {
+    c.n = r >> 8;
+    c.z = r & 0xFFFF;
+  }
 
   KORVANE_INLINE void Branch(bool taken) {
     const int8_t offset = static_cast<int8_t>(Fetch());
@@ -132,17 +148,20 @@ struct Interpreter {
 
   KORVANE_INLINE uint8_t Add(unsigned a, unsigned m8, unsigned carry) {
     const unsigned r = a + m8 + carry;
-    const unsigned half = ((a & 0x0F) + (m8 & 0x0F) + carry) & 0x10;
-    SetFlags(kFlagH | kNZVC, (half << 1) | Nz8(r) | Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
+    const unsigned half = (a ^ m8 ^ r) & 0x10;
+    SetNz8(r);
+    SetFlags(kFlagH | kVC, (half << 1) | Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
     return static_cast<uint8_t>(r);
   }
   KORVANE_INLINE uint8_t Sub(unsigned a, unsigned m8, unsigned borrow) {
     const unsigned r = a - m8 - borrow;
-    SetFlags(kNZVC, Nz8(r) | Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
+    SetNz8(r);
+    SetFlags(kVC, Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
     return static_cast<uint8_t>(r);
   }
   KORVANE_INLINE uint8_t Logic(uint8_t r) {
-    SetFlags(kNZV, Nz8(r));
+    SetNz8(r);
+    c.cc &= ~unsigned{kFlagV};
     return r;
   }
 
@@ -151,13 +170,15 @@ struct Interpreter {
   // N and Z from the result, V = N XOR C, for every shift and rotate.
   KORVANE_INLINE uint8_t Shifted(unsigned r, unsigned carry) {
     const unsigned n = (r >> 7) & 1;
-    SetFlags(kNZVC, Nz8(r) | ((n ^ carry) << 1) | carry);
+    SetNz8(r);
+    SetFlags(kVC, ((n ^ carry) << 1) | carry);
     return static_cast<uint8_t>(r);
   }
   KORVANE_INLINE uint8_t Neg(uint8_t v) { return Sub(0, v, 0); }
   KORVANE_INLINE uint8_t Com(uint8_t v) {
     const uint8_t r = static_cast<uint8_t>(~v);
-    SetFlags(kNZVC, Nz8(r) | kFlagC);
+    SetNz8(r);
+    SetFlags(kVC, kFlagC);
     return r;
   }
   KORVANE_INLINE uint8_t Lsr(uint8_t v) { return Shifted(v >> 1, v & 1); }
@@ -167,17 +188,23 @@ struct Interpreter {
   KORVANE_INLINE uint8_t Rol(uint8_t v) { return Shifted(((v << 1) | Carry()) & 0xFF, v >> 7); }
   KORVANE_INLINE uint8_t Dec(uint8_t v) {
     const uint8_t r = static_cast<uint8_t>(v - 1);
-    SetFlags(kNZV, Nz8(r) | (v == 0x80 ? kFlagV : 0));
+    SetNz8(r);
+    SetFlags(kFlagV, v == 0x80 ? kFlagV : 0);
     return r;
   }
   KORVANE_INLINE uint8_t Inc(uint8_t v) {
     const uint8_t r = static_cast<uint8_t>(v + 1);
-    SetFlags(kNZV, Nz8(r) | (v == 0x7F ? kFlagV : 0));
+    SetNz8(r);
+    SetFlags(kFlagV, v == 0x7F ? kFlagV : 0);
     return r;
   }
-  KORVANE_INLINE void Tst(uint8_t v) { SetFlags(kNZVC, Nz8(v)); }
+  KORVANE_INLINE void Tst(uint8_t v) {
+    SetNz8(v);
+    c.cc &= ~unsigned{kVC};
+  }
   KORVANE_INLINE uint8_t Clr() {
-    SetFlags(kNZVC, kFlagZ);
+    SetNz8(0);
+    c.cc &= ~unsigned{kVC};
     return 0;
   }
 
@@ -185,16 +212,19 @@ struct Interpreter {
 
   KORVANE_INLINE unsigned Add16(unsigned a, unsigned m16) {
     const unsigned r = a + m16;
-    SetFlags(kNZVC, Nz16(r) | Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
+    SetNz16(r);
+    SetFlags(kVC, Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
     return r & 0xFFFF;
   }
   KORVANE_INLINE unsigned Sub16(unsigned a, unsigned m16) {
     const unsigned r = a - m16;
-    SetFlags(kNZVC, Nz16(r) | Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
+    SetNz16(r);
+    SetFlags(kVC, Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
     return r & 0xFFFF;
   }
   KORVANE_INLINE unsigned Load16(unsigned value) {
-    SetFlags(kNZV, Nz16(value));
+    SetNz16(value);
+    c.cc &= ~unsigned{kFlagV};
     return value;
   }
 
@@ -207,7 +237,8 @@ struct Interpreter {
     c.a = static_cast<uint8_t>(t);
     const unsigned carry = Carry() | ((t >> 8) & 1);
     const unsigned n = (c.a >> 7) & 1;
-    SetFlags(kNZVC, Nz8(c.a) | ((n ^ carry) << 1) | carry);
+    SetNz8(c.a);
+    SetFlags(kVC, ((n ^ carry) << 1) | carry);
   }
 
   // C is bit 15 of the product, N is cleared and Z tells a zero product;
@@ -215,7 +246,9 @@ struct Interpreter {
   KORVANE_INLINE void Mul() {
     const unsigned product = c.a * c.b;
     SetD(product);
-    SetFlags(kFlagN | kFlagZ | kFlagC, (product == 0 ? kFlagZ : 0) | ((product >> 15) & kFlagC));
+    c.n = 0;
+    c.z = product;
+    SetFlags(kFlagC, (product >> 15) & kFlagC);
   }
 
   // `length`: the bytes consumed, opcode included. Working the opcode's
@@ -313,22 +346,24 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     case 0x04: {       // LSRD
       const unsigned d = D(), out = d & 1;
       SetD(d >> 1);
-      SetFlags(kNZVC, Nz16(d >> 1) | (out << 1) | out);
+      SetNz16(d >> 1);
+      SetFlags(kVC, (out << 1) | out);
     } return kOpcodeCycles[0x04];
     case 0x05: {  // ASLD
       const unsigned d = D(), out = d >> 15, r = (d << 1) & 0xFFFF;
       SetD(r);
-      SetFlags(kNZVC, Nz16(r) | ((((r >> 15) ^ out)) << 1) | out);
+      SetNz16(r);
+      SetFlags(kVC, (((r >> 15) ^ out) << 1) | out);
     } return kOpcodeCycles[0x05];
-    case 0x06: c.cc = c.a; return kOpcodeCycles[0x06];  // TAP
-    case 0x07: c.a = c.cc; return kOpcodeCycles[0x07];  // TPA
+    case 0x06: c.SetCc(c.a); return kOpcodeCycles[0x06];  // TAP
+    case 0x07: c.a = c.Cc(); return kOpcodeCycles[0x07];  // TPA
     case 0x08:  // INX
       c.x = (c.x + 1) & 0xFFFF;
-      SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0);
+      c.z = c.x;
       return kOpcodeCycles[0x08];
     case 0x09:  // DEX
       c.x = (c.x - 1) & 0xFFFF;
-      SetFlags(kFlagZ, c.x == 0 ? kFlagZ : 0);
+      c.z = c.x;
       return kOpcodeCycles[0x09];
     case 0x0A: c.cc &= ~kFlagV; return kOpcodeCycles[0x0A];
     case 0x0B: c.cc |= kFlagV; return kOpcodeCycles[0x0B];
@@ -348,20 +383,20 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     // --- Relative, 2x ---
     case 0x20: Branch(true); return kOpcodeCycles[0x20];
     case 0x21: Branch(false); return kOpcodeCycles[0x21];
-    case 0x22: Branch(!Is(kFlagC | kFlagZ)); return kOpcodeCycles[0x22];
-    case 0x23: Branch(Is(kFlagC | kFlagZ)); return kOpcodeCycles[0x23];
-    case 0x24: Branch(!Is(kFlagC)); return kOpcodeCycles[0x24];
-    case 0x25: Branch(Is(kFlagC)); return kOpcodeCycles[0x25];
-    case 0x26: Branch(!Is(kFlagZ)); return kOpcodeCycles[0x26];
-    case 0x27: Branch(Is(kFlagZ)); return kOpcodeCycles[0x27];
-    case 0x28: Branch(!Is(kFlagV)); return kOpcodeCycles[0x28];
-    case 0x29: Branch(Is(kFlagV)); return kOpcodeCycles[0x29];
-    case 0x2A: Branch(!Is(kFlagN)); return kOpcodeCycles[0x2A];
-    case 0x2B: Branch(Is(kFlagN)); return kOpcodeCycles[0x2B];
+    case 0x22: Branch(!(C() || Z())); return kOpcodeCycles[0x22];
+    case 0x23: Branch(C() || Z()); return kOpcodeCycles[0x23];
+    case 0x24: Branch(!C()); return kOpcodeCycles[0x24];
+    case 0x25: Branch(C()); return kOpcodeCycles[0x25];
+    case 0x26: Branch(!Z()); return kOpcodeCycles[0x26];
+    case 0x27: Branch(Z()); return kOpcodeCycles[0x27];
+    case 0x28: Branch(!V()); return kOpcodeCycles[0x28];
+    case 0x29: Branch(V()); return kOpcodeCycles[0x29];
+    case 0x2A: Branch(!N()); return kOpcodeCycles[0x2A];
+    case 0x2B: Branch(N()); return kOpcodeCycles[0x2B];
     case 0x2C: Branch(!NXorV()); return kOpcodeCycles[0x2C];
     case 0x2D: Branch(NXorV()); return kOpcodeCycles[0x2D];
-    case 0x2E: Branch(!Is(kFlagZ) && !NXorV()); return kOpcodeCycles[0x2E];
-    case 0x2F: Branch(Is(kFlagZ) || NXorV()); return kOpcodeCycles[0x2F];
+    case 0x2E: Branch(!Z() && !NXorV()); return kOpcodeCycles[0x2E];
+    case 0x2F: Branch(Z() || NXorV()); return kOpcodeCycles[0x2F];
 
     // --- Stack and index, 3x ---
     case 0x30: c.x = (c.sp + 1) & 0xFFFF; return kOpcodeCycles[0x30];  // TSX
@@ -376,7 +411,7 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     case 0x39: c.pc = Pull16(); return kOpcodeCycles[0x39];                        // RTS
     case 0x3A: c.x = (c.x + c.b) & 0xFFFF; return kOpcodeCycles[0x3A]; // ABX
     case 0x3B:                                                // RTI
-      c.cc = Pull();
+      c.SetCc(Pull());
       c.b = Pull();
       c.a = Pull();
       c.x = Pull16();
@@ -385,10 +420,13 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     case 0x3C: Push16(c.x); return kOpcodeCycles[0x3C];
     case 0x3D: Mul(); return kOpcodeCycles[0x3D];
     case 0x3E: return kOpcodeCycles[0x3E];  // WAI: no waiting is modelled, only its cycles
-    case 0x3F:         // SWI
-      StackRegisters(c, [this](uint16_t address, uint8_t value) { Write(address, value); });
+    case 0x3F: {  // SWI
+      Registers frame = c;
+      frame.cc = c.Cc();
+      StackRegisters(frame, [this](uint16_t address, uint8_t value) { Write(address, value); });
+      c.sp = frame.sp;
       c.pc = Read16(0xFFF0 + kVectorSwi);
-      return kOpcodeCycles[0x3F];
+    } return kOpcodeCycles[0x3F];
 
     // --- Accumulator and memory, 4x..7x ---
     KORVANE_RMW_FORMS(0x40, Neg)
@@ -484,8 +522,10 @@ KORVANE_INLINE void StoreRegister(T& field, T value) {
 }
 
 KORVANE_INLINE Registers LoadRegisters(CpuState& r) {
-  return Registers{LoadRegister(r.a), LoadRegister(r.b), LoadRegister(r.x),
-                   LoadRegister(r.sp), LoadRegister(r.pc), LoadRegister(r.cc)};
+  Registers c{LoadRegister(r.a), LoadRegister(r.b), LoadRegister(r.x), LoadRegister(r.sp),
+              LoadRegister(r.pc), 0, 0, 0};
+  c.SetCc(LoadRegister(r.cc));
+  return c;
 }
 
 KORVANE_INLINE void StoreRegisters(CpuState& r, const Registers& c) {
@@ -494,7 +534,7 @@ KORVANE_INLINE void StoreRegisters(CpuState& r, const Registers& c) {
   StoreRegister(r.x, static_cast<uint16_t>(c.x));
   StoreRegister(r.sp, static_cast<uint16_t>(c.sp));
   StoreRegister(r.pc, static_cast<uint16_t>(c.pc));
-  StoreRegister(r.cc, static_cast<uint8_t>(c.cc));
+  StoreRegister(r.cc, static_cast<uint8_t>(c.Cc()));
 }
 
 }  // namespace interpreter

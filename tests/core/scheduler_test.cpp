@@ -75,6 +75,44 @@ TEST_F(SchedulerTest, InstructionsRunTheSameAtEveryOffsetOfAPage) {
   }
 }
 
+// Inside a call the loop keeps N and Z as the result that set them; one
+// instruction at a time they go through CC after every step. Both must
+// give the same CC (TPA) and the same branch decisions after every kind of
+// instruction that sets them, including those that set only some of them.
+TEST_F(SchedulerTest, FlagsKeptInsideACallMatchStepByStep) {
+  const std::vector<std::vector<uint8_t>> setters = {
+      {0x86, 0x80}, {0x86, 0x00}, {0x08}, {0x09}, {0x8C, 0x80, 0x00}, {0x8B, 0x7F}, {0x80, 0x90},
+      {0xC1, 0x01}, {0x06}, {0x4D}, {0x5F}, {0x53}, {0x4C}, {0x5A}, {0x40}, {0x48}, {0x56},
+      {0x04}, {0x05}, {0x3D}, {0x19}, {0xC3, 0x80, 0x01}, {0x83, 0x00, 0x01}, {0xCC, 0x00, 0x00},
+      {0x16}, {0x11}, {0x1B}, {0x85, 0x80}, {0x88, 0xFF}, {0x6D, 0x00}, {0x0B}, {0x0C}};
+  const uint8_t branches[] = {0x27, 0x2B, 0x2D, 0x23, 0x2E, 0x22, 0x2C};  // BEQ BMI BLT BLS BGT BHI BGE
+  std::vector<uint8_t> program = {0xCE, 0x4F, 0x00};  // LDX #$4F00: where the evidence goes
+  for (const auto& setter : setters) {
+    program.insert(program.end(), setter.begin(), setter.end());
+    program.insert(program.end(), {0x07, 0xA7, 0x00, 0x08});  // TPA, STAA 0,X, INX
+    for (uint8_t branch : branches) {
+      program.insert(program.end(), setter.begin(), setter.end());
+      program.insert(program.end(), {branch, 0x02, 0x6C, 0x00});  // Bcc +2, INC 0,X
+    }
+    program.push_back(0x08);  // INX
+  }
+  const uint16_t end = static_cast<uint16_t>(kRamProgram + program.size());
+  program.insert(program.end(), {0x20, 0xFE});
+
+  auto stepped = RunningFromRam(0, program);
+  auto scheduled = RunningFromRam(0, program);
+  for (Machine* m : {stepped.get(), scheduled.get()}) m->cpu.a = 0x5A, m->cpu.b = 0xC3, m->cpu.cc = 0xD0;
+  while (stepped->cpu.pc != end) ASSERT_NE(ExecuteInstruction(*stepped), kIllegalOperation);
+  RunCycles(*scheduled, 20000);
+  EXPECT_EQ(scheduled->cpu.pc, end);
+  EXPECT_EQ(scheduled->cpu.cc, stepped->cpu.cc);
+  EXPECT_EQ(scheduled->cpu.a, stepped->cpu.a);
+  EXPECT_EQ(scheduled->cpu.b, stepped->cpu.b);
+  for (int address = 0x4F00; address < 0x5000; ++address) {
+    ASSERT_EQ(scheduled->memory.ram[address], stepped->memory.ram[address]) << "at " << address;
+  }
+}
+
 TEST_F(SchedulerTest, UndefinedOpcodeEndsTheCall) {
   for (bool stop : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "stop on invalid " << stop);

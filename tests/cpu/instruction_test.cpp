@@ -62,6 +62,7 @@ const RegisterCase kRegisterCases[] = {
     {"ROLA carry in",       {0x49},                   1, 0x40, 0,    0,      kTop | C,      0x81, 0,    0,      kTop | N | V},
     {"LSRD",                {0x04},                   1, 0x00, 0x01, 0,      kTop | N,      0x00, 0x00, 0,      kTop | Z | V | C},
     {"ASLD",                {0x05},                   1, 0x40, 0x00, 0,      kTop,          0x80, 0x00, 0,      kTop | N | V},
+    {"DEX keeps N, clears Z", {0x09},                 1, 0,    0,    0x0000, kTop | N | Z,  0,    0,    0xFFFF, kTop | N},
     {"MUL small",           {0x3D},                   1, 0x80, 0x02, 0,      kTop | C,      0x01, 0x00, 0,      kTop},
     {"MUL carry is bit 15", {0x3D},                   1, 0xFF, 0xFF, 0,      kTop | N | Z | V, 0xFE, 0x01, 0,    kTop | V | C},
     {"MUL zero product",    {0x3D},                   1, 0x00, 0x55, 0,      kTop | N,      0x00, 0x00, 0,      kTop | Z},
