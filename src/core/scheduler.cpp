@@ -269,10 +269,11 @@ constexpr unsigned kLastInPageOffset = 0xFC;
 int RunCycles(Machine& m, int budget) {
   if (budget <= 0) return 0;
   DeferredTime time{budget};
-  interpreter::Interpreter<ScheduledBus, true> cpu{ScheduledBus{m, time}, interpreter::LoadRegisters(m.cpu)};
+  const int countdown = Plan(m, time);  // before the registers are live, so none has to be saved around it
+  interpreter::Interpreter<ScheduledBus, true> cpu{ScheduledBus{m, time, countdown},
+                                                   interpreter::LoadRegisters(m.cpu)};
   ScheduledBus& bus = cpu.bus;
   bool illegal = false;
-  bus.countdown = Plan(m, time);
 
   for (;;) {
     const unsigned pc = cpu.c.pc;
