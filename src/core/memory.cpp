@@ -1,8 +1,6 @@
 #include "core/memory.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "core/machine.h"
 
@@ -16,7 +14,6 @@ constexpr std::array<uint8_t, 256> kUnmappedPage = [] {
   return page;
 }();
 
-constexpr uint16_t kPort1Data = 0x0002;
 constexpr uint16_t kPort2Data = 0x0003;
 constexpr uint16_t kRamControl = 0x0014;
 // Any of these bits in the RAM control byte maps RAM at 0x0080..0x00FF on the
@@ -27,22 +24,6 @@ constexpr uint8_t kRamControlEnableMask = 0x64;
 // the strobe byte OR the row is all ones.
 bool RowIdle(const Machine& m, int row) {
   return static_cast<uint8_t>(m.memory.ram[kPort1Data] | m.keys.rows[row]) == 0xFF;
-}
-
-// All eight rows at once, one byte lane each: programs waiting for a key
-// read this in a tight loop. Bit n of the result is set when row n is idle.
-uint8_t KeyboardPort(const Machine& m) {
-  constexpr uint64_t kLanes = 0x0101010101010101;
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-  uint64_t rows;  // row n in lane n, as one load
-  std::memcpy(&rows, m.keys.rows.data(), sizeof rows);
-  if constexpr (std::endian::native == std::endian::big) rows = __builtin_bswap64(rows);
-  // A lane of `pressed` is non-zero where the row sees a key under the strobe.
-  const uint64_t pressed = ~(rows | (m.memory.ram[kPort1Data] * kLanes));
-  // Top bit of each lane set when the lane is zero (no carry crosses lanes).
-  const uint64_t idle = ~(((pressed & kLow7) + kLow7) | pressed) & ~kLow7;
-  // Gathers the eight top bits into the top byte, lane n to bit n.
-  return static_cast<uint8_t>(((idle >> 7) * 0x0102040810204080) >> 56);
 }
 
 uint8_t RomByte(const uint8_t* rom, int offset) { return rom ? rom[offset] : 0xFF; }
@@ -110,7 +91,7 @@ bool HighRamIsMapped(const MemoryState& mem, uint16_t address) {
 
 uint8_t ReadIoPage(Machine& m, uint16_t address) {
   const uint8_t low = address & 0xFF;
-  if (address == 0xBFFF) return KeyboardPort(m);
+  if (address == kKeyboardPort) return IdleRows(m.keys, m.memory.ram[kPort1Data]);
   if (low >= 0x80) return 0xBF;
   if (low >= 0x20 && low <= 0x2F) {
     return m.memory.ef9345Video ? Ef9345Read(m, low & 0x0F) : low;
@@ -122,7 +103,7 @@ uint8_t ReadIoPage(Machine& m, uint16_t address) {
 
 void WriteIoPage(Machine& m, uint16_t address, uint8_t value) {
   const uint8_t low = address & 0xFF;
-  if (address == 0xBFFF) {
+  if (address == kKeyboardPort) {
     m.memory.soundLevel = (value & 0x80) ? 0 : 1;
     if (!m.memory.ef9345Video) m.memory.videoModeLatch = value & 0x7C;
     return;

@@ -41,6 +41,12 @@ struct MemoryState {
   std::array<uint8_t, 256> discardedWrites{};
 };
 
+// The keyboard's two ports, the busiest slow-path addresses: the column
+// strobe (port 1 data, plain on-chip RAM) and the rows, whose read also
+// depends on the strobe.
+constexpr uint16_t kPort1Data = 0x0002;
+constexpr uint16_t kKeyboardPort = 0xBFFF;
+
 // The slow-path addresses whose effect depends on or changes emulated time:
 // the timer registers 0x08..0x0C and the EF9345 (its busy count). The
 // scheduler brings its deferred time up to date before touching them.
