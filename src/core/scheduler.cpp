@@ -52,7 +52,7 @@ constexpr RomTrap kEf9345DiskTraps[] = {
 void AddTraps(SchedulerState& s, const RomTrap* traps, int count) {
   for (int i = 0; i < count && s.activeTrapCount < kMaxActiveTraps; ++i) {
     s.activeTraps[s.activeTrapCount++] = traps[i];
-    s.trapPage[traps[i].pc >> 8] = 1;
+    MarkTrapPage(s, traps[i].pc >> 8);
   }
 }
 
@@ -249,7 +249,7 @@ struct StepResult {
 // on the next one, or PC wraps). Trap first, then one step with every byte
 // fetched through the bus.
 [[gnu::noinline]] StepResult StepOutsidePage(Machine& m, DeferredTime& t, int countdown) {
-  if (m.scheduler.trapPage[m.cpu.pc >> 8]) countdown = RunRomTrap(m, t, countdown);
+  if (IsTrapPage(m.scheduler, m.cpu.pc >> 8)) countdown = RunRomTrap(m, t, countdown);
   interpreter::Interpreter<ScheduledBus> cpu{ScheduledBus{m, t, countdown}, interpreter::LoadRegisters(m.cpu)};
   const int cycles = cpu.Step();
   interpreter::StoreRegisters(m.cpu, cpu.c);
@@ -261,10 +261,6 @@ void OnIllegalOperation(Machine& m) {
   m.host->SetPaused(true);
   m.host->PostWarning(kStopOnInvalidOpcodeWarning);
 }
-
-// The last offset in a page from which an instruction of up to three bytes
-// ends in that page.
-constexpr unsigned kLastInPageOffset = 0xFC;
 
 }  // namespace
 
@@ -285,7 +281,7 @@ int RunCycles(Machine& m, int budget) {
     const unsigned pc = cpu.c.pc;
     const uint8_t* page = m.memory.readPage[pc >> 8];
     int n;
-    if (page && (pc & 0xFF) <= kLastInPageOffset && !m.scheduler.trapPage[pc >> 8]) [[likely]] {
+    if (page && (pc & 0xFF) < m.scheduler.fetchEnd[pc >> 8]) [[likely]] {
       n = cpu.StepAt(page + (pc & 0xFF));
     } else {
       interpreter::StoreRegisters(m.cpu, cpu.c);
@@ -298,7 +294,7 @@ int RunCycles(Machine& m, int budget) {
       illegal = true;
       break;
     }
-    ++time.instructions;
+    ++time.instructions;  // before the subtraction, whose flags the test below reuses
     bus.countdown -= n;
     if (bus.countdown > 0) [[likely]] continue;
     // Only the budget's end, as in most calls: the cycles just count.
@@ -320,7 +316,7 @@ int RunCycles(Machine& m, int budget) {
 void InstallRomTraps(Machine& m) {
   SchedulerState& s = m.scheduler;
   s.activeTrapCount = 0;
-  s.trapPage.fill(0);
+  s.fetchEnd = kNoTrapPages;
   AddTraps(s, kCassettePrinterTraps, std::size(kCassettePrinterTraps));
   if (!m.memory.diskDrives) return;
   if (m.memory.ef9345Video) {

@@ -25,6 +25,16 @@ constexpr int kMaxActiveTraps = 8;
 // The lowest value the scheduler lets Ef9345BusyCount fall to.
 constexpr int kEf9345BusyFloor = -1000000;
 
+// An instruction of up to three bytes starting below offset 0xFE ends inside
+// its page; on the last page one byte earlier, so that PC never has to wrap
+// past 0xFFFF within it.
+constexpr std::array<uint8_t, 256> kNoTrapPages = [] {
+  std::array<uint8_t, 256> pages{};
+  pages.fill(0xFE);
+  pages[0xFF] = 0xFD;
+  return pages;
+}();
+
 struct SchedulerState {
   int periodicAccumulator = 0;
   int periodicPeriod = 20000;
@@ -37,11 +47,14 @@ struct SchedulerState {
   int frameCountdown = 1;
   int blinkPhase = 0;  // read by the EF9345 renderer; untouched by resets
 
-  // The traps of the current configuration, in the order they are tested,
-  // and which pages hold one: most instructions cost a single byte lookup.
+  // The traps of the current configuration, in the order they are tested.
   std::array<RomTrap, kMaxActiveTraps> activeTraps{};
   int activeTrapCount = 0;
-  std::array<uint8_t, 256> trapPage{};
+  // Per page, the offset below which RunCycles fetches an instruction
+  // straight from the page (kNoTrapPages), and 0 on a page holding a trap,
+  // so that every instruction there goes through the trap test. One byte
+  // compare per instruction serves both.
+  std::array<uint8_t, 256> fetchEnd = kNoTrapPages;
 
   // Totals for the headless runner's statistics; never read by the machine.
   uint64_t totalCycles = 0;
@@ -59,6 +72,9 @@ void ProcessorReset(Machine& m);
 // Fills the active trap list for the configuration in m.memory; ProcessorReset
 // calls it.
 void InstallRomTraps(Machine& m);
+
+inline bool IsTrapPage(const SchedulerState& s, int page) { return s.fetchEnd[page] == 0; }
+inline void MarkTrapPage(SchedulerState& s, int page) { s.fetchEnd[page] = 0; }
 
 // Cycles of one audio sample period at the machine's frequency (22,050 Hz).
 int CyclesPerSample(const Machine& m);

@@ -54,10 +54,10 @@ struct Registers {
 // its deferred time up to date before an access that can see it. A Bus has
 // `Machine& m`, Read(address) and Write(address, value).
 //
-// With kFetchFromPage the caller guarantees that the instruction's bytes lie
-// in one plain RAM or ROM page, at least three bytes before its end, and
-// hands over a pointer to the opcode (`code`): opcode and operands are then
-// read from there, with no page lookup and no wrap of PC.
+// With kFetchFromPage the caller guarantees that the next three bytes from
+// PC lie in one plain RAM or ROM page and that PC + 3 does not pass 0xFFFF,
+// and hands over a pointer to the opcode (`code`): opcode and operands are
+// then read from there, with no page lookup and no wrap of PC.
 template <typename Bus, bool kFetchFromPage = false>
 struct Interpreter {
   Bus bus;

@@ -151,7 +151,8 @@ TEST_F(SchedulerTest, AtMostOneTrapPerInstruction) {
   s.activeTraps[0] = {0x4100, GoToResume, 0x4200, 0};
   s.activeTraps[1] = {0x4200, GoToResume, 0x4400, 0};
   s.activeTrapCount = 2;
-  s.trapPage[0x41] = s.trapPage[0x42] = 1;
+  MarkTrapPage(s, 0x41);
+  MarkTrapPage(s, 0x42);
   m->cpu.pc = 0x4100;
   RunCycles(*m, 1);
   EXPECT_EQ(m->cpu.pc, 0x4200) << "the instruction at the new PC runs before the next trap test";
@@ -180,7 +181,7 @@ TEST_F(SchedulerTest, TrapsOfEachConfiguration) {
       EXPECT_EQ(trap.pc, (*expected)[i].pc) << "type " << type;
       EXPECT_EQ(trap.resume, (*expected)[i].resume);
       EXPECT_EQ(trap.secondResume, (*expected)[i].secondResume);
-      EXPECT_TRUE(s.trapPage[trap.pc >> 8]);
+      EXPECT_TRUE(IsTrapPage(s, trap.pc >> 8));
     }
   }
 }
