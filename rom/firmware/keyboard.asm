@@ -5,6 +5,12 @@
 ; types it once.
 
 	code
+; The column loop below is where an idle machine spends its time: it starts
+; on a fresh page rather than straddle two, so Korvane fetches all of it
+; straight from one page.
+	if (* & $FF) > $D8
+	ds $100 - (* & $FF),$FF
+	endc
 scanbody	ldaa #$FF
 	staa $00
 	clrb			; column
