@@ -15,10 +15,6 @@ constexpr std::array<uint8_t, 256> kUnmappedPage = [] {
 }();
 
 constexpr uint16_t kPort2Data = 0x0003;
-constexpr uint16_t kRamControl = 0x0014;
-// Any of these bits in the RAM control byte maps RAM at 0x0080..0x00FF on the
-// disk configurations; with none of them the disk extension ROM shows there.
-constexpr uint8_t kRamControlEnableMask = 0x64;
 
 // The keyboard and port 2 both answer "no key in the selected columns" when
 // the strobe byte OR the row is all ones.
@@ -32,9 +28,7 @@ uint8_t DiskExtensionByte(const Machine& m, uint16_t address) {
   return RomByte(m.memory.diskExtensionRom, address);
 }
 
-bool ZeroPageRamEnabled(const Machine& m) {
-  return (m.memory.ram[kRamControl] & kRamControlEnableMask) != 0;
-}
+bool ZeroPageRamEnabled(const Machine& m) { return ZeroPageRamEnabled(m.memory); }
 
 // Ports 3 and 4 and the port 3 control register are where the disk
 // extension ROM overlays the on-chip block.

@@ -47,6 +47,25 @@ struct MemoryState {
 constexpr uint16_t kPort1Data = 0x0002;
 constexpr uint16_t kKeyboardPort = 0xBFFF;
 
+constexpr uint16_t kRamControl = 0x0014;
+// Any of these bits in the RAM control byte maps RAM at 0x0080..0x00FF on the
+// disk configurations; with none of them the disk extension ROM shows there.
+constexpr uint8_t kRamControlEnableMask = 0x64;
+
+inline bool ZeroPageRamEnabled(const MemoryState& mem) {
+  return (mem.ram[kRamControl] & kRamControlEnableMask) != 0;
+}
+
+// Page 0 holds the on-chip registers, so it has no page-table entry; these
+// of its bytes still read and write as plain RAM: port 1 data, and the
+// direct page above the registers wherever RAM shows there. Direct-page
+// variables and the keyboard strobe make them the busiest of the slow path.
+inline bool IsPlainZeroPageRam(const MemoryState& mem, unsigned address) {
+  if (address == kPort1Data) return true;
+  if (address < 0x20 || address > 0xFF) return false;
+  return !mem.diskDrives || (address >= 0x80 && ZeroPageRamEnabled(mem));
+}
+
 // The slow-path addresses whose effect depends on or changes emulated time:
 // the timer registers 0x08..0x0C and the EF9345 (its busy count). The
 // scheduler brings its deferred time up to date before touching them.

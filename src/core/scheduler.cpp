@@ -186,9 +186,9 @@ int Plan(const Machine& m, DeferredTime& t) {
   return countdown;
 }
 
-// The bus of RunCycles' interpreter: the page tables and the keyboard's
-// two ports (a program waiting for a key does little else) inline,
-// everything else out of line so the loop stays small.
+// The bus of RunCycles' interpreter: the page tables, the keyboard's two
+// ports (a program waiting for a key does little else) and the direct
+// page's RAM inline, everything else out of line so the loop stays small.
 struct ScheduledBus {
   Machine& m;
   DeferredTime& time;
@@ -197,6 +197,7 @@ struct ScheduledBus {
   KORVANE_INLINE uint8_t Read(unsigned address) {
     if (const uint8_t* page = m.memory.readPage[address >> 8]) [[likely]] return page[address & 0xFF];
     if (address == kKeyboardPort) return IdleRows(m.keys, m.memory.ram[kPort1Data]);
+    if (IsPlainZeroPageRam(m.memory, address)) return m.memory.ram[address];
     return ReadUnpaged(m, time, countdown, static_cast<uint16_t>(address));
   }
   KORVANE_INLINE void Write(unsigned address, uint8_t value) {
@@ -204,8 +205,8 @@ struct ScheduledBus {
       page[address & 0xFF] = value;
       return;
     }
-    if (address == kPort1Data) {
-      m.memory.ram[kPort1Data] = value;
+    if (IsPlainZeroPageRam(m.memory, address)) {
+      m.memory.ram[address] = value;
       return;
     }
     countdown = WriteUnpaged(m, time, countdown, static_cast<uint16_t>(address), value);
