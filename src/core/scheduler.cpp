@@ -109,7 +109,7 @@ void FinishInstruction(Machine& m, int cycles) {
 // Cycles after which FinishInstruction would do more than count: the first
 // cycle count that takes an accumulator past its period (the comparisons
 // are strict) or brings the timer to a compare match or an overflow.
-int CyclesToNextEvent(const Machine& m) {
+KORVANE_INLINE int CyclesToNextEvent(const Machine& m) {
   const SchedulerState& s = m.scheduler;
   return std::min({s.periodicPeriod - s.periodicAccumulator + 1, s.blinkPeriod - s.blinkAccumulator + 1,
                    s.cyclesPerRow - s.rowAccumulator + 1, TimerCyclesToNextEvent(m.timer)});
@@ -152,7 +152,7 @@ void Settle(Machine& m, DeferredTime& t, int countdown) {
 // The countdown to the next event or the budget's end, from settled state:
 // at least 1, since an accumulator a caller left past its period still has
 // to wait for the end of the next instruction.
-int Plan(const Machine& m, DeferredTime& t) {
+KORVANE_INLINE int Plan(const Machine& m, DeferredTime& t) {
   t.eventAt = CyclesToNextEvent(m);
   t.planned = std::max(1, std::min(t.budgetLeft, t.eventAt));
   return t.planned;
@@ -239,8 +239,12 @@ struct ScheduledBus {
   return 0;
 }
 
-// Cycles of the instruction just run, and the countdown before them.
-struct StepResult {
+// What the loop's out-of-line steps hand back: the registers, the cycles of
+// the instruction just run (if any), and the new countdown. The registers
+// travel by value, in and out, so that the loop never needs the addresses
+// of m.cpu's fields at hand.
+struct OutOfLine {
+  interpreter::Registers c;
   int cycles;
   int countdown;
 };
@@ -249,12 +253,20 @@ struct StepResult {
 // on a slow page, or in the last bytes of a page (where an operand may lie
 // on the next one, or PC wraps). Trap first, then one step with every byte
 // fetched through the bus.
-[[gnu::noinline]] StepResult StepOutsidePage(Machine& m, DeferredTime& t, int countdown) {
+[[gnu::noinline]] OutOfLine StepOutsidePage(Machine& m, DeferredTime& t, interpreter::Registers c,
+                                            int countdown) {
+  interpreter::StoreRegisters(m.cpu, c);
   if (IsTrapPage(m.scheduler, m.cpu.pc >> 8)) countdown = RunRomTrap(m, t, countdown);
   interpreter::Interpreter<ScheduledBus> cpu{ScheduledBus{m, t, countdown}, interpreter::LoadRegisters(m.cpu)};
   const int cycles = cpu.Step();
-  interpreter::StoreRegisters(m.cpu, cpu.c);
-  return {cycles, cpu.bus.countdown};
+  return {cpu.c, cycles, cpu.bus.countdown};
+}
+
+[[gnu::noinline]] OutOfLine FinishTimedStep(Machine& m, DeferredTime& t, interpreter::Registers c,
+                                            int countdown, int cycles) {
+  interpreter::StoreRegisters(m.cpu, c);
+  countdown = FinishTimedInstruction(m, t, countdown, cycles);
+  return {interpreter::LoadRegisters(m.cpu), cycles, countdown};
 }
 
 void OnIllegalOperation(Machine& m) {
@@ -285,9 +297,8 @@ int RunCycles(Machine& m, int budget) {
     if (page && (pc & 0xFF) < m.scheduler.fetchEnd[pc >> 8]) [[likely]] {
       n = cpu.StepAt(page + (pc & 0xFF));
     } else {
-      interpreter::StoreRegisters(m.cpu, cpu.c);
-      const StepResult step = StepOutsidePage(m, time, bus.countdown);
-      cpu.c = interpreter::LoadRegisters(m.cpu);
+      const OutOfLine step = StepOutsidePage(m, time, cpu.c, bus.countdown);
+      cpu.c = step.c;
       n = step.cycles;
       bus.countdown = step.countdown;
     }
@@ -300,15 +311,17 @@ int RunCycles(Machine& m, int budget) {
     if (bus.countdown > 0) [[likely]] continue;
     // Only the budget's end, as in most calls: the cycles just count.
     if (time.planned - bus.countdown < time.eventAt) break;
-    interpreter::StoreRegisters(m.cpu, cpu.c);
-    bus.countdown = FinishTimedInstruction(m, time, bus.countdown, n);
-    cpu.c = interpreter::LoadRegisters(m.cpu);
+    const OutOfLine finished = FinishTimedStep(m, time, cpu.c, bus.countdown, n);
+    cpu.c = finished.c;
+    bus.countdown = finished.countdown;
     if (bus.countdown == 0) break;
   }
 
-  Settle(m, time, bus.countdown);
+  // What Settle does, less the bookkeeping nothing reads after the call.
+  const int unsettled = time.planned - bus.countdown;
+  if (unsettled != 0) SkipEventlessCycles(m, unsettled);
   interpreter::StoreRegisters(m.cpu, cpu.c);
-  m.scheduler.totalCycles += static_cast<uint64_t>(budget - time.budgetLeft);
+  m.scheduler.totalCycles += static_cast<uint64_t>(budget - time.budgetLeft + unsettled);
   m.scheduler.totalInstructions += static_cast<uint64_t>(time.instructions);
   if (illegal) OnIllegalOperation(m);
   return 0;
