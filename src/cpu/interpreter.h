@@ -26,9 +26,6 @@ constexpr uint8_t kVC = kFlagV | kFlagC;
 constexpr uint8_t Overflow8(unsigned a, unsigned m, unsigned r) {
   return ((a ^ m ^ r ^ (r >> 1)) >> 6) & kFlagV;
 }
-constexpr uint8_t Overflow16(unsigned a, unsigned m, unsigned r) {
-  return ((a ^ m ^ r ^ (r >> 1)) >> 14) & kFlagV;
-}
 
 // The registers as the interpreter holds them: full-width integers, each
 // kept within its register's range, so that every one gets a host register
@@ -153,11 +150,33 @@ struct Interpreter {
     SetFlags(kFlagH | kVC, (half << 1) | Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
     return static_cast<uint8_t>(r);
   }
+  // Add without a carry in (ADD, ABA): V and C from the host's addition.
+  KORVANE_INLINE uint8_t Add(unsigned a, unsigned m8) {
+    uint8_t r;
+    int8_t ignored;
+    const bool carry = __builtin_add_overflow(static_cast<uint8_t>(a), static_cast<uint8_t>(m8), &r);
+    const bool overflow = __builtin_add_overflow(static_cast<int8_t>(a), static_cast<int8_t>(m8), &ignored);
+    const unsigned half = (a ^ m8 ^ r) & 0x10;
+    SetNz8(r);
+    SetFlags(kFlagH | kVC, (half << 1) | (overflow ? kFlagV : 0) | (carry ? kFlagC : 0));
+    return r;
+  }
   KORVANE_INLINE uint8_t Sub(unsigned a, unsigned m8, unsigned borrow) {
     const unsigned r = a - m8 - borrow;
     SetNz8(r);
     SetFlags(kVC, Overflow8(a, m8, r) | ((r >> 8) & kFlagC));
     return static_cast<uint8_t>(r);
+  }
+  // Sub without a borrow in (SUB, CMP, NEG, SBA, CBA): the host's own
+  // subtraction flags give V and C in one operation.
+  KORVANE_INLINE uint8_t Sub(unsigned a, unsigned m8) {
+    uint8_t r;
+    int8_t ignored;
+    const bool borrow = __builtin_sub_overflow(static_cast<uint8_t>(a), static_cast<uint8_t>(m8), &r);
+    const bool overflow = __builtin_sub_overflow(static_cast<int8_t>(a), static_cast<int8_t>(m8), &ignored);
+    SetNz8(r);
+    SetFlags(kVC, (overflow ? kFlagV : 0) | (borrow ? kFlagC : 0));
+    return r;
   }
   KORVANE_INLINE uint8_t Logic(uint8_t r) {
     SetNz8(r);
@@ -174,7 +193,7 @@ struct Interpreter {
     SetFlags(kVC, ((n ^ carry) << 1) | carry);
     return static_cast<uint8_t>(r);
   }
-  KORVANE_INLINE uint8_t Neg(uint8_t v) { return Sub(0, v, 0); }
+  KORVANE_INLINE uint8_t Neg(uint8_t v) { return Sub(0, v); }
   KORVANE_INLINE uint8_t Com(uint8_t v) {
     const uint8_t r = static_cast<uint8_t>(~v);
     SetNz8(r);
@@ -210,17 +229,24 @@ struct Interpreter {
 
   // --- 16-bit operations ----------------------------------------------
 
+  // V and C of 16-bit sums and differences from the host's own flags.
   KORVANE_INLINE unsigned Add16(unsigned a, unsigned m16) {
-    const unsigned r = a + m16;
+    uint16_t r;
+    int16_t ignored;
+    const bool carry = __builtin_add_overflow(static_cast<uint16_t>(a), static_cast<uint16_t>(m16), &r);
+    const bool overflow = __builtin_add_overflow(static_cast<int16_t>(a), static_cast<int16_t>(m16), &ignored);
     SetNz16(r);
-    SetFlags(kVC, Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
-    return r & 0xFFFF;
+    SetFlags(kVC, (overflow ? kFlagV : 0) | (carry ? kFlagC : 0));
+    return r;
   }
   KORVANE_INLINE unsigned Sub16(unsigned a, unsigned m16) {
-    const unsigned r = a - m16;
+    uint16_t r;
+    int16_t ignored;
+    const bool borrow = __builtin_sub_overflow(static_cast<uint16_t>(a), static_cast<uint16_t>(m16), &r);
+    const bool overflow = __builtin_sub_overflow(static_cast<int16_t>(a), static_cast<int16_t>(m16), &ignored);
     SetNz16(r);
-    SetFlags(kVC, Overflow16(a, m16, r) | ((r >> 16) & kFlagC));
-    return r & 0xFFFF;
+    SetFlags(kVC, (overflow ? kFlagV : 0) | (borrow ? kFlagC : 0));
+    return r;
   }
   KORVANE_INLINE unsigned Load16(unsigned value) {
     SetNz16(value);
@@ -373,12 +399,12 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     case 0x0F: c.cc |= kFlagI; return kOpcodeCycles[0x0F];
 
     // --- Inherent, 1x ---
-    case 0x10: c.a = Sub(c.a, c.b, 0); return kOpcodeCycles[0x10];  // SBA
-    case 0x11: Sub(c.a, c.b, 0); return kOpcodeCycles[0x11];        // CBA
+    case 0x10: c.a = Sub(c.a, c.b); return kOpcodeCycles[0x10];  // SBA
+    case 0x11: Sub(c.a, c.b); return kOpcodeCycles[0x11];        // CBA
     case 0x16: c.b = Logic(c.a); return kOpcodeCycles[0x16];        // TAB
     case 0x17: c.a = Logic(c.b); return kOpcodeCycles[0x17];        // TBA
     case 0x19: Daa(); return kOpcodeCycles[0x19];
-    case 0x1B: c.a = Add(c.a, c.b, 0); return kOpcodeCycles[0x1B];  // ABA
+    case 0x1B: c.a = Add(c.a, c.b); return kOpcodeCycles[0x1B];  // ABA
 
     // --- Relative, 2x ---
     case 0x20: Branch(true); return kOpcodeCycles[0x20];
@@ -450,8 +476,8 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     case 0x7F: Write(Extended(), Clr()); return kOpcodeCycles[0x7F];
 
     // --- Accumulator A, 8x..Bx ---
-    KORVANE_FOUR_FORMS(0x80, c.a = Sub(c.a, operand, 0))        // SUBA
-    KORVANE_FOUR_FORMS(0x81, Sub(c.a, operand, 0))              // CMPA
+    KORVANE_FOUR_FORMS(0x80, c.a = Sub(c.a, operand))        // SUBA
+    KORVANE_FOUR_FORMS(0x81, Sub(c.a, operand))              // CMPA
     KORVANE_FOUR_FORMS(0x82, c.a = Sub(c.a, operand, Carry()))  // SBCA
     KORVANE_FOUR_FORMS_16(0x83, SetD(Sub16(D(), operand)))      // SUBD
     KORVANE_FOUR_FORMS(0x84, c.a = Logic(c.a & operand))        // ANDA
@@ -461,7 +487,7 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     KORVANE_FOUR_FORMS(0x88, c.a = Logic(c.a ^ operand))        // EORA
     KORVANE_FOUR_FORMS(0x89, c.a = Add(c.a, operand, Carry()))  // ADCA
     KORVANE_FOUR_FORMS(0x8A, c.a = Logic(c.a | operand))        // ORAA
-    KORVANE_FOUR_FORMS(0x8B, c.a = Add(c.a, operand, 0))        // ADDA
+    KORVANE_FOUR_FORMS(0x8B, c.a = Add(c.a, operand))        // ADDA
     KORVANE_FOUR_FORMS_16(0x8C, Sub16(c.x, operand))            // CPX
     case 0x8D: {                                                // BSR
       const int8_t offset = static_cast<int8_t>(Fetch());
@@ -473,8 +499,8 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     KORVANE_MEMORY_FORMS(0x9F, Write16(ea, Load16(c.sp)))       // STS
 
     // --- Accumulator B and D, Cx..Fx ---
-    KORVANE_FOUR_FORMS(0xC0, c.b = Sub(c.b, operand, 0))        // SUBB
-    KORVANE_FOUR_FORMS(0xC1, Sub(c.b, operand, 0))              // CMPB
+    KORVANE_FOUR_FORMS(0xC0, c.b = Sub(c.b, operand))        // SUBB
+    KORVANE_FOUR_FORMS(0xC1, Sub(c.b, operand))              // CMPB
     KORVANE_FOUR_FORMS(0xC2, c.b = Sub(c.b, operand, Carry()))  // SBCB
     KORVANE_FOUR_FORMS_16(0xC3, SetD(Add16(D(), operand)))      // ADDD
     KORVANE_FOUR_FORMS(0xC4, c.b = Logic(c.b & operand))        // ANDB
@@ -484,7 +510,7 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     KORVANE_FOUR_FORMS(0xC8, c.b = Logic(c.b ^ operand))        // EORB
     KORVANE_FOUR_FORMS(0xC9, c.b = Add(c.b, operand, Carry()))  // ADCB
     KORVANE_FOUR_FORMS(0xCA, c.b = Logic(c.b | operand))        // ORAB
-    KORVANE_FOUR_FORMS(0xCB, c.b = Add(c.b, operand, 0))        // ADDB
+    KORVANE_FOUR_FORMS(0xCB, c.b = Add(c.b, operand))        // ADDB
     KORVANE_FOUR_FORMS_16(0xCC, SetD(Load16(operand)))          // LDD
     KORVANE_MEMORY_FORMS(0xDD, Write16(ea, Load16(D())))        // STD
     KORVANE_FOUR_FORMS_16(0xCE, c.x = Load16(operand))          // LDX
