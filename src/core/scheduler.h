@@ -57,9 +57,11 @@ struct SchedulerState {
   std::array<uint8_t, 256> fetchEnd = kNoTrapPages;
 
   // Totals for the headless runner's statistics; never read by the machine.
+  // (The frame count sits between the two that every call updates, which
+  // the compiler would otherwise pack into vector registers to add.)
   uint64_t totalCycles = 0;
-  uint64_t totalInstructions = 0;
   uint64_t framesPresented = 0;
+  uint64_t totalInstructions = 0;
 };
 
 // Runs whole instructions until `budget` cycles are used (or an undefined
