@@ -113,6 +113,44 @@ TEST_F(SchedulerTest, FlagsKeptInsideACallMatchStepByStep) {
   }
 }
 
+// The scheduler serves the keyboard ports and the direct page's RAM itself
+// instead of through the memory map's slow path: on every kind of
+// configuration, with the RAM control byte both ways, a program must see
+// the same bytes as one run instruction by instruction through the map.
+TEST_F(SchedulerTest, InlinePortsAndDirectPageMatchTheMemoryMap) {
+  std::vector<uint8_t> program = {0xCE, 0x4F, 0x00};  // LDX #$4F00: what was read goes there
+  for (uint8_t ramControl : {0x00, 0x40}) {
+    program.insert(program.end(), {0x86, ramControl, 0x97, 0x14});  // LDAA #control, STAA $14
+    for (uint8_t address : {0x02, 0x1F, 0x20, 0x7F, 0x80, 0xFF}) {
+      program.insert(program.end(), {0x86, static_cast<uint8_t>(address ^ 0xA5), 0x97, address,  // LDAA, STAA dir
+                                     0xD6, address, 0xE7, 0x00, 0x08});  // LDAB dir, STAB 0,X, INX
+    }
+    program.insert(program.end(), {0x86, 0xFE, 0x97, 0x02, 0xB6, 0xBF, 0xFF,  // strobe column 0, read rows
+                                   0xA7, 0x00, 0x08});                        // STAA 0,X, INX
+  }
+  const uint16_t end = static_cast<uint16_t>(kRamProgram + program.size());
+  program.insert(program.end(), {0x20, 0xFE});
+
+  for (int type : {0, 3, 8, 10}) {
+    SCOPED_TRACE(::testing::Message() << "type " << type);
+    auto stepped = RunningFromRam(type, program);
+    auto scheduled = RunningFromRam(type, program);
+    for (Machine* m : {stepped.get(), scheduled.get()}) SetMachineKey(*m, 2 * 8 + 0, true);  // row 2, column 0
+    while (stepped->cpu.pc != end) ASSERT_NE(ExecuteInstruction(*stepped), kIllegalOperation);
+    RunCycles(*scheduled, 2000);
+    ASSERT_EQ(scheduled->cpu.pc, end);
+    for (int address = 0; address < 0x100; ++address) {
+      if (address >= 0x08 && address <= 0x0C) continue;  // the timer: only one of the two ran time
+      ASSERT_EQ(ReadMemory(*scheduled, static_cast<uint16_t>(address)),
+                ReadMemory(*stepped, static_cast<uint16_t>(address))) << "at " << address;
+    }
+    for (int address = 0x4F00; address < 0x4F20; ++address) {
+      ASSERT_EQ(scheduled->memory.ram[address], stepped->memory.ram[address]) << "at " << address;
+    }
+    EXPECT_NE(scheduled->memory.ram[0x4F06], 0xFF) << "the pressed key shows in the rows read";
+  }
+}
+
 TEST_F(SchedulerTest, UndefinedOpcodeEndsTheCall) {
   for (bool stop : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "stop on invalid " << stop);
