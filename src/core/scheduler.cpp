@@ -292,10 +292,9 @@ int RunCycles(Machine& m, int budget) {
 
   for (;;) {
     const unsigned pc = cpu.c.pc;
-    const uint8_t* page = m.memory.readPage[pc >> 8];
     int n;
-    if (page && (pc & 0xFF) < m.scheduler.fetchEnd[pc >> 8]) [[likely]] {
-      n = cpu.StepAt(page + (pc & 0xFF));
+    if ((pc & 0xFF) < m.scheduler.fetchEnd[pc >> 8]) [[likely]] {
+      n = cpu.StepAt(m.memory.readPage[pc >> 8] + (pc & 0xFF));
     } else {
       const OutOfLine step = StepOutsidePage(m, time, cpu.c, bus.countdown);
       cpu.c = step.c;
@@ -330,7 +329,7 @@ int RunCycles(Machine& m, int budget) {
 void InstallRomTraps(Machine& m) {
   SchedulerState& s = m.scheduler;
   s.activeTrapCount = 0;
-  s.fetchEnd = kNoTrapPages;
+  for (int page = 0; page < 256; ++page) s.fetchEnd[page] = m.memory.readPage[page] ? InPageFetchEnd(page) : 0;
   AddTraps(s, kCassettePrinterTraps, std::size(kCassettePrinterTraps));
   if (!m.memory.diskDrives) return;
   if (m.memory.ef9345Video) {

@@ -28,12 +28,7 @@ constexpr int kEf9345BusyFloor = -1000000;
 // An instruction of up to three bytes starting below offset 0xFE ends inside
 // its page; on the last page one byte earlier, so that PC never has to wrap
 // past 0xFFFF within it.
-constexpr std::array<uint8_t, 256> kNoTrapPages = [] {
-  std::array<uint8_t, 256> pages{};
-  pages.fill(0xFE);
-  pages[0xFF] = 0xFD;
-  return pages;
-}();
+constexpr uint8_t InPageFetchEnd(int page) { return page == 0xFF ? 0xFD : 0xFE; }
 
 struct SchedulerState {
   int periodicAccumulator = 0;
@@ -51,10 +46,14 @@ struct SchedulerState {
   std::array<RomTrap, kMaxActiveTraps> activeTraps{};
   int activeTrapCount = 0;
   // Per page, the offset below which RunCycles fetches an instruction
-  // straight from the page (kNoTrapPages), and 0 on a page holding a trap,
-  // so that every instruction there goes through the trap test. One byte
-  // compare per instruction serves both.
-  std::array<uint8_t, 256> fetchEnd = kNoTrapPages;
+  // straight from the page's read pointer (InPageFetchEnd), and 0 where it
+  // must not: on a page without a read pointer, and on a page holding a
+  // trap, so that every instruction there goes through the trap test. One
+  // byte compare per instruction serves all three. InstallRomTraps works
+  // it out from the memory map; until then every instruction takes the
+  // out-of-line step, and a page whose read pointer is taken away later
+  // must have its entry cleared.
+  std::array<uint8_t, 256> fetchEnd{};
 
   // Totals for the headless runner's statistics; never read by the machine.
   // (The frame count sits between the two that every call updates, which
@@ -71,8 +70,8 @@ int RunCycles(Machine& m, int budget);
 // The soft reset: counters, timer, sound, key matrix, CC and PC.
 void ProcessorReset(Machine& m);
 
-// Fills the active trap list for the configuration in m.memory; ProcessorReset
-// calls it.
+// Fills the active trap list for the configuration in m.memory, and the
+// fetch ends from its page tables; ProcessorReset calls it.
 void InstallRomTraps(Machine& m);
 
 inline bool IsTrapPage(const SchedulerState& s, int page) { return s.fetchEnd[page] == 0; }

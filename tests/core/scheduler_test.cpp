@@ -151,6 +151,21 @@ TEST_F(SchedulerTest, InlinePortsAndDirectPageMatchTheMemoryMap) {
   }
 }
 
+// Page 0 has no page-table entry (the on-chip registers live there), yet a
+// program may run from its RAM: such instructions take the step that
+// fetches through the bus.
+TEST_F(SchedulerTest, CodeRunsFromTheDirectPage) {
+  auto m = Reset(0);
+  Place(*m, 0x0080, {0x86, 0x42,    // LDAA #$42
+                     0x97, 0x90,    // STAA $90
+                     0x20, 0xFE});  // BRA *
+  m->cpu.pc = 0x0080;
+  RunCycles(*m, 100);
+  EXPECT_EQ(m->cpu.a, 0x42);
+  EXPECT_EQ(m->memory.ram[0x90], 0x42);
+  EXPECT_EQ(m->cpu.pc, 0x0084);
+}
+
 TEST_F(SchedulerTest, UndefinedOpcodeEndsTheCall) {
   for (bool stop : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "stop on invalid " << stop);
