@@ -305,7 +305,7 @@ int RunCycles(Machine& m, int budget) {
       illegal = true;
       break;
     }
-    ++time.instructions;  // before the subtraction, whose flags the test below reuses
+    ++time.instructions;
     bus.countdown -= n;
     if (bus.countdown > 0) [[likely]] continue;
     // Only the budget's end, as in most calls: the cycles just count.
