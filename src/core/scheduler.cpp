@@ -256,7 +256,7 @@ struct OutOfLine {
 [[gnu::noinline]] OutOfLine StepOutsidePage(Machine& m, DeferredTime& t, interpreter::Registers c,
                                             int countdown) {
   interpreter::StoreRegisters(m.cpu, c);
-  if (IsTrapPage(m.scheduler, m.cpu.pc >> 8)) countdown = RunRomTrap(m, t, countdown);
+  countdown = RunRomTrap(m, t, countdown);
   interpreter::Interpreter<ScheduledBus> cpu{ScheduledBus{m, t, countdown}, interpreter::LoadRegisters(m.cpu)};
   const int cycles = cpu.Step();
   return {cpu.c, cycles, cpu.bus.countdown};

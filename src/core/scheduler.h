@@ -74,7 +74,7 @@ void ProcessorReset(Machine& m);
 // fetch ends from its page tables; ProcessorReset calls it.
 void InstallRomTraps(Machine& m);
 
-inline bool IsTrapPage(const SchedulerState& s, int page) { return s.fetchEnd[page] == 0; }
+// Sends every instruction on `page` through the trap test.
 inline void MarkTrapPage(SchedulerState& s, int page) { s.fetchEnd[page] = 0; }
 
 // Cycles of one audio sample period at the machine's frequency (22,050 Hz).

@@ -234,7 +234,7 @@ TEST_F(SchedulerTest, TrapsOfEachConfiguration) {
       EXPECT_EQ(trap.pc, (*expected)[i].pc) << "type " << type;
       EXPECT_EQ(trap.resume, (*expected)[i].resume);
       EXPECT_EQ(trap.secondResume, (*expected)[i].secondResume);
-      EXPECT_TRUE(IsTrapPage(s, trap.pc >> 8));
+      EXPECT_EQ(s.fetchEnd[trap.pc >> 8], 0) << "every instruction on a trap's page takes the trap test";
     }
   }
 }
