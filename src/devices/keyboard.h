@@ -26,7 +26,6 @@ inline uint8_t IdleRows(const KeyMatrix& matrix, uint8_t strobe) {
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
   uint64_t rows;  // row n in lane n, as one load
   std::memcpy(&rows, matrix.rows.data(), sizeof rows);
-  if (rows == ~uint64_t{0}) return 0xFF;  // no key down anywhere: the usual answer
   if constexpr (std::endian::native == std::endian::big) rows = __builtin_bswap64(rows);
   // A lane of `pressed` is non-zero where the row sees a key under the strobe.
   const uint64_t pressed = ~(rows | (strobe * kLanes));
