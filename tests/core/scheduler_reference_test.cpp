@@ -252,5 +252,34 @@ TEST_F(SchedulerReferenceTest, DeferredTimeMatchesTheOneStepSequence) {
   }
 }
 
+// Random bytes as code: every opcode, undefined ones included, at every
+// offset of a page, jumping anywhere (into ROM, I/O, the direct page, page
+// ends), stacking wherever SP points and writing the timer and the video
+// chip at random. The scheduler's fast in-page steps and its out-of-line
+// ones must leave exactly what the one-step reference leaves.
+TEST_F(SchedulerReferenceTest, RandomCodeMatchesTheOneStepSequence) {
+  for (int type : {0, 10}) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(::testing::Message() << "type " << type << ", seed " << seed);
+      uint32_t random = seed * 2654435761u;
+      auto next = [&random] {
+        random = random * 1103515245u + 12345u;
+        return random >> 16;
+      };
+      RaceCase c{"random code", type, std::vector<uint8_t>(0x5000 - 0x4300), 0xE100, 0xE110, 0xE120};
+      for (uint8_t& byte : c.program) byte = static_cast<uint8_t>(next());
+      RecordingHost fastHost, referenceHost;
+      auto fast = Prepare(c, fastHost);
+      auto reference = Prepare(c, referenceHost);
+      for (int call = 0; call < 400; ++call) {
+        const int budget = 1 + static_cast<int>(next() % 200);
+        RunCycles(*fast, budget);
+        ReferenceRunCycles(*reference, budget);
+        ASSERT_EQ(FirstDifference(*fast, *reference), "") << "after call " << call;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test
