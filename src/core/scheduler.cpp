@@ -211,6 +211,18 @@ struct ScheduledBus {
     }
     countdown = WriteUnpaged(m, time, countdown, static_cast<uint16_t>(address), value);
   }
+  // The direct mode's page 0: its RAM is the common case there.
+  KORVANE_INLINE uint8_t ReadDirect(unsigned address) {
+    if (IsPlainZeroPageRam(m.memory, address)) [[likely]] return m.memory.ram[address];
+    return ReadUnpaged(m, time, countdown, static_cast<uint16_t>(address));
+  }
+  KORVANE_INLINE void WriteDirect(unsigned address, uint8_t value) {
+    if (IsPlainZeroPageRam(m.memory, address)) [[likely]] {
+      m.memory.ram[address] = value;
+      return;
+    }
+    countdown = WriteUnpaged(m, time, countdown, static_cast<uint16_t>(address), value);
+  }
 };
 
 // Both out-of-line steps below expect the registers in m.cpu: the loop's

@@ -27,6 +27,13 @@ constexpr uint8_t Overflow8(unsigned a, unsigned m, unsigned r) {
   return ((a ^ m ^ r ^ (r >> 1)) >> 6) & kFlagV;
 }
 
+// An address of the direct addressing mode: 0x00..0xFF. Converts to a
+// plain address wherever one is wanted (JSR, the jump target).
+struct DirectAddress {
+  unsigned value;
+  constexpr operator unsigned() const { return value; }
+};
+
 // The registers as the interpreter holds them: full-width integers, each
 // kept within its register's range, so that every one gets a host register
 // of its own instead of being packed with its neighbours.
@@ -75,6 +82,38 @@ struct Interpreter {
     Write((address + 1) & 0xFFFF, static_cast<uint8_t>(value));
   }
 
+  // A direct-mode address always lies in page 0, which holds the on-chip
+  // registers and so has no page-table entry: a bus that knows the page's
+  // plain RAM (ReadDirect, WriteDirect) is asked straight away instead of
+  // after a lookup that always fails. The word at 0xFF ends in page 1.
+  KORVANE_INLINE uint8_t Read(DirectAddress address) {
+    if constexpr (requires { bus.ReadDirect(address.value); }) {
+      return bus.ReadDirect(address.value);
+    } else {
+      return Read(address.value);
+    }
+  }
+  KORVANE_INLINE void Write(DirectAddress address, uint8_t value) {
+    if constexpr (requires { bus.WriteDirect(address.value, value); }) {
+      bus.WriteDirect(address.value, value);
+    } else {
+      Write(address.value, value);
+    }
+  }
+  KORVANE_INLINE unsigned Read16(DirectAddress address) {
+    const unsigned high = Read(address);
+    if (address.value == 0xFF) return high << 8 | Read(0x100u);
+    return high << 8 | Read(DirectAddress{address.value + 1});
+  }
+  KORVANE_INLINE void Write16(DirectAddress address, unsigned value) {
+    Write(address, static_cast<uint8_t>(value >> 8));
+    if (address.value == 0xFF) {
+      Write(0x100u, static_cast<uint8_t>(value));
+    } else {
+      Write(DirectAddress{address.value + 1}, static_cast<uint8_t>(value));
+    }
+  }
+
   KORVANE_INLINE uint8_t Fetch() {
     if constexpr (kFetchFromPage) {
       const uint8_t value = code[fetched++];
@@ -91,7 +130,7 @@ struct Interpreter {
     return high << 8 | Fetch();
   }
 
-  KORVANE_INLINE unsigned Direct() { return Fetch(); }
+  KORVANE_INLINE DirectAddress Direct() { return DirectAddress{Fetch()}; }
   KORVANE_INLINE unsigned Indexed() { return (c.x + Fetch()) & 0xFFFF; }
   KORVANE_INLINE unsigned Extended() { return Fetch16(); }
 
@@ -334,7 +373,7 @@ struct Interpreter {
 // Stores and JSR have no immediate form: direct, indexed, extended.
 #define KORVANE_MEMORY_FORMS(op, statement)                       \
   case op: {                                                      \
-    const unsigned ea = Direct();                                  \
+    const DirectAddress ea = Direct();                             \
     statement;                                                    \
   } return kOpcodeCycles[op];                                     \
   case op + 0x10: {                                               \

@@ -116,7 +116,8 @@ TEST_F(SchedulerTest, FlagsKeptInsideACallMatchStepByStep) {
 // The scheduler serves the keyboard ports and the direct page's RAM itself
 // instead of through the memory map's slow path: on every kind of
 // configuration, with the RAM control byte both ways, a program must see
-// the same bytes as one run instruction by instruction through the map.
+// the same bytes as one run instruction by instruction through the map,
+// down to a direct-mode word at 0xFF whose second byte is in page 1.
 TEST_F(SchedulerTest, InlinePortsAndDirectPageMatchTheMemoryMap) {
   std::vector<uint8_t> program = {0xCE, 0x4F, 0x00};  // LDX #$4F00: what was read goes there
   for (uint8_t ramControl : {0x00, 0x40}) {
@@ -127,6 +128,9 @@ TEST_F(SchedulerTest, InlinePortsAndDirectPageMatchTheMemoryMap) {
     }
     program.insert(program.end(), {0x86, 0xFE, 0x97, 0x02, 0xB6, 0xBF, 0xFF,  // strobe column 0, read rows
                                    0xA7, 0x00, 0x08});                        // STAA 0,X, INX
+    program.insert(program.end(), {0xCC, 0x12, 0x34, 0xDD, 0xFF,  // LDD #$1234, STD $FF: ends at 0x0100
+                                   0xDC, 0xFF, 0xED, 0x00,        // LDD $FF, STD 0,X
+                                   0x08, 0x08});                  // INX, INX
   }
   const uint16_t end = static_cast<uint16_t>(kRamProgram + program.size());
   program.insert(program.end(), {0x20, 0xFE});

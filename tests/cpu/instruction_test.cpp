@@ -173,14 +173,15 @@ TEST(InstructionTest, SixteenBitOperandsAreBigEndianAndWrap) {
   test::FlatMemory f;
   f.Poke(0x1000, {0xFC, 0xFF, 0xFF,    // LDD $FFFF: low byte from 0x0000
                   0xFD, 0x20, 0x00,    // STD $2000
-                  0xDF, 0xFF});        // STX /$FF: second byte at 0x0100
+                  0xDF, 0xFF,          // STX /$FF: second byte at 0x0100
+                  0xDC, 0xFF});        // LDD /$FF: and read back from there, not from 0x0000
   f.Poke(0xFFFF, {0xAB});
   f.Poke(0x0000, {0xCD});
   f.cpu().pc = 0x1000;
   f.cpu().x = 0x1357;
-  for (int i = 0; i < 3; ++i) ExecuteInstruction(f.m());
-  EXPECT_EQ(f.cpu().a, 0xAB);
-  EXPECT_EQ(f.cpu().b, 0xCD);
+  for (int i = 0; i < 4; ++i) ExecuteInstruction(f.m());
+  EXPECT_EQ(f.cpu().a, 0x13);
+  EXPECT_EQ(f.cpu().b, 0x57);
   EXPECT_EQ(f.Peek(0x2000), 0xAB);
   EXPECT_EQ(f.Peek(0x2001), 0xCD);
   EXPECT_EQ(f.Peek(0x00FF), 0x13);
