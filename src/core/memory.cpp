@@ -28,7 +28,6 @@ uint8_t DiskExtensionByte(const Machine& m, uint16_t address) {
   return RomByte(m.memory.diskExtensionRom, address);
 }
 
-bool ZeroPageRamEnabled(const Machine& m) { return ZeroPageRamEnabled(m.memory); }
 
 // Ports 3 and 4 and the port 3 control register are where the disk
 // extension ROM overlays the on-chip block.
@@ -133,9 +132,8 @@ uint8_t ReadMemorySlow(Machine& m, uint16_t address) {
   const MemoryState& mem = m.memory;
   switch (address >> 8) {
     case 0x00:
+      if (IsPlainZeroPageRam(mem, address)) return mem.ram[address];
       if (address < 0x0020) return ReadOnChip(m, address);
-      if (!mem.diskDrives) return mem.ram[address];
-      if (address >= 0x0080 && ZeroPageRamEnabled(m)) return mem.ram[address];
       return DiskExtensionByte(m, address);
     case 0xBF:
       return ReadIoPage(m, address);
@@ -154,15 +152,13 @@ uint8_t ReadMemorySlow(Machine& m, uint16_t address) {
 
 void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value) {
   MemoryState& mem = m.memory;
-  // The keyboard strobe: written before every read of the rows.
-  if (address == kPort1Data) {
-    mem.ram[kPort1Data] = value;
-    return;
-  }
   switch (address >> 8) {
     case 0x00:
-      if (address < 0x0020) return WriteOnChip(m, address, value);
-      if (!mem.diskDrives || (address >= 0x0080 && ZeroPageRamEnabled(m))) mem.ram[address] = value;
+      if (IsPlainZeroPageRam(mem, address)) {
+        mem.ram[address] = value;
+      } else if (address < 0x0020) {
+        WriteOnChip(m, address, value);
+      }
       return;
     case 0xBF:
       return WriteIoPage(m, address, value);
