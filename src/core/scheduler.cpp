@@ -328,11 +328,9 @@ int RunCycles(Machine& m, int budget) {
     if (bus.countdown == 0) break;
   }
 
-  // What Settle does, less the bookkeeping nothing reads after the call.
-  const int unsettled = time.planned - bus.countdown;
-  if (unsettled != 0) SkipEventlessCycles(m, unsettled);
+  Settle(m, time, bus.countdown);
   interpreter::StoreRegisters(m.cpu, cpu.c);
-  m.scheduler.totalCycles += static_cast<uint64_t>(budget - time.budgetLeft + unsettled);
+  m.scheduler.totalCycles += static_cast<uint64_t>(budget - time.budgetLeft);
   m.scheduler.totalInstructions += static_cast<uint64_t>(time.instructions);
   if (illegal) OnIllegalOperation(m);
   return 0;
