@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "support/ram_pages.h"
 #include "support/recording_host.h"
 #include "support/scratch_machine.h"
 #include "support/temp_directory.h"
@@ -24,10 +25,7 @@ class DeviceTest : public ::testing::Test, protected TempDirectory {
   void SetUp() override {
     m.host = &host;
     KeepFilesIn(m, Directory());
-    for (int page = 0; page < 0xC0; ++page) {
-      m.memory.readPage[page] = m.memory.ram.data() + page * 256;
-      m.memory.writePage[page] = m.memory.ram.data() + page * 256;
-    }
+    MapRamBelowRom(m);
   }
   // The printer file is open inside the scratch directory until closed.
   void TearDown() override { ClosePrinter(m); }

@@ -4,6 +4,7 @@
 
 #include "files/files_fixture.h"
 #include "files/keyboard_simulation.h"
+#include "support/ram_pages.h"
 
 namespace korvane::test {
 namespace {
@@ -19,10 +20,7 @@ class KeyboardSimulationTest : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    for (int page = 0; page < 0xC0; ++page) {
-      m.memory.readPage[page] = m.memory.ram.data() + page * 256;
-      m.memory.writePage[page] = m.memory.ram.data() + page * 256;
-    }
+    MapRamBelowRom(m);
     rom_.fill(0x01);  // NOP
     for (uint16_t exit : {0xF8CA, 0xF8E6, 0xF890}) rom_[exit & 0xFF] = 0x39;  // RTS
     m.memory.readPage[0xF8] = rom_.data();
