@@ -11,6 +11,11 @@ PACKAGES="
   libgtest-dev
   libbenchmark-dev
   crasm
+  qt6-base-dev
+  qt6-qpa-plugins
+  libsdl2-dev
+  xvfb
+  xauth
 "
 
 missing=""

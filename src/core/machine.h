@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/audio.h"
 #include "core/host.h"
 #include "core/machine_table.h"
 #include "core/memory.h"
@@ -42,6 +43,7 @@ struct Machine {
   MemoryState memory;
   RomImages roms;
   SchedulerState scheduler;
+  AudioState audio;
 
   FrameBuffer frame;
   Palette palette{};

@@ -1,0 +1,33 @@
+#include "core/audio.h"
+
+#include <algorithm>
+
+#include "core/machine.h"
+
+namespace korvane {
+
+bool FillAudioBuffer(Machine& m, AudioSink& sink) {
+  if (sink.FreeBuffers() <= 0) return false;
+  AudioState& audio = m.audio;
+  uint8_t* buffer = audio.buffers.data() + audio.nextBuffer * kAudioBufferSize;
+  if (m.host->Paused()) {
+    std::fill(buffer, buffer + kAudioBufferSize, kAudioSilence);
+    if (--audio.pausedRefreshCountdown < 0) {
+      m.host->PresentFrame();
+      audio.pausedRefreshCountdown = kPausedRefreshPeriod - 1;
+    }
+  } else {
+    const int cycles = CyclesPerSample(m);
+    const int volume = m.settings.volume;
+    for (int i = 0; i < kAudioBufferSize; ++i) {
+      RunCycles(m, cycles);
+      // The sample takes the level at the end of its period.
+      buffer[i] = SampleValue(m.memory.soundLevel, volume);
+    }
+  }
+  sink.Queue(buffer);
+  audio.nextBuffer = (audio.nextBuffer + 1) % kAudioBufferCount;
+  return true;
+}
+
+}  // namespace korvane
