@@ -16,6 +16,8 @@ PACKAGES="
   libsdl2-dev
   xvfb
   xauth
+  xdotool
+  x11-apps
 "
 
 missing=""

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/warning_text.h"
+#include "core/warning_text.h"
 #include "core/machine.h"
 #include "core/messages.h"
 

@@ -1,6 +1,81 @@
+// korvane: the desktop emulator. Files named on the command line open after
+// start-up as if dropped on the window; SIGINT and SIGTERM close the window
+// the orderly way, so settings are saved and changed media written back.
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korvane [FILE]...\n"
+    "Starts the Korvane emulator in the current directory, which holds\n"
+    "korvane.ini, korvane.key, the quick snapshots and screenshots, and rom/.\n"
+    "Each FILE opens after start-up by its extension, as if dropped on the window:\n"
+    "  .k7 .c10 .cas   a cassette image, loaded as the tape\n"
+    "  .txt            a BASIC listing, converted into the tape\n"
+    "  .fd             a disk image: the first into drive 0, the next into drive 1\n"
+    "                  (disk configurations only)\n"
+    "  .mrx            a snapshot, restored\n";
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  // Nothing else is safe in a signal handler; the main loop does the rest.
+  [[maybe_unused]] ssize_t ignored = write(signalPipe[1], &byte, 1);
+}
+
+void CloseOnSignals(korvane::ui::MainWindow& window) {
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    char byte;
+    [[maybe_unused]] ssize_t ignored = read(signalPipe[0], &byte, 1);
+    window.close();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  QElapsedTimer startedAt;
+  startedAt.start();
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName("Korvane");
+  app.setQuitOnLastWindowClosed(false);  // the main window's close ends the run
+
+  QStringList files = QApplication::arguments();
+  files.removeFirst();
+
+  korvane::ui::MainWindow window;
+  CloseOnSignals(window);
+  korvane::ui::StartOptions options;
+  options.reportFirstFrame = qEnvironmentVariableIsSet("KORVANE_REPORT_FIRST_FRAME");
+  options.startedAt = startedAt;
+  window.Start(std::move(options));
+  window.show();
+  if (!files.isEmpty()) QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
+  return app.exec();
 }

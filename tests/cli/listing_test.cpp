@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
-#include "cli/warning_text.h"
+#include "core/warning_text.h"
 
 namespace korvane::test {
 namespace {
@@ -118,7 +118,7 @@ TEST(WarningText, FillsOneNumberAndDropsWhatItCannotFill) {
       {"", std::nullopt, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(cli::FillWarningText(c.format, c.number), c.expected) << c.format;
+    EXPECT_EQ(FillWarningText(c.format, c.number), c.expected) << c.format;
   }
 }
 

@@ -1,7 +1,7 @@
-// A MessageTable row made into one line for a terminal. Some rows are
-// printf formats written for the desktop's boxes; the runner has at most one
-// number to give them, and never the strings (version, key names) the
-// desktop would fill in. Header-only so the runner's tests can reach it.
+// A MessageTable row with its number filled in, for a terminal line or a
+// warning box. Some rows are printf formats; the emulation has at most one
+// number to give them (a listing line), never the strings (version, key
+// names) a dialog fills in itself.
 #pragma once
 
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace korvane::cli {
+namespace korvane {
 
 namespace warning_text_detail {
 
@@ -77,4 +77,4 @@ inline std::string FillWarningText(const char* format, std::optional<int64_t> nu
   return text;
 }
 
-}  // namespace korvane::cli
+}  // namespace korvane

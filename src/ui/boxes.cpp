@@ -1,0 +1,66 @@
+#include "ui/boxes.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "core/messages.h"
+
+namespace korvane::ui {
+namespace {
+
+QMessageBox::Icon QtIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::kInformation:
+      return QMessageBox::Information;
+    case BoxIcon::kWarning:
+      return QMessageBox::Warning;
+    case BoxIcon::kError:
+      return QMessageBox::Critical;
+    case BoxIcon::kNone:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+class QtBoxes : public Boxes {
+ public:
+  void Message(QWidget* owner, BoxIcon icon, const QString& caption, const QString& text, bool topmost) override {
+    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, owner);
+    if (topmost) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+  }
+
+  bool Confirm(QWidget* owner, const QString& caption, const QString& text) override {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box.exec() == QMessageBox::Ok;
+  }
+
+  std::optional<QString> ChooseFile(const FileRequest& request) override {
+    QFileDialog dialog;
+    // One dialog serves opening and saving: a new name is always allowed.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.startFolder.isEmpty()) dialog.setDirectory(request.startFolder);
+    if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      const QString path = dialog.selectedFiles().first();
+      if (!request.createPrompt || QFileInfo::exists(path)) return path;
+      if (Confirm(nullptr, MessageText(12, request.language), path + "\n" + MessageText(kMessageCreateFile, request.language)))
+        return path;
+    }
+    return std::nullopt;
+  }
+
+  void RunModal(QDialog& dialog) override { dialog.exec(); }
+};
+
+}  // namespace
+
+std::unique_ptr<Boxes> MakeQtBoxes() { return std::make_unique<QtBoxes>(); }
+
+}  // namespace korvane::ui

@@ -1,0 +1,48 @@
+// Every modal box and file choice of the desktop goes through one object,
+// so the tests can answer them without a person at the screen.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "core/host.h"
+
+class QDialog;
+class QWidget;
+
+namespace korvane::ui {
+
+enum class BoxIcon { kNone, kInformation, kWarning, kError };
+
+// One file choice, as the file kind table makes it.
+struct FileRequest {
+  FileKind kind = FileKind::kTape;
+  QString startFolder;   // empty: the chooser's own choice
+  QString proposedName;  // empty: none
+  QStringList filters;   // Qt name filters, "K7 Files (*.k7)"
+  QString defaultSuffix;
+  // Naming a file that does not exist asks whether to create it.
+  bool createPrompt = false;
+  int language = 0;
+};
+
+class Boxes {
+ public:
+  virtual ~Boxes() = default;
+  // An OK box. `owner` may be null: the box then stands on its own.
+  virtual void Message(QWidget* owner, BoxIcon icon, const QString& caption, const QString& text,
+                       bool topmost = false) = 0;
+  // An OK and Cancel box with a warning icon, on top. True for OK.
+  virtual bool Confirm(QWidget* owner, const QString& caption, const QString& text) = 0;
+  // The chosen full path, or nothing when the user cancelled.
+  virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
+  // Runs a modal dialog to its end.
+  virtual void RunModal(QDialog& dialog) = 0;
+};
+
+// The real boxes: QMessageBox and QFileDialog.
+std::unique_ptr<Boxes> MakeQtBoxes();
+
+}  // namespace korvane::ui

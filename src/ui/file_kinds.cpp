@@ -1,0 +1,83 @@
+#include "ui/file_kinds.h"
+
+#include <QFileInfo>
+#include <array>
+
+namespace korvane::ui {
+namespace {
+
+// "All Files" matches every name: on Linux "*.*" would hide the files that
+// have no extension.
+constexpr const char* kAllFiles = "All Files (*)";
+
+struct FileKindRow {
+  FileKind kind;
+  const char* filter;
+  const char* secondFilter;  // nullptr: none
+  bool allFiles;
+  const char* defaultSuffix;
+  bool createPrompt;
+};
+
+// clang-format off
+constexpr std::array<FileKindRow, 7> kFileKinds = {{
+    // kind                    filter                              second filter                       all    suffix create
+    {FileKind::kTape,       "K7 Files (*.k7)",                  "C10 and CAS Files (*.c10 *.cas)",  true,  "k7",  true},
+    {FileKind::kDisk0,      "Disk images (*.fd)",               nullptr,                            true,  "fd",  true},
+    {FileKind::kDisk1,      "Disk images (*.fd)",               nullptr,                            true,  "fd",  true},
+    {FileKind::kScreenshot, "Bitmap Files (*.bmp)",             nullptr,                            false, "bmp", false},
+    {FileKind::kSnapshot,   "Korvane Save File (*.mrx)",        nullptr,                            true,  "mrx", false},
+    {FileKind::kTextToType, "Listings (*.txt)",                 nullptr,                            true,  "txt", true},
+    {FileKind::kBinary,     "Binary files (*.bin)",             nullptr,                            true,  "bin", true},
+}};
+// clang-format on
+
+const FileKindRow& RowOf(FileKind kind) {
+  for (const FileKindRow& row : kFileKinds)
+    if (row.kind == kind) return row;
+  return kFileKinds[0];
+}
+
+}  // namespace
+
+FileRequest FileRequestFor(FileKind kind, const std::string& pathOnEntry, int language) {
+  const FileKindRow& row = RowOf(kind);
+  FileRequest request;
+  request.kind = kind;
+  request.filters << row.filter;
+  if (row.secondFilter) request.filters << row.secondFilter;
+  if (row.allFiles) request.filters << kAllFiles;
+  request.defaultSuffix = row.defaultSuffix;
+  request.createPrompt = row.createPrompt;
+  request.language = language;
+  const QString entry = QString::fromStdString(pathOnEntry);
+  switch (kind) {
+    case FileKind::kTape:
+    case FileKind::kDisk0:
+    case FileKind::kDisk1:
+      request.startFolder = entry;
+      break;
+    case FileKind::kScreenshot:
+    case FileKind::kSnapshot:
+    case FileKind::kTextToType:
+      if (!entry.isEmpty()) {
+        const QFileInfo info(entry);
+        if (kind != FileKind::kTextToType) request.startFolder = info.path();
+        request.proposedName = entry;
+      }
+      break;
+    case FileKind::kBinary:
+      break;
+  }
+  return request;
+}
+
+DroppedFileKind DroppedFileKindOf(const std::string& path) {
+  const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+  if (suffix == "k7" || suffix == "c10" || suffix == "cas" || suffix == "txt") return DroppedFileKind::kTape;
+  if (suffix == "fd") return DroppedFileKind::kDisk;
+  if (suffix == "mrx") return DroppedFileKind::kSnapshot;
+  return DroppedFileKind::kUnknown;
+}
+
+}  // namespace korvane::ui

@@ -1,0 +1,763 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+
+#include "core/messages.h"
+#include "core/warning_text.h"
+#include "devices/disk.h"
+#include "devices/joystick.h"
+#include "devices/keyboard.h"
+#include "devices/printer.h"
+#include "devices/tape.h"
+#include "files/paths.h"
+#include "files/settings.h"
+#include "files/snapshot.h"
+#include "ui/about_dialog.h"
+#include "ui/app_icon.h"
+#include "ui/clock_audio_sink.h"
+#include "ui/file_kinds.h"
+#include "ui/help_window.h"
+#include "ui/keyboard_picture_window.h"
+#include "ui/scan_codes.h"
+#include "ui/screen_widget.h"
+#include "ui/sdl_audio_output.h"
+#include "ui/sdl_joysticks.h"
+#include "ui/status_bar.h"
+#include "ui/version.h"
+#include "video/ef9345.h"
+#include "video/screenshot.h"
+
+namespace korvane::ui {
+namespace {
+
+// The menu as data: each popup's title row and its items, 0 standing for a
+// separator. An item's label is its row, formatted with `number` when that
+// is not negative ("Load disk %i...").
+struct MenuItem {
+  int command;
+  int row;
+  int number = -1;
+};
+
+struct MenuPopup {
+  int row;
+  std::vector<MenuItem> items;
+};
+
+const std::vector<MenuPopup>& MenuTable() {
+  static const std::vector<MenuPopup> kMenu = {
+      {48,
+       {{kLoadTape, 49}, {kUnloadTape, 50}, {kLoadDisk0, 51, 0}, {kUnloadDisk0, 52, 0}, {kLoadDisk1, 51, 1},
+        {kUnloadDisk1, 52, 1}, {0, 0}, {kScreenshotToFile, 53}, {kSnapshotToFile, 54}, {kRestoreSnapshot, 55},
+        {kSimulateKeyboard, 63}, {0, 0}, {kPauseCommand, 56}, {kResetProgram, 57}, {kHardResetCommand, 58},
+        {0, 0}, {kExit, 59}}},
+      {60, {{kSettings, 61}, {kKeyboardCustomisation, 62}}},
+      {65, {{kDebugger, 66}, {kTapeUnit, 67}}},
+      {70, {{kHelp, 71}, {kAbout, 72}, {0, 0}, {kAliceKeyboard, 73}, {kMc10Keyboard, 74}}},
+  };
+  return kMenu;
+}
+
+// The labels pad their shortcut name with a run of spaces; read as a tab,
+// Qt lines the shortcuts up in a column whatever the font.
+QString MenuLabel(const QString& text) {
+  static const QRegularExpression kPadding("\\s{2,}(?=\\S+( \\S+)?$)");
+  QString label = text;
+  return label.replace(kPadding, "\t");
+}
+
+// Part 0 of the status bar names the configuration.
+QString MachineName(int machineType) {
+  if (machineType < 0 || machineType >= kMachineTypeCount) return {};
+  return kMachineTable[machineType].label;
+}
+
+QString TapeCounterText(const TapeDeck& tape) {
+  if (!tape.loaded) return {};
+  return QString::asprintf("%04d/%04d", tape.position / 512, tape.length / 512);
+}
+
+QString TapeFileText(const TapeDeck& tape) {
+  if (!tape.loaded) return {};
+  return QString(tape.writeProtect ? "(R) " : "(W) ") + QString::fromStdString(tape.fileName);
+}
+
+constexpr QChar kDiskMark(0xB0);
+constexpr int kDiskMarkEven = 3;  // column of the mark on an even track
+constexpr int kDiskMarkOdd = 5;
+
+QString DiskText(const DiskDrive& disk) {
+  if (disk.fileName.empty()) return {};
+  return QString(disk.writeProtect ? "(R)" : "(W)") + kDiskMark + "  " + QString::fromStdString(disk.fileName);
+}
+
+// Keys the window keeps for itself. Their key-downs never reach the
+// machine and never end a pause; their key-ups pass through like any other.
+constexpr int kShortcutKeys[] = {Qt::Key_Pause, Qt::Key_Escape, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F8,
+                                 Qt::Key_F9,    Qt::Key_F11,    Qt::Key_F12,    Qt::Key_ScrollLock};
+
+bool IsShortcut(int qtKey) {
+  for (int key : kShortcutKeys)
+    if (key == qtKey) return true;
+  return false;
+}
+
+// Alt combinations and F10 belong to the menu.
+bool IsSystemKey(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 || (event->modifiers() & Qt::AltModifier);
+}
+
+constexpr int kBlankMilliseconds = 1000;
+constexpr int kJoystickPollTicks = 5;
+
+}  // namespace
+
+MainWindow::MainWindow(std::unique_ptr<Boxes> boxes, QWidget* parent)
+    : QMainWindow(parent), machine_(std::make_unique<Machine>()), boxes_(std::move(boxes)) {
+  setObjectName("Korvane");
+  setWindowIcon(KorvaneIcon());
+  setAcceptDrops(true);
+  machine_->host = this;
+  BuildMenu();
+  BuildCentralWidget();
+  timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setInterval(1);
+  connect(&timer_, &QTimer::timeout, this, &MainWindow::Tick);
+}
+
+MainWindow::~MainWindow() {
+  timer_.stop();
+  machine_->host = nullptr;  // nothing may call back into a half-destroyed window
+}
+
+// --- Building the window ----------------------------------------------------
+
+void MainWindow::BuildMenu() {
+  int popupIndex = 0;
+  for (const MenuPopup& popup : MenuTable()) {
+    QMenu* menu = menuBar()->addMenu(QString());
+    menu->setObjectName(QString("menu%1").arg(popupIndex));
+    menus_[popupIndex++] = menu;
+    for (const MenuItem& item : popup.items) {
+      if (item.command == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QString());
+      action->setObjectName(QString::number(item.command));
+      const int command = item.command;
+      connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+      actions_[command] = action;
+    }
+  }
+  actions_[kPauseCommand]->setCheckable(true);
+  for (int command : {kUnloadTape, kUnloadDisk0, kUnloadDisk1}) actions_[command]->setEnabled(false);
+}
+
+void MainWindow::BuildCentralWidget() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  screen_ = new ScreenWidget(central);
+  status_ = new StatusBar(central);
+  layout->addWidget(screen_, 1);
+  layout->addWidget(status_);
+  setCentralWidget(central);
+  screen_->setFocus();
+  screen_->onKeyPress = [this](QKeyEvent* event) { HandleKeyPress(event); };
+  screen_->onKeyRelease = [this](QKeyEvent* event) { HandleKeyRelease(event); };
+  screen_->onFirstPaint = [this] {
+    if (reportFirstFrame_) std::fprintf(stderr, "korvane: first frame after %lld ms\n", startedAt_.elapsed());
+  };
+}
+
+// --- Start-up ------------------------------------------------------------------
+
+void MainWindow::Start(StartOptions options) {
+  Machine& m = machine();
+  reportFirstFrame_ = options.reportFirstFrame;
+  startedAt_ = options.startedAt.isValid() ? options.startedAt : QElapsedTimer();
+  if (!startedAt_.isValid()) startedAt_.start();
+  version_ = VersionString();
+  if (options.programDirectory.empty()) {
+    m.programDirectory = CurrentDirectoryWithSlash();
+  } else {
+    m.programDirectory = options.programDirectory;
+    if (m.programDirectory.back() != '/') m.programDirectory += '/';
+    m.keyMapPath = m.programDirectory + "korvane.key";
+  }
+  m.romDirectory = m.programDirectory + "rom/";
+  // No folder is remembered until korvane.ini names one: the file dialogs
+  // then open in the current directory, and a first run writes no paths.
+  m.tape.directory.clear();
+  for (DiskDrive& disk : m.disks) disk.directory.clear();
+  if (!LoadSettings(m)) ShowAbout();
+  ApplyLanguage();
+  OpenAudio(options);
+  joysticks_ = std::make_unique<SdlJoysticks>();
+  if (options.openJoysticks) joysticks_->Open();
+  ResizeMainWindow();
+  if (options.startTimer) timer_.start();
+  HardResetAndReport();
+  RefreshMenuState();
+}
+
+void MainWindow::OpenAudio(StartOptions& options) {
+  if (options.audioSink) {
+    audio_ = std::move(options.audioSink);
+    return;
+  }
+  auto device = std::make_unique<SdlAudioOutput>();
+  std::string error;
+  if (device->Open(error)) {
+    audio_ = std::move(device);
+    return;
+  }
+  // Fixed texts, whatever the language: the box of a machine with no sound.
+  boxes_->Message(nullptr, BoxIcon::kNone, "Erreur", QString("SDL_OpenAudioDevice failed\n") + error.c_str());
+  audio_ = std::make_unique<ClockAudioSink>();
+}
+
+void MainWindow::HardResetAndReport() {
+  Machine& m = machine();
+  HardReset(m);
+  if (m.roms.warnings.empty()) return;
+  QString text;
+  for (const std::string& warning : m.roms.warnings) text += QString::fromStdString(warning) + "\n";
+  m.roms.warnings.clear();
+  boxes_->Message(nullptr, BoxIcon::kWarning, Text(10), text.trimmed(), true);
+}
+
+// --- Language ------------------------------------------------------------------
+
+int MainWindow::Language() const { return machine_->settings.language; }
+
+QString MainWindow::Text(int row) const { return QString::fromUtf8(MessageText(row, Language())); }
+
+void MainWindow::ApplyLanguage() {
+  setWindowTitle(Text(0).replace("%s", QString::fromStdString(version_)));
+  int popupIndex = 0;
+  for (const MenuPopup& popup : MenuTable()) {
+    menus_[popupIndex++]->setTitle(Text(popup.row));
+    for (const MenuItem& item : popup.items) {
+      if (item.command == 0) continue;
+      QString label = Text(item.row);
+      if (item.number >= 0) label.replace("%i", QString::number(item.number));
+      actions_.at(item.command)->setText(MenuLabel(label));
+    }
+  }
+}
+
+// --- The timer -----------------------------------------------------------------
+
+void MainWindow::Tick() {
+  // A nested event loop inside a step (a box, the disk copy's wait) must
+  // not run the machine again; nor does the black second of Scroll Lock.
+  if (inStep_ || blanking_ || !audio_) return;
+  inStep_ = true;
+  if (++ticks_ % kJoystickPollTicks == 0) PollJoysticks();
+  Machine& m = machine();
+  if (m.keyboardSimulation.state == SimulationState::kPending) TypeNextChunk(m);
+  if (m.keyboardSimulation.state == SimulationState::kIdle) FillAudioBuffer(m, *audio_);
+  inStep_ = false;
+}
+
+void MainWindow::PollJoysticks() {
+  if (!joysticks_) return;
+  joysticks_->Poll([this](int pcJoystick, int x, int y) { JoystickMove(machine(), pcJoystick, x, y); },
+                   [this](int pcJoystick, bool pressed) { JoystickButton(machine(), pcJoystick, pressed); });
+}
+
+// --- Host ----------------------------------------------------------------------
+
+void MainWindow::SetPaused(bool paused) {
+  if (debuggerOpen_) return;
+  paused_ = paused;
+  actions_.at(kPauseCommand)->setChecked(paused);
+}
+
+void MainWindow::PostWarning(int row) {
+  QMetaObject::invokeMethod(this, [this, row] { ShowWarningBox(row); }, Qt::QueuedConnection);
+}
+
+void MainWindow::PresentFrame() {
+  Machine& m = machine();
+  int top = 0;
+  int bottom = kFrameHeight;
+  // MAT bit 7 doubles the picture's height: its upper half fills the screen.
+  if (m.memory.ef9345Video && (m.ef9345.registers[kMat] & 0x80)) {
+    top = 5;
+    bottom = kFrameHeight / 2 + 5;
+  }
+  screen_->Present(m.frame, top, bottom);
+}
+
+void MainWindow::RefreshStatusBar() {
+  if (fullScreen_) return;
+  const Machine& m = machine();
+  status_->SetPart(0, MachineName(m.settings.machineType));
+  status_->SetPart(1, TapeCounterText(m.tape));
+  status_->SetPart(2, TapeFileText(m.tape));
+  for (int drive = 0; drive < 2; ++drive) {
+    diskTexts_[drive] = DiskText(m.disks[drive]);
+    status_->SetPart(3 + drive, diskTexts_[drive]);
+  }
+}
+
+void MainWindow::ShowDiskActivity(int drive) {
+  QString& text = diskTexts_[drive];
+  if (text.size() <= kDiskMarkOdd) return;
+  const bool odd = machine().disks[drive].shownTrack & 1;
+  for (int column = kDiskMarkEven; column <= kDiskMarkOdd; ++column) text[column] = ' ';
+  text[odd ? kDiskMarkOdd : kDiskMarkEven] = kDiskMark;
+  status_->SetPart(3 + drive, text);
+}
+
+void MainWindow::RefreshMenuState() {
+  const Machine& m = machine();
+  const bool disks = HasDiskDrives(m.settings.machineType);
+  actions_.at(kLoadTape)->setEnabled(true);
+  actions_.at(kUnloadTape)->setEnabled(m.tape.loaded);
+  actions_.at(kLoadDisk0)->setEnabled(disks);
+  actions_.at(kLoadDisk1)->setEnabled(disks);
+  actions_.at(kUnloadDisk0)->setEnabled(!m.disks[0].fileName.empty());
+  actions_.at(kUnloadDisk1)->setEnabled(!m.disks[1].fileName.empty());
+}
+
+void MainWindow::ResizeMainWindow() {
+  if (fullScreen_) return;
+  const Settings& s = machine().settings;
+  const int width = (kFrameWidth * s.zoomWidth / 3 + 50) / 100;
+  const int height = (kFrameHeight * s.zoomHeight + 50) / 100;
+  const int menuHeight = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
+  resize(width, height + menuHeight + status_->height());
+  // The layout settles the picture's size at once, so ZoomFromWindow reads
+  // back what was asked for.
+  if (centralWidget()->layout()) centralWidget()->layout()->activate();
+}
+
+void MainWindow::ZoomFromWindow() {
+  Settings& s = machine().settings;
+  s.zoomWidth = (screen_->width() * 100 + 168) / 336;
+  s.zoomHeight = (screen_->height() * 100 + 135) / 270;
+}
+
+bool MainWindow::ChooseFile(FileKind kind, std::string& path) {
+  if (preselected_) {
+    path = *preselected_;
+    preselected_.reset();
+    return true;
+  }
+  std::optional<QString> chosen = boxes_->ChooseFile(FileRequestFor(kind, path, Language()));
+  if (!chosen) return false;
+  path = chosen->toStdString();
+  return true;
+}
+
+void MainWindow::Sleep(int milliseconds) {
+  // The window keeps painting (the disk activity mark moves); user input
+  // waits, so no command can reach the machine in the middle of a step.
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// --- Boxes ---------------------------------------------------------------------
+
+void MainWindow::Box(const std::string& text, int captionRow) {
+  boxes_->Message(nullptr, BoxIcon::kNone, Text(captionRow), QString::fromStdString(text));
+}
+
+void MainWindow::ShowWarningBox(int row) {
+  if (inStep_) {
+    // Never from inside an instruction: try again once the step is over.
+    QTimer::singleShot(10, this, [this, row] { ShowWarningBox(row); });
+    return;
+  }
+  if (warningBoxOpen_) return;  // one box at a time; this warning is lost
+  warningBoxOpen_ = true;
+  const Machine& m = machine();
+  std::optional<int64_t> number;
+  if (row == kMessageListingLineTooLong && !m.listingReport.skippedLines.empty())
+    number = m.listingReport.skippedLines.back();
+  QString text = QString::fromStdString(FillWarningText(MessageText(row, Language()), number));
+  if (row == 35) text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
+  text += "\n\n" + Text(16);
+  boxes_->Message(nullptr, BoxIcon::kWarning, Text(10), text, true);
+  RefreshStatusBar();
+  warningBoxOpen_ = false;
+}
+
+void MainWindow::ShowFatalError(int row) {
+  const int error = errno;
+  const QString text = Text(row) + QString("\nError #%1").arg(error);
+  boxes_->Message(nullptr, BoxIcon::kError, Text(11), text, true);
+  close();
+}
+
+bool MainWindow::AskConfirmation(int row) {
+  const bool wasPaused = Paused();
+  SetPaused(true);
+  const bool ok = boxes_->Confirm(nullptr, Text(12), Text(row));
+  SetPaused(wasPaused);
+  return ok;
+}
+
+// --- Keys ----------------------------------------------------------------------
+
+void MainWindow::HandleKeyPress(QKeyEvent* event) {
+  if (IsSystemKey(event)) {
+    if (event->key() == Qt::Key_F10 && !menuBar()->actions().isEmpty())
+      menuBar()->setActiveAction(menuBar()->actions().first());
+    event->ignore();
+    return;
+  }
+  if (IsShortcut(event->key())) {
+    // A held shortcut does its work once: a held F12 is not 99 screenshots.
+    if (!event->isAutoRepeat()) RunShortcut(event->key());
+    return;
+  }
+  SetPaused(false);
+  const int scanWord = ScanWordFromNativeScanCode(event->nativeScanCode());
+  if (scanWord >= 0) KeyEvent(machine(), scanWord, true);
+}
+
+void MainWindow::HandleKeyRelease(QKeyEvent* event) {
+  // Only key-downs repeat; a repeat's release is not the key going up.
+  if (event->isAutoRepeat() || IsSystemKey(event)) return;
+  const int scanWord = ScanWordFromNativeScanCode(event->nativeScanCode());
+  if (scanWord >= 0) KeyEvent(machine(), scanWord, false);
+}
+
+bool MainWindow::RunShortcut(int qtKey) {
+  Machine& m = machine();
+  switch (qtKey) {
+    case Qt::Key_Pause:
+      SetPaused(!Paused());
+      return true;
+    case Qt::Key_Escape:
+      ProcessorReset(m);
+      return true;
+    case Qt::Key_PageUp:
+      SetFullScreen(true);
+      return true;
+    case Qt::Key_PageDown:
+      SetFullScreen(false);
+      return true;
+    case Qt::Key_F8:
+      QuickRestoreCommand();
+      return true;
+    case Qt::Key_F9:
+      RunCommand(kDebugger);
+      return true;
+    case Qt::Key_F11:
+      QuickSnapshotCommand();
+      return true;
+    case Qt::Key_F12:
+      QuickScreenshotCommand();
+      return true;
+    case Qt::Key_ScrollLock:
+      BlankThenHardReset();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  // A key released while another window has the focus never reaches us:
+  // losing the focus lets go of every key rather than leave one stuck.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseAllKeys(machine().keys);
+  QMainWindow::changeEvent(event);
+}
+
+// --- Full screen -----------------------------------------------------------------
+
+void MainWindow::SetFullScreen(bool fullScreen) {
+  if (fullScreen == fullScreen_) return;
+  fullScreen_ = fullScreen;
+  machine().fullScreen = fullScreen ? 1 : 0;
+  menuBar()->setVisible(!fullScreen);
+  status_->setVisible(!fullScreen);
+  if (fullScreen) {
+    showFullScreen();
+  } else {
+    showNormal();
+    RefreshStatusBar();
+  }
+}
+
+// --- Commands --------------------------------------------------------------------
+
+QAction* MainWindow::Action(int command) const {
+  auto found = actions_.find(command);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainWindow::RunCommand(int command) {
+  Machine& m = machine();
+  switch (command) {
+    case kLoadTape:
+      LoadTape(m, true);
+      break;
+    case kUnloadTape:
+      UnloadTape(m);
+      break;
+    case kLoadDisk0:
+    case kLoadDisk1:
+      LoadDisk(m, command == kLoadDisk0 ? 0 : 1, true);
+      break;
+    case kUnloadDisk0:
+    case kUnloadDisk1:
+      UnloadDisk(m, command == kUnloadDisk0 ? 0 : 1);
+      break;
+    case kScreenshotToFile:
+      ScreenshotToFile();
+      break;
+    case kSnapshotToFile:
+      SnapshotToFile();
+      break;
+    case kRestoreSnapshot:
+      RestoreSnapshotFromFile();
+      break;
+    case kPauseCommand:
+      SetPaused(!Paused());
+      // A frozen pause keeps its mark whatever Qt did to the check box.
+      actions_.at(kPauseCommand)->setChecked(Paused());
+      break;
+    case kResetProgram:
+      ProcessorReset(m);
+      break;
+    case kHardResetCommand:
+      HardResetAndReport();
+      break;
+    case kExit:
+      close();
+      break;
+    case kHelp:
+      OpenModeless<HelpWindow>(help_, Language());
+      break;
+    case kAbout:
+      ShowAbout();
+      break;
+    case kAliceKeyboard:
+      OpenModeless<KeyboardPictureWindow>(aliceKeyboard_, static_cast<int>(kAlice4K), Language());
+      break;
+    case kMc10Keyboard:
+      OpenModeless<KeyboardPictureWindow>(mc10Keyboard_, static_cast<int>(kMc10), Language());
+      break;
+    case kDebugger:
+      if (!debuggerOpen_) NotYet();
+      break;
+    case kSimulateKeyboard:
+    case kSettings:
+    case kKeyboardCustomisation:
+    case kTapeUnit:
+      NotYet();
+      break;
+    default:
+      break;
+  }
+}
+
+template <typename Window, typename... Args>
+void MainWindow::OpenModeless(QPointer<QDialog>& handle, Args&&... args) {
+  if (!handle) {
+    handle = new Window(std::forward<Args>(args)..., this);
+    handle->show();
+  }
+  handle->raise();
+  handle->activateWindow();
+}
+
+void MainWindow::NotYet() { boxes_->Message(this, BoxIcon::kInformation, Text(12).trimmed(), Text(kMessageNotYet)); }
+
+void MainWindow::ShowAbout() {
+  AboutDialog about(Language(), QString::fromStdString(version_), this);
+  boxes_->RunModal(about);
+}
+
+void MainWindow::BlankThenHardReset() {
+  if (blanking_) return;
+  Machine& m = machine();
+  std::fill(m.frame.pixels.begin(), m.frame.pixels.end(), 0u);
+  InvalidateFrameCache(m);
+  screen_->Present(m.frame, 0, kFrameHeight);
+  blanking_ = true;
+  QTimer::singleShot(kBlankMilliseconds, this, [this] {
+    blanking_ = false;
+    HardResetAndReport();
+  });
+}
+
+void MainWindow::QuickSnapshotCommand() {
+  Machine& m = machine();
+  const bool wasPaused = Paused();
+  SetPaused(true);
+  const std::string target = NextNumberedFile(m.programDirectory, ".mrx");
+  SnapshotResult outcome = SnapshotResult::kOk;
+  const std::string path = QuickSnapshot(m, &outcome);
+  if (!fullScreen_) {
+    if (outcome == SnapshotResult::kNoFreeNumber)
+      Box(MessageText(136, Language()), 137);
+    else
+      Box(outcome == SnapshotResult::kOk ? path : target, outcome == SnapshotResult::kOk ? 135 : 137);
+  }
+  SetPaused(wasPaused);
+}
+
+void MainWindow::QuickRestoreCommand() {
+  Machine& m = machine();
+  if (m.quickRestorePath.empty()) return;
+  QuickRestore(m);
+  AfterSnapshotRestore();
+}
+
+void MainWindow::QuickScreenshotCommand() {
+  Machine& m = machine();
+  const bool wasPaused = Paused();
+  SetPaused(true);
+  const std::string target = NextNumberedFile(m.programDirectory, ".bmp");
+  const std::string path = target.empty() ? std::string() : QuickScreenshot(m);
+  if (!fullScreen_) {
+    if (target.empty())
+      Box(MessageText(133, Language()), 134);
+    else
+      Box(target, path.empty() ? 134 : 132);
+  }
+  SetPaused(wasPaused);
+}
+
+void MainWindow::ScreenshotToFile() {
+  Machine& m = machine();
+  std::string path = m.programDirectory + "korvane.bmp";
+  if (!ChooseFile(FileKind::kScreenshot, path)) return;
+  // A file that could not be written says so instead of claiming success.
+  Box(path, WriteScreenshot(m, path) ? 132 : 134);
+}
+
+void MainWindow::SnapshotToFile() {
+  Machine& m = machine();
+  std::string path = m.programDirectory + "korvane.mrx";
+  if (!ChooseFile(FileKind::kSnapshot, path)) return;
+  Box(path, SaveSnapshot(m, path) == SnapshotResult::kOk ? 135 : 137);
+}
+
+void MainWindow::RestoreSnapshotFromFile() {
+  Machine& m = machine();
+  std::string path = m.programDirectory + "korvane.mrx";
+  if (!ChooseFile(FileKind::kSnapshot, path)) return;
+  const SnapshotResult result = RestoreSnapshot(m, path);
+  AfterSnapshotRestore();
+  // A refused file has its own warning already.
+  if (result == SnapshotResult::kOk) Box(path, 138);
+  if (result == SnapshotResult::kCannotOpen) Box(path, 137);
+}
+
+void MainWindow::AfterSnapshotRestore() {
+  Machine& m = machine();
+  // The window follows the restored full-screen flag, so the two never
+  // disagree about which boxes to show.
+  const bool restoredFullScreen = m.fullScreen != 0;
+  fullScreen_ = !restoredFullScreen;
+  SetFullScreen(restoredFullScreen);
+  RefreshStatusBar();
+  RefreshMenuState();
+}
+
+// --- Files from outside ------------------------------------------------------------
+
+void MainWindow::LoadTapeFrom(const std::string& path) {
+  preselected_ = path;
+  LoadTape(machine(), true);
+  preselected_.reset();
+}
+
+void MainWindow::LoadDiskFrom(int drive, const std::string& path) {
+  preselected_ = path;
+  LoadDisk(machine(), drive, true);
+  preselected_.reset();
+}
+
+void MainWindow::OpenFiles(const QStringList& paths) {
+  int nextDrive = 0;
+  for (const QString& given : paths) {
+    const std::string path = QFileInfo(given).absoluteFilePath().toStdString();
+    switch (DroppedFileKindOf(path)) {
+      case DroppedFileKind::kTape:
+        LoadTapeFrom(path);
+        break;
+      case DroppedFileKind::kDisk:
+        if (!HasDiskDrives(machine().settings.machineType)) {
+          PostWarning(kMessageNoDiskDrive);
+          break;
+        }
+        LoadDiskFrom(std::min(nextDrive++, 1), path);
+        break;
+      case DroppedFileKind::kSnapshot:
+        RestoreSnapshot(machine(), path);
+        AfterSnapshotRestore();
+        break;
+      case DroppedFileKind::kUnknown:
+        PostWarning(kMessageUnknownFileKind);
+        break;
+    }
+  }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!event->mimeData()->hasUrls()) return;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (!url.isLocalFile()) return;
+  event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls()) paths << url.toLocalFile();
+  event->acceptProposedAction();
+  OpenFiles(paths);
+}
+
+// --- Exit ----------------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (isFullScreen()) showNormal();
+  Shutdown();
+  event->accept();
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void MainWindow::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  timer_.stop();
+  Machine& m = machine();
+  SaveSettings(m);
+  FlushDisk(m, 0);
+  FlushDisk(m, 1);
+  FlushTape(m);
+  ClosePrinter(m);
+  // A medium that could not be written back is the user's work, held only
+  // in memory: say so before it is gone, not in a box that never comes.
+  if (m.disks[0].modified || m.disks[1].modified) ShowWarningBox(117);
+  if (m.tape.loaded && m.tape.modified) ShowWarningBox(28);
+  for (QDialog* window : {help_.data(), aliceKeyboard_.data(), mc10Keyboard_.data()})
+    if (window) window->close();
+}
+
+}  // namespace korvane::ui

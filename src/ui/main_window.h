@@ -1,0 +1,186 @@
+// Korvane's main window: the picture, the menu, the status bar, the keys,
+// and the 1 ms timer that runs the emulation one audio buffer at a time. It
+// is the emulation's Host: every pause, warning, frame and file choice of
+// the library arrives here.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/audio.h"
+#include "core/host.h"
+#include "core/machine.h"
+#include "ui/boxes.h"
+
+class QDialog;
+
+namespace korvane::ui {
+
+class ScreenWidget;
+class SdlJoysticks;
+class StatusBar;
+
+struct StartOptions {
+  // Home of korvane.ini, korvane.key, the quick files and rom/; empty: the
+  // current directory, as a user starts Korvane.
+  std::string programDirectory;
+  // Replaces the sound device (tests); otherwise SDL's, or the host clock
+  // when no device opens.
+  std::unique_ptr<AudioSink> audioSink;
+  bool openJoysticks = true;
+  bool startTimer = true;
+  // Prints on stderr how long after `startedAt` the first frame was painted.
+  bool reportFirstFrame = false;
+  QElapsedTimer startedAt;
+};
+
+// Menu command numbers.
+enum Command : int {
+  kLoadTape = 9001,
+  kUnloadTape = 9002,
+  kLoadDisk0 = 9003,
+  kUnloadDisk0 = 9004,
+  kLoadDisk1 = 9005,
+  kUnloadDisk1 = 9006,
+  kScreenshotToFile = 9010,
+  kSnapshotToFile = 9011,
+  kRestoreSnapshot = 9012,
+  kSimulateKeyboard = 9013,
+  kPauseCommand = 9020,
+  kResetProgram = 9021,
+  kHardResetCommand = 9022,
+  kExit = 9099,
+  kSettings = 9101,
+  kKeyboardCustomisation = 9102,
+  kDebugger = 9201,
+  kTapeUnit = 9202,
+  kHelp = 9301,
+  kAbout = 9302,
+  kAliceKeyboard = 9303,
+  kMc10Keyboard = 9304,
+};
+
+class MainWindow : public QMainWindow, public Host {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(std::unique_ptr<Boxes> boxes = MakeQtBoxes(), QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The start-up sequence: settings (the About box on a first run), language,
+  // sound, joysticks, window size, timer, hard reset, menu.
+  void Start(StartOptions options = {});
+
+  // Files by their extension, as dropped on the window or named on the
+  // command line: tapes, disk images (the first into drive 0, the next into
+  // drive 1) and snapshots.
+  void OpenFiles(const QStringList& paths);
+
+  // One tick of the 1 ms timer.
+  void Tick();
+  void RunCommand(int command);
+
+  void ApplyLanguage();
+  void ZoomFromWindow();
+  void SetFullScreen(bool fullScreen);
+  bool IsFullScreen() const { return fullScreen_; }
+  bool AskConfirmation(int row);
+  void ShowFatalError(int row);
+  void ShowWarningBox(int row);
+
+  Machine& machine() { return *machine_; }
+  QAction* Action(int command) const;
+  StatusBar* statusBarWidget() const { return status_; }
+  ScreenWidget* screen() const { return screen_; }
+  const std::string& version() const { return version_; }
+  bool IsBlanking() const { return blanking_; }
+
+  // Host.
+  bool Paused() const override { return paused_; }
+  void SetPaused(bool paused) override;
+  void PostWarning(int row) override;
+  void PresentFrame() override;
+  void RefreshStatusBar() override;
+  void RefreshMenuState() override;
+  void ShowDiskActivity(int drive) override;
+  void ResizeMainWindow() override;
+  bool ChooseFile(FileKind kind, std::string& path) override;
+  void Sleep(int milliseconds) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildCentralWidget();
+  void OpenAudio(StartOptions& options);
+  void HardResetAndReport();
+
+  void HandleKeyPress(QKeyEvent* event);
+  void HandleKeyRelease(QKeyEvent* event);
+  bool RunShortcut(int qtKey);
+  void PollJoysticks();
+
+  void BlankThenHardReset();
+  void QuickSnapshotCommand();
+  void QuickScreenshotCommand();
+  void QuickRestoreCommand();
+  void ScreenshotToFile();
+  void SnapshotToFile();
+  void RestoreSnapshotFromFile();
+  void AfterSnapshotRestore();
+  void LoadTapeFrom(const std::string& path);
+  void LoadDiskFrom(int drive, const std::string& path);
+  void NotYet();
+  template <typename Window, typename... Args>
+  void OpenModeless(QPointer<QDialog>& handle, Args&&... args);
+  void ShowAbout();
+  void Shutdown();
+
+  void Box(const std::string& text, int captionRow);
+  QString Text(int row) const;
+  int Language() const;
+
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Boxes> boxes_;
+  std::unique_ptr<AudioSink> audio_;
+  std::unique_ptr<SdlJoysticks> joysticks_;
+  std::string version_;
+
+  ScreenWidget* screen_ = nullptr;
+  StatusBar* status_ = nullptr;
+  std::map<int, QAction*> actions_;
+  std::array<QMenu*, 4> menus_{};
+  std::array<QString, 2> diskTexts_;
+
+  QTimer timer_;
+  int ticks_ = 0;
+  bool paused_ = false;
+  bool debuggerOpen_ = false;  // the debugger freezes the pause while it is open
+  bool warningBoxOpen_ = false;
+  bool inStep_ = false;       // an emulation step is on the stack
+  bool blanking_ = false;     // Scroll Lock's black second
+  bool fullScreen_ = false;
+  bool shutDown_ = false;
+  bool reportFirstFrame_ = false;
+  QElapsedTimer startedAt_;
+  // Answers the next ChooseFile without asking: a dropped file rides the
+  // same road as one chosen in the dialog.
+  std::optional<std::string> preselected_;
+
+  QPointer<QDialog> help_;
+  QPointer<QDialog> aliceKeyboard_;
+  QPointer<QDialog> mc10Keyboard_;
+};
+
+}  // namespace korvane::ui

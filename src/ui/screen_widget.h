@@ -1,0 +1,48 @@
+// The emulated screen: a copy of the last finished frame, stretched to the
+// widget without smoothing. The copy is taken when the frame is presented,
+// so a paint never shows a frame the scheduler has begun to overwrite.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "video/frame_buffer.h"
+
+namespace korvane::ui {
+
+class ScreenWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ScreenWidget(QWidget* parent = nullptr);
+
+  // Copies `frame` and schedules a paint of the lines [top, bottom).
+  // Repeated presents before the paint cost one paint.
+  void Present(const FrameBuffer& frame, int top, int bottom);
+  void PresentBlack();
+
+  const QImage& Image() const { return image_; }
+  QRect SourceRect() const { return source_; }
+
+  // Keys go to the main window, which owns the machine.
+  std::function<void(QKeyEvent*)> onKeyPress;
+  std::function<void(QKeyEvent*)> onKeyRelease;
+  // Called once, when a presented frame is first painted.
+  std::function<void()> onFirstPaint;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab and Backtab are machine keys here, not focus moves.
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  QImage image_;
+  QRect source_;
+  bool presented_ = false;
+  bool firstPaintDone_ = false;
+};
+
+}  // namespace korvane::ui

@@ -1,0 +1,50 @@
+#include "ui/status_bar.h"
+
+#include <QLabel>
+
+namespace korvane::ui {
+namespace {
+
+// Right edges of the first four parts; the last one runs to the window's
+// right end. A narrow window simply cuts the later parts off.
+constexpr std::array<int, StatusBar::kPartCount - 1> kRightEdges = {100, 170, 300, 430};
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+  setObjectName("statusbar");
+  setAccessibleName("Status");
+  for (int i = 0; i < kPartCount; ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString("status%1").arg(i));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    label->setIndent(3);
+    parts_[i] = label;
+  }
+  setFixedHeight(fontMetrics().height() + 8);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void StatusBar::SetPart(int part, const QString& text) {
+  QLabel* label = parts_[part];
+  if (label->text() != text) label->setText(text);
+}
+
+QString StatusBar::Part(int part) const { return parts_[part]->text(); }
+
+void StatusBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutParts();
+}
+
+void StatusBar::LayOutParts() {
+  int left = 0;
+  for (int i = 0; i < kPartCount; ++i) {
+    const int right = i < kPartCount - 1 ? kRightEdges[i] : std::max(width(), left);
+    parts_[i]->setGeometry(left, 1, std::max(0, right - left - 1), height() - 2);
+    left = right;
+  }
+}
+
+}  // namespace korvane::ui

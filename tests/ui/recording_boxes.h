@@ -1,0 +1,48 @@
+// Boxes that nobody has to click: every box is recorded and answered at
+// once, file choices come from a queue.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "ui/boxes.h"
+
+namespace korvane::test {
+
+class RecordingBoxes : public ui::Boxes {
+ public:
+  struct Shown {
+    ui::BoxIcon icon;
+    QString caption;
+    QString text;
+  };
+
+  void Message(QWidget*, ui::BoxIcon icon, const QString& caption, const QString& text, bool) override {
+    shown.push_back({icon, caption, text});
+    if (onMessage) onMessage();
+  }
+  bool Confirm(QWidget*, const QString& caption, const QString& text) override {
+    shown.push_back({ui::BoxIcon::kWarning, caption, text});
+    return confirmAnswer;
+  }
+  std::optional<QString> ChooseFile(const ui::FileRequest& request) override {
+    requests.push_back(request);
+    if (choices.empty()) return std::nullopt;
+    std::optional<QString> choice = choices.front();
+    choices.pop_front();
+    return choice;
+  }
+  void RunModal(QDialog& dialog) override { modals.push_back(dialog.objectName()); }
+
+  std::vector<Shown> shown;
+  std::vector<ui::FileRequest> requests;
+  std::vector<QString> modals;  // object names of the dialogs run
+  std::deque<std::optional<QString>> choices;
+  bool confirmAnswer = true;
+  std::function<void()> onMessage;  // runs inside the box, as a nested loop would
+};
+
+}  // namespace korvane::test
