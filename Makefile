@@ -17,10 +17,17 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Until the desktop application exists, "run" boots the default machine
-# headless and prints what its screen shows.
+# Starts the desktop application from the repository's root, which is then
+# its program directory (rom/ here is where ROM images go). Without a
+# display, the headless runner boots the default machine and prints its
+# screen instead.
 run: build
-	$(BUILD_DIR)/korvane-cli run --frames 100 --print-screen
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD_DIR)/korvane; \
+	else \
+	  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running the headless korvane-cli instead."; \
+	  $(BUILD_DIR)/korvane-cli run --frames 100 --print-screen; \
+	fi
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
