@@ -1,0 +1,104 @@
+#include "ui/about_dialog.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/messages.h"
+
+namespace korvane::ui {
+
+namespace {
+
+constexpr int kCaptionRow = 1;
+constexpr int kVersionRow = 2;
+constexpr int kDescriptionRow = 3;
+constexpr int kAuthorsRow = 4;
+constexpr int kLicenceTitleRow = 5;
+constexpr int kTermsRow = 6;
+
+// The box was drawn 330 dialog units wide: a dialog unit is a quarter of
+// the font's average character width.
+constexpr int kWidthInDialogUnits = 330;
+
+QString Row(int row, int language) { return QString::fromUtf8(MessageText(row, language)); }
+
+QLabel* MakeText(const QString& objectName, const QString& text, Qt::Alignment alignment, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(objectName);
+  label->setAlignment(alignment);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* parent) : QDialog(parent) {
+  setModal(true);
+  setWindowTitle(Row(kCaptionRow, language));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(BuildVersionBox(language, versionString));
+  layout->addWidget(BuildLicenceBox(language));
+  layout->addWidget(BuildButtonRow());
+
+  SizeToText();
+}
+
+QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString) {
+  auto* box = new QGroupBox(Row(kVersionRow, language).replace(QStringLiteral("%s"), versionString), this);
+  box->setObjectName(QStringLiteral("700"));
+
+  icon_ = new QLabel(box);
+  icon_->setAlignment(Qt::AlignCenter);
+  icon_->hide();
+
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(MakeText(QStringLiteral("702"), Row(kDescriptionRow, language), Qt::AlignCenter, box));
+  texts->addWidget(MakeText(QStringLiteral("703"), Row(kAuthorsRow, language), Qt::AlignCenter, box));
+
+  auto* row = new QHBoxLayout(box);
+  row->addWidget(icon_);
+  row->addLayout(texts, 1);
+  return box;
+}
+
+QWidget* AboutDialog::BuildLicenceBox(int language) {
+  auto* box = new QGroupBox(Row(kLicenceTitleRow, language), this);
+  box->setObjectName(QStringLiteral("704"));
+  auto* inside = new QVBoxLayout(box);
+  inside->addWidget(MakeText(QStringLiteral("705"), Row(kTermsRow, language), Qt::AlignLeft | Qt::AlignTop, box));
+  return box;
+}
+
+QWidget* AboutDialog::BuildButtonRow() {
+  auto* row = new QWidget(this);
+  auto* ok = new QPushButton(QStringLiteral("&OK"), row);
+  ok->setObjectName(QStringLiteral("1"));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addStretch();
+  layout->addWidget(ok);
+  layout->addStretch();
+  return row;
+}
+
+void AboutDialog::SetIcon(const QPixmap& icon) {
+  icon_->setPixmap(icon);
+  icon_->setVisible(!icon.isNull());
+}
+
+// As wide as the original box, as tall as the wrapped texts need.
+void AboutDialog::SizeToText() {
+  setMinimumWidth(QFontMetrics(font()).averageCharWidth() * kWidthInDialogUnits / 4);
+  adjustSize();
+}
+
+}  // namespace korvane::ui
