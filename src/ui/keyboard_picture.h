@@ -1,0 +1,28 @@
+// The pictures of the two machines' keyboards that the Help menu shows,
+// drawn by code: every key with its legend and, in small print, the PC key
+// that drives it in the default key map.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace korvane::ui {
+
+// 552 x 222 for the MC-10 (baseModel 0), 551 x 221 for any Alice.
+QSize KeyboardPictureSize(int baseModel);
+
+// The whole picture; the legends follow the machine (QWERTY or AZERTY).
+QImage DrawKeyboardPicture(int baseModel);
+
+// Where the key of machine key code `code` stands in the picture; an empty
+// rectangle for a code the keyboard does not show. Joystick codes are not
+// keys of the keyboard and give an empty rectangle too.
+QRect KeyboardPictureKeyRect(int baseModel, int code);
+
+// The short name printed for a PC key index of the default map ("A", "Bksp",
+// "Kp5"); "" for an index the picture has no name for.
+QString PcKeyShortName(int pcKeyIndex);
+
+}  // namespace korvane::ui
