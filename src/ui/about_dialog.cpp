@@ -39,6 +39,7 @@ QLabel* MakeText(const QString& objectName, const QString& text, Qt::Alignment a
 }  // namespace
 
 AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("KORVANEABOUT"));
   setModal(true);
   setWindowTitle(Row(kCaptionRow, language));
 

@@ -40,6 +40,7 @@ QStringList HelpEntries(const QString& text) {
 }
 
 HelpWindow::HelpWindow(int language, QWidget* parent) : QDialog(parent), list_(new QListWidget(this)) {
+  setObjectName(QStringLiteral("KORVANEHELP"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setSizeGripEnabled(true);

@@ -1,0 +1,515 @@
+// The main window as the user drives it: keys, shortcuts, pause, menu
+// state, window size, status bar, quick files, drops and the first run.
+#include <QAction>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "core/messages.h"
+#include "devices/keyboard.h"
+#include "devices/tape.h"
+#include "files/settings.h"
+#include "files/snapshot.h"
+#include "support/temp_directory.h"
+#include "ui/main_window.h"
+#include "ui/recording_boxes.h"
+#include "ui/scan_codes.h"
+#include "ui/screen_widget.h"
+#include "ui/status_bar.h"
+#include "ui/version.h"
+
+using korvane::test::RecordingBoxes;
+using korvane::test::TempDirectory;
+using namespace korvane;
+using namespace korvane::ui;
+
+namespace {
+
+// A sound output whose free buffers the test decides.
+class FakeSink : public AudioSink {
+ public:
+  int FreeBuffers() override { return free; }
+  void Queue(const uint8_t* samples) override {
+    ++queued;
+    last.assign(samples, samples + kAudioBufferSize);
+  }
+  int free = kAudioBufferCount;
+  int queued = 0;
+  std::vector<uint8_t> last;
+};
+
+constexpr int kNativeOffset = 8;  // X11 and Wayland key codes are input codes + 8
+constexpr int kInputA = 30;       // KEY_A: set-1 0x1E, machine key code 1 (row 0, bit 1)
+constexpr int kInputEsc = 1;
+constexpr int kInputF12 = 88;
+
+// One window in a scratch program directory, started without a timer,
+// sound device or joysticks; the test runs the ticks itself.
+struct Fixture {
+  explicit Fixture(bool writeSettings = true, int machineType = kDefaultMachineType)
+      : directory("korvane-ui") {
+    if (writeSettings) {
+      Machine defaults;
+      SetDefaultSettings(defaults);
+      defaults.settings.machineType = machineType;
+      defaults.tape.directory.clear();
+      for (DiskDrive& disk : defaults.disks) disk.directory.clear();
+      directory.WriteFile("korvane.ini", EncodeSettings(defaults));
+    }
+    auto recording = std::make_unique<RecordingBoxes>();
+    boxes = recording.get();
+    window = std::make_unique<MainWindow>(std::move(recording));
+    StartOptions options;
+    options.programDirectory = directory.Directory();
+    auto fake = std::make_unique<FakeSink>();
+    sink = fake.get();
+    options.audioSink = std::move(fake);
+    options.openJoysticks = false;
+    options.startTimer = false;
+    window->Start(std::move(options));
+  }
+
+  Machine& m() { return window->machine(); }
+  QString P(const std::string& name) const { return QString::fromStdString(directory.Path(name)); }
+
+  void Key(QEvent::Type type, int qtKey, int inputCode, bool autoRepeat = false,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, qtKey, modifiers, inputCode + kNativeOffset, 0, 0, QString(), autoRepeat);
+    QCoreApplication::sendEvent(window->screen(), &event);
+  }
+  void Press(int qtKey, int inputCode, bool autoRepeat = false) { Key(QEvent::KeyPress, qtKey, inputCode, autoRepeat); }
+  void Release(int qtKey, int inputCode, bool autoRepeat = false) {
+    Key(QEvent::KeyRelease, qtKey, inputCode, autoRepeat);
+  }
+  bool MachineKeyDown(int code) { return !(m().keys.rows[code >> 3] & (1 << (code & 7))); }
+  QString LastCaption() const { return boxes->shown.empty() ? QString() : boxes->shown.back().caption; }
+  QString LastText() const { return boxes->shown.empty() ? QString() : boxes->shown.back().text; }
+
+  TempDirectory directory;
+  RecordingBoxes* boxes = nullptr;
+  FakeSink* sink = nullptr;
+  std::unique_ptr<MainWindow> window;
+};
+
+QString Row(int row, int language = kFrench) { return QString::fromUtf8(MessageText(row, language)); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void VersionComesFromTheBuildDate() {
+    QCOMPARE(VersionFromDate("Jan 23 2014"), std::string("2014.01.23"));
+    QCOMPARE(VersionFromDate("Dec  3 2026"), std::string("2026.12.03"));
+  }
+
+  void NoCycleRunsWhileEveryBufferIsQueued() {
+    Fixture f;
+    f.m().settings.frequencyKhz = 890;
+    f.sink->free = 0;
+    const uint64_t before = f.m().scheduler.totalCycles;
+    f.window->Tick();
+    QCOMPARE(f.m().scheduler.totalCycles, before);
+    QCOMPARE(f.sink->queued, 0);
+
+    f.sink->free = 1;
+    f.window->Tick();
+    QCOMPARE(f.sink->queued, 1);
+    QVERIFY(f.m().scheduler.totalCycles - before >= 512u * 40u);
+  }
+
+  void TypingSimulationRunsInsteadOfTheSound() {
+    Fixture f;
+    StartTypingText(f.m(), "H\r");
+    f.window->Tick();
+    QCOMPARE(f.sink->queued, 0);  // the step typed; no buffer was filled
+  }
+
+  void KeysPressAndReleaseTheMachineKey() {
+    Fixture f;
+    f.Press(Qt::Key_A, kInputA);
+    QVERIFY(f.MachineKeyDown(1));
+    f.Press(Qt::Key_A, kInputA, true);  // a repeat changes nothing
+    QVERIFY(f.MachineKeyDown(1));
+    f.Release(Qt::Key_A, kInputA, true);  // a repeat's release is not the key going up
+    QVERIFY(f.MachineKeyDown(1));
+    f.Release(Qt::Key_A, kInputA);
+    QVERIFY(!f.MachineKeyDown(1));
+  }
+
+  void AltCombinationsNeverReachTheMachine() {
+    Fixture f;
+    f.Key(QEvent::KeyPress, Qt::Key_A, kInputA, false, Qt::AltModifier);
+    QVERIFY(!f.MachineKeyDown(1));
+  }
+
+  void LosingTheFocusReleasesEveryKey() {
+    Fixture f;
+    f.Press(Qt::Key_A, kInputA);
+    QEvent deactivated(QEvent::ActivationChange);  // the window is not active offscreen
+    QCoreApplication::sendEvent(f.window.get(), &deactivated);
+    QVERIFY(!f.MachineKeyDown(1));
+  }
+
+  void ShortcutsNeverPressAMachineKey() {
+    // Each shortcut's own PC key is mapped onto machine key 1 ('A'), so a
+    // shortcut that leaked into the keyboard would show.
+    const struct {
+      int qtKey;
+      int inputCode;
+    } shortcuts[] = {{Qt::Key_Pause, 119}, {Qt::Key_Escape, kInputEsc}, {Qt::Key_F8, 66},
+                     {Qt::Key_F11, 87},    {Qt::Key_F12, kInputF12},     {Qt::Key_PageDown, 109}};
+    Fixture f;
+    for (const auto& shortcut : shortcuts) {
+      f.m().keyMap.fill(kNoKey);
+      f.m().keyMap[PcKeyIndex(ScanWordFromLinuxKeyCode(shortcut.inputCode))] = 1;
+      f.Press(shortcut.qtKey, shortcut.inputCode);
+      QVERIFY2(!f.MachineKeyDown(1), qPrintable(QString::number(shortcut.qtKey, 16)));
+      // The key-up still passes through: it lets go of a key held otherwise.
+      SetMachineKey(f.m(), 1, true);
+      f.Release(shortcut.qtKey, shortcut.inputCode);
+      QVERIFY(!f.MachineKeyDown(1));
+    }
+  }
+
+  void PauseTogglesAndAnyOtherKeyEndsIt() {
+    Fixture f;
+    QAction* pause = f.window->Action(kPauseCommand);
+    f.Press(Qt::Key_Pause, 119);
+    QVERIFY(f.window->Paused());
+    QVERIFY(pause->isChecked());
+    f.Press(Qt::Key_Pause, 119);
+    QVERIFY(!f.window->Paused());
+
+    pause->trigger();
+    QVERIFY(f.window->Paused());
+    QVERIFY(pause->isChecked());
+    f.Press(Qt::Key_F12, kInputF12);  // a shortcut does not end the pause
+    QVERIFY(f.window->Paused());
+    f.Press(Qt::Key_A, kInputA);  // an ordinary key ends it and reaches the machine at once
+    QVERIFY(!f.window->Paused());
+    QVERIFY(!pause->isChecked());
+    QVERIFY(f.MachineKeyDown(1));
+  }
+
+  void PausedTicksPlaySilence() {
+    Fixture f;
+    f.window->SetPaused(true);
+    const uint64_t before = f.m().scheduler.totalCycles;
+    f.window->Tick();
+    QCOMPARE(f.m().scheduler.totalCycles, before);
+    QCOMPARE(f.sink->last, std::vector<uint8_t>(kAudioBufferSize, kAudioSilence));
+  }
+
+  void MenuFollowsTheConfigurationAndTheMedia_data() {
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<bool>("disks");
+    for (int type : {0, 3, 4, 6, 8, 11}) QTest::newRow(qPrintable(QString::number(type))) << type << (type >= 8);
+  }
+  void MenuFollowsTheConfigurationAndTheMedia() {
+    QFETCH(int, machineType);
+    QFETCH(bool, disks);
+    Fixture f(true, machineType);
+    QCOMPARE(f.window->Action(kLoadDisk0)->isEnabled(), disks);
+    QCOMPARE(f.window->Action(kLoadDisk1)->isEnabled(), disks);
+    QVERIFY(f.window->Action(kLoadTape)->isEnabled());
+    QVERIFY(!f.window->Action(kUnloadTape)->isEnabled());
+    QVERIFY(!f.window->Action(kUnloadDisk0)->isEnabled());
+
+    f.directory.WriteFile("game.k7", std::vector<uint8_t>(600, 0x55));
+    f.window->OpenFiles({f.P("game.k7")});
+    QVERIFY(f.window->Action(kUnloadTape)->isEnabled());
+    f.window->RunCommand(kUnloadTape);
+    QVERIFY(!f.window->Action(kUnloadTape)->isEnabled());
+  }
+
+  void DiskMenuFollowsEachDrive() {
+    Fixture f;
+    f.directory.WriteFile("a.fd", std::vector<uint8_t>(512, 1));
+    f.boxes->choices.push_back(f.P("a.fd"));
+    f.window->RunCommand(kLoadDisk1);
+    QVERIFY(!f.window->Action(kUnloadDisk0)->isEnabled());
+    QVERIFY(f.window->Action(kUnloadDisk1)->isEnabled());
+    QCOMPARE(f.boxes->requests.back().kind, FileKind::kDisk1);
+    QCOMPARE(f.boxes->requests.back().filters.first(), QString("Disk images (*.fd)"));
+  }
+
+  void WindowSizeAndZoomRoundTrip() {
+    Fixture f;
+    f.window->show();
+    QCOMPARE(f.window->screen()->size(), QSize(672, 540));  // 200 % x 200 %
+    f.m().settings.zoomWidth = 100;
+    f.m().settings.zoomHeight = 300;
+    f.window->ResizeMainWindow();
+    QCOMPARE(f.window->screen()->size(), QSize(336, 810));
+    f.window->ZoomFromWindow();
+    QCOMPARE(f.m().settings.zoomWidth, 100);
+    QCOMPARE(f.m().settings.zoomHeight, 300);
+
+    // A window dragged to a 504 x 405 picture reads as 150 %.
+    f.window->resize(f.window->width() + 504 - 336, f.window->height() + 405 - 810);
+    QTRY_COMPARE(f.window->screen()->size(), QSize(504, 405));
+    f.window->ZoomFromWindow();
+    QCOMPARE(f.m().settings.zoomWidth, 150);
+    QCOMPARE(f.m().settings.zoomHeight, 150);
+  }
+
+  void StatusBarShowsMachineTapeAndDisks() {
+    Fixture f;
+    StatusBar* status = f.window->statusBarWidget();
+    QCOMPARE(status->Part(0), QString("Alice90+Disk"));
+    QCOMPARE(status->Part(1), QString());
+    QCOMPARE(status->Part(2), QString());
+
+    f.directory.WriteFile("long.k7", std::vector<uint8_t>(20 * 512, 0x55));
+    f.window->OpenFiles({f.P("long.k7")});
+    SetTapePosition(f.m(), 1024);
+    QCOMPARE(status->Part(1), QString("0002/0020"));
+    QCOMPARE(status->Part(2), QString("(R) long.k7"));
+
+    f.directory.WriteFile("work.fd", std::vector<uint8_t>(512, 0));
+    f.window->OpenFiles({f.P("work.fd")});
+    const QString mark(QChar(0xB0));
+    QCOMPARE(status->Part(3), "(R)" + mark + "  work.fd");
+    f.m().disks[0].shownTrack = 3;
+    f.window->ShowDiskActivity(0);
+    QCOMPARE(status->Part(3), "(R)  " + mark + "work.fd");
+    f.m().disks[0].shownTrack = 4;
+    f.window->ShowDiskActivity(0);
+    QCOMPARE(status->Part(3), "(R)" + mark + "  work.fd");
+
+    // In full screen only the activity mark is kept up to date.
+    f.window->SetFullScreen(true);
+    f.m().settings.machineType = 7;
+    f.window->RefreshStatusBar();
+    QCOMPARE(status->Part(0), QString("Alice90+Disk"));
+    f.m().disks[0].shownTrack = 5;
+    f.window->ShowDiskActivity(0);
+    QCOMPARE(status->Part(3), "(R)  " + mark + "work.fd");
+    f.window->SetFullScreen(false);
+    QCOMPARE(status->Part(0), QString());  // 7 names no machine
+    QCOMPARE(status->Part(3), "(R)" + mark + "  work.fd");
+  }
+
+  void QuickSnapshotsTakeTheFirstFreeNumber() {
+    Fixture f;
+    f.directory.WriteText("korvane01.mrx", "x");
+    f.directory.WriteText("korvane03.mrx", "x");
+    f.Press(Qt::Key_F11, 87);
+    QVERIFY(f.directory.Exists("korvane02.mrx"));
+    QCOMPARE(f.LastCaption(), Row(135));
+    QCOMPARE(f.LastText(), QString::fromStdString(f.directory.Path("korvane02.mrx")));
+    QVERIFY(!f.window->Paused());  // paused only while it saved and showed the box
+
+    // F8 restores what this run saved, without a box.
+    const size_t boxes = f.boxes->shown.size();
+    f.m().memory.ram[0x4000] = 0x12;
+    f.Press(Qt::Key_F8, 66);
+    QCOMPARE(f.boxes->shown.size(), boxes);
+    QVERIFY(f.m().memory.ram[0x4000] != 0x12);
+
+    for (int n = 1; n <= 99; ++n) f.directory.WriteText(QString::asprintf("korvane%02d.mrx", n).toStdString(), "x");
+    f.Press(Qt::Key_F11, 87);
+    QCOMPARE(f.LastCaption(), Row(137));
+    QCOMPARE(f.LastText(), Row(136));
+  }
+
+  void QuickScreenshotsNumberLikeSnapshotsAndKeepQuietInFullScreen() {
+    Fixture f;
+    f.directory.WriteText("korvane01.bmp", "x");
+    f.Press(Qt::Key_F12, kInputF12);
+    QCOMPARE(f.directory.ReadFile("korvane02.bmp").size(), size_t{362934});
+    QCOMPARE(f.LastCaption(), Row(132));
+
+    f.window->SetFullScreen(true);
+    const size_t boxes = f.boxes->shown.size();
+    f.Press(Qt::Key_F12, kInputF12);
+    f.Press(Qt::Key_F11, 87);
+    QVERIFY(f.directory.Exists("korvane03.bmp"));
+    QVERIFY(f.directory.Exists("korvane01.mrx"));
+    QCOMPARE(f.boxes->shown.size(), boxes);
+    QVERIFY(f.window->IsFullScreen());  // saved without leaving full screen
+  }
+
+  void SnapshotMenuCommandsUseTheSnapshotDialog() {
+    Fixture f;
+    f.boxes->choices.push_back((f.P("mine.mrx")));
+    f.window->RunCommand(kSnapshotToFile);
+    const FileRequest& save = f.boxes->requests.back();
+    QCOMPARE(save.kind, FileKind::kSnapshot);
+    QVERIFY(save.proposedName.endsWith("korvane.mrx"));
+    QCOMPARE(save.filters, QStringList({"Korvane Save File (*.mrx)", "All Files (*)"}));
+    QCOMPARE(f.directory.ReadFile("mine.mrx").size(), size_t{kSnapshotFixedSize});
+    QCOMPARE(f.LastCaption(), Row(135));
+
+    f.boxes->choices.push_back((f.P("mine.mrx")));
+    f.window->RunCommand(kRestoreSnapshot);
+    QCOMPARE(f.LastCaption(), Row(138));
+
+    f.boxes->choices.push_back((f.P("missing.mrx")));
+    f.window->RunCommand(kRestoreSnapshot);
+    QCOMPARE(f.LastCaption(), Row(137));  // nothing was loaded: not "Snapshot loaded"
+
+    // The screenshot dialog offers no "All Files" filter.
+    f.window->RunCommand(kScreenshotToFile);  // cancelled: nothing written, no box
+    QCOMPARE(f.boxes->requests.back().filters, QStringList({"Bitmap Files (*.bmp)"}));
+    QCOMPARE(f.LastCaption(), Row(137));
+  }
+
+  void TapeDialogOffersC10AndCasAfterK7() {
+    Fixture f;
+    f.window->RunCommand(kLoadTape);
+    QCOMPARE(f.boxes->requests.back().filters,
+             QStringList({"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)", "All Files (*)"}));
+    QVERIFY(f.boxes->requests.back().createPrompt);
+  }
+
+  void DroppedFilesOpenByTheirExtension() {
+    Fixture f;
+    f.directory.WriteFile("a.c10", std::vector<uint8_t>(100, 0x55));
+    f.directory.WriteFile("0.fd", std::vector<uint8_t>(512, 0));
+    f.directory.WriteFile("1.fd", std::vector<uint8_t>(512, 0));
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(f.directory.Path("a.c10"))),
+                   QUrl::fromLocalFile(QString::fromStdString(f.directory.Path("0.fd"))),
+                   QUrl::fromLocalFile(QString::fromStdString(f.directory.Path("1.fd")))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's handler: QApplication only delivers drops
+    // that a real drag started.
+    static_cast<QObject*>(f.window.get())->event(&drop);
+    delete data;
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(f.m().tape.fileName, std::string("a.c10"));
+    QCOMPARE(f.m().tape.length, 100);
+    QCOMPARE(f.m().disks[0].fileName, std::string("0.fd"));
+    QCOMPARE(f.m().disks[1].fileName, std::string("1.fd"));
+    QVERIFY(f.boxes->requests.empty());  // no dialog was shown for them
+
+    SaveSnapshot(f.m(), f.directory.Path("s.mrx"));
+    f.m().memory.ram[0x4000] ^= 0xFF;
+    const uint8_t saved = f.m().memory.ram[0x4000] ^ 0xFF;
+    f.window->OpenFiles({f.P("s.mrx")});
+    QCOMPARE(f.m().memory.ram[0x4000], saved);
+  }
+
+  void DiskDroppedOnADisklessMachineWarns() {
+    Fixture f(true, 0);
+    f.directory.WriteFile("0.fd", std::vector<uint8_t>(512, 0));
+    f.window->OpenFiles({f.P("0.fd"), f.P("notes.doc")});
+    QCoreApplication::processEvents();  // warnings are shown after the caller returns
+    QCOMPARE(f.m().disks[0].fileName, std::string());
+    QCOMPARE(f.boxes->shown.size(), size_t{2});
+    QVERIFY(f.boxes->shown[0].text.startsWith(Row(kMessageNoDiskDrive)));
+    QVERIFY(f.boxes->shown[1].text.startsWith(Row(kMessageUnknownFileKind)));
+  }
+
+  void WarningBoxesComeOneAtATimeWithTheirClosingText() {
+    Fixture f;
+    f.m().lastIllegal = {0x61, 0x4000};
+    // While the first box is open, a second warning arrives and is lost.
+    f.boxes->onMessage = [&] {
+      f.boxes->onMessage = nullptr;
+      f.window->PostWarning(40);
+      QCoreApplication::processEvents();
+    };
+    f.window->PostWarning(35);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.boxes->shown.size(), size_t{1});
+    QCOMPARE(f.LastCaption(), Row(10));
+    QCOMPARE(f.LastText(), Row(35) + "\nCode=61\nPC=4000\n\n" + Row(16));
+
+    f.window->PostWarning(117);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.LastText(), "?\n\n" + Row(16));
+  }
+
+  void ConfirmationKeepsThePauseAsItWas() {
+    Fixture f;
+    QVERIFY(f.window->AskConfirmation(15));
+    QCOMPARE(f.LastCaption(), Row(12));
+    QVERIFY(!f.window->Paused());
+    f.window->SetPaused(true);
+    f.boxes->confirmAnswer = false;
+    QVERIFY(!f.window->AskConfirmation(15));
+    QVERIFY(f.window->Paused());
+  }
+
+  void LanguageLabelsTheMenuAndTitle() {
+    Fixture f;
+    auto labels = [&] {
+      QStringList all;
+      for (QAction* popup : f.window->menuBar()->actions()) {
+        all << popup->text();
+        for (QAction* item : popup->menu()->actions()) all << item->text();
+      }
+      return all;
+    };
+    const QStringList french = labels();
+    QCOMPARE(f.window->Action(kLoadDisk1)->text(), QString("Charger disquette 1..."));
+    QCOMPARE(f.window->Action(kScreenshotToFile)->text(), QString("Copier l' écran...\tF12"));
+    f.m().settings.language = kEnglish;
+    f.window->ApplyLanguage();
+    QCOMPARE(f.window->Action(kHardResetCommand)->text(), QString("Hard reset\tScroll Lock"));
+    QCOMPARE(f.window->windowTitle(), QString(" Korvane %1 - Tandy MC10, Matra-Hachette Alice 4K, Alice 32 and Alice 90 emulator")
+                                          .arg(QString::fromStdString(f.window->version())));
+    f.m().settings.language = kFrench;
+    f.window->ApplyLanguage();
+    QCOMPARE(labels(), french);
+  }
+
+  void CommandsOpenTheirWindowsOnce() {
+    Fixture f;
+    f.window->RunCommand(kHelp);
+    f.window->RunCommand(kHelp);
+    f.window->RunCommand(kAliceKeyboard);
+    f.window->RunCommand(kMc10Keyboard);
+    int helpWindows = 0;
+    for (QDialog* dialog : f.window->findChildren<QDialog*>())
+      if (dialog->findChild<QWidget*>("800")) ++helpWindows;
+    QCOMPARE(helpWindows, 1);
+    QVERIFY(f.window->findChild<QDialog*>("ALICEKEYMAP"));
+    QVERIFY(f.window->findChild<QDialog*>("MC10KEYMAP"));
+    f.window->RunCommand(kAbout);
+    QCOMPARE(f.boxes->modals.size(), size_t{1});
+    // The windows of later versions answer with a box for now.
+    f.window->RunCommand(kSettings);
+    QCOMPARE(f.LastText(), Row(kMessageNotYet));
+  }
+
+  void ScrollLockShowsBlackForASecondThenHardResets() {
+    Fixture f;
+    f.window->Tick();
+    f.m().memory.ram[0x4000] = 0x5A;
+    f.Press(Qt::Key_ScrollLock, 70);
+    QVERIFY(f.window->IsBlanking());
+    QVERIFY(f.window->screen()->Image().pixel(500, 100) == qRgb(0, 0, 0));
+    const uint64_t cycles = f.m().scheduler.totalCycles;
+    f.window->Tick();
+    QCOMPARE(f.m().scheduler.totalCycles, cycles);  // the machine waits meanwhile
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->IsBlanking(), 3000);
+    QVERIFY(f.m().memory.ram[0x4000] != 0x5A);
+  }
+
+  void FirstRunShowsAboutThenWritesTheSettings() {
+    TempDirectory kept("korvane-first");
+    {
+      Fixture f(false);
+      QCOMPARE(f.boxes->modals, std::vector<QString>({"KORVANEABOUT"}));
+      f.directory.WriteText("marker", "");
+      f.window->close();
+      const std::vector<uint8_t> ini = f.directory.ReadFile("korvane.ini");
+      QCOMPARE(ini, std::vector<uint8_t>({0x04, 0x00, 0x0B, 0x07, 0x03, 0xE8, 0x00, 0x00, 0xC8, 0x00, 0xC8, 0x00,
+                                          0x00, 0xF0, 0x00, 0x04, 0x00, 0x00, 0x00}));
+    }
+    Fixture again;
+    QVERIFY(again.boxes->modals.empty());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
