@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ui/app_icon.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Korvane");
+  QApplication::setWindowIcon(korvane::ui::KorvaneIcon());
   app.setQuitOnLastWindowClosed(false);  // the main window's close ends the run
 
   QStringList files = QApplication::arguments();

@@ -588,6 +588,7 @@ void MainWindow::NotYet() { boxes_->Message(this, BoxIcon::kInformation, Text(12
 
 void MainWindow::ShowAbout() {
   AboutDialog about(Language(), QString::fromStdString(version_), this);
+  about.SetIcon(KorvaneIcon().pixmap(64, 64));
   boxes_->RunModal(about);
 }
 
