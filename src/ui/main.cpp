@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   CloseOnSignals(window);
   korvane::ui::StartOptions options;
   options.reportFirstFrame = qEnvironmentVariableIsSet("KORVANE_REPORT_FIRST_FRAME");
+  options.reportPace = qEnvironmentVariableIsSet("KORVANE_REPORT_PACE");
   options.startedAt = startedAt;
   window.Start(std::move(options));
   window.show();

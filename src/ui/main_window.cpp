@@ -190,6 +190,7 @@ void MainWindow::BuildCentralWidget() {
 void MainWindow::Start(StartOptions options) {
   Machine& m = machine();
   reportFirstFrame_ = options.reportFirstFrame;
+  reportPace_ = options.reportPace;
   startedAt_ = options.startedAt.isValid() ? options.startedAt : QElapsedTimer();
   if (!startedAt_.isValid()) startedAt_.start();
   version_ = VersionString();
@@ -272,8 +273,22 @@ void MainWindow::Tick() {
   if (++ticks_ % kJoystickPollTicks == 0) PollJoysticks();
   Machine& m = machine();
   if (m.keyboardSimulation.state == SimulationState::kPending) TypeNextChunk(m);
-  if (m.keyboardSimulation.state == SimulationState::kIdle) FillAudioBuffer(m, *audio_);
+  if (m.keyboardSimulation.state == SimulationState::kIdle && FillAudioBuffer(m, *audio_) && reportPace_)
+    CountPace();
   inStep_ = false;
+}
+
+void MainWindow::CountPace() {
+  constexpr qint64 kReportMilliseconds = 5000;
+  if (!paceClock_.isValid()) paceClock_.start();
+  ++paceBuffers_;
+  const qint64 elapsed = paceClock_.elapsed();
+  if (elapsed < kReportMilliseconds) return;
+  const double emulated = paceBuffers_ * double(kAudioBufferSize) / kAudioSampleRate;
+  std::fprintf(stderr, "korvane: pace %.1f%% (%.2f s of sound in %.2f s)\n", 100.0 * emulated * 1000 / elapsed,
+               emulated, elapsed / 1000.0);
+  paceBuffers_ = 0;
+  paceClock_.restart();
 }
 
 void MainWindow::PollJoysticks() {

@@ -38,6 +38,9 @@ struct StartOptions {
   bool startTimer = true;
   // Prints on stderr how long after `startedAt` the first frame was painted.
   bool reportFirstFrame = false;
+  // Prints on stderr, every few seconds, how much emulated time the sound
+  // buffers carried against the wall clock.
+  bool reportPace = false;
   QElapsedTimer startedAt;
 };
 
@@ -130,6 +133,7 @@ class MainWindow : public QMainWindow, public Host {
   void HandleKeyRelease(QKeyEvent* event);
   bool RunShortcut(int qtKey);
   void PollJoysticks();
+  void CountPace();
 
   void BlankThenHardReset();
   void QuickSnapshotCommand();
@@ -174,6 +178,9 @@ class MainWindow : public QMainWindow, public Host {
   bool shutDown_ = false;
   bool reportFirstFrame_ = false;
   QElapsedTimer startedAt_;
+  bool reportPace_ = false;
+  QElapsedTimer paceClock_;
+  int paceBuffers_ = 0;
   // Answers the next ChooseFile without asking: a dropped file rides the
   // same road as one chosen in the dialog.
   std::optional<std::string> preselected_;

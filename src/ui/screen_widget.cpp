@@ -20,19 +20,23 @@ ScreenWidget::ScreenWidget(QWidget* parent)
 
 void ScreenWidget::Present(const FrameBuffer& frame, int top, int bottom) {
   // The frame holds 0x00RRGGBB; the image wants an opaque 0xFFRRGGBB.
+  // Most frames equal the one before (a program waiting at its prompt):
+  // those cost the copy but no paint.
   const uint32_t* from = frame.pixels.data();
+  uint32_t changed = 0;
   for (int y = 0; y < kFrameHeight; ++y) {
     auto* to = reinterpret_cast<uint32_t*>(image_.scanLine(y));
-    for (int x = 0; x < kFrameWidth; ++x) to[x] = from[x] | 0xFF000000u;
+    for (int x = 0; x < kFrameWidth; ++x) {
+      const uint32_t pixel = from[x] | 0xFF000000u;
+      changed |= to[x] ^ pixel;
+      to[x] = pixel;
+    }
     from += kFrameWidth;
   }
-  source_ = QRect(0, top, kFrameWidth, bottom - top);
+  const QRect source(0, top, kFrameWidth, bottom - top);
+  if (changed == 0 && source == source_ && presented_) return;
+  source_ = source;
   presented_ = true;
-  update();
-}
-
-void ScreenWidget::PresentBlack() {
-  image_.fill(Qt::black);
   update();
 }
 

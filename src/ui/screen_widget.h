@@ -20,7 +20,6 @@ class ScreenWidget : public QWidget {
   // Copies `frame` and schedules a paint of the lines [top, bottom).
   // Repeated presents before the paint cost one paint.
   void Present(const FrameBuffer& frame, int top, int bottom);
-  void PresentBlack();
 
   const QImage& Image() const { return image_; }
   QRect SourceRect() const { return source_; }
