@@ -752,6 +752,13 @@ void MainWindow::dropEvent(QDropEvent* event) {
 // --- Exit ----------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (inStep_) {
+    // A signal or the close box reached us inside a step (the disk copy's
+    // wait): media are written back once the step is over, not half-way.
+    event->ignore();
+    QTimer::singleShot(20, this, &QWidget::close);
+    return;
+  }
   if (isFullScreen()) showNormal();
   Shutdown();
   event->accept();

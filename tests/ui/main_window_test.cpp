@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
 
 #include "core/messages.h"
@@ -361,12 +362,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.LastCaption(), Row(137));
   }
 
-  void TapeDialogOffersC10AndCasAfterK7() {
+  void TapeDialogRemembersItsFolder() {
     Fixture f;
+    std::filesystem::create_directory(f.directory.Path("games"));
+    f.directory.WriteFile("games/space.k7", std::vector<uint8_t>(64, 0x55));
+    f.boxes->choices.push_back(f.P("games/space.k7"));
     f.window->RunCommand(kLoadTape);
     QCOMPARE(f.boxes->requests.back().filters,
              QStringList({"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)", "All Files (*)"}));
     QVERIFY(f.boxes->requests.back().createPrompt);
+    QCOMPARE(f.m().tape.directory, f.directory.Path("games/"));
+    QCOMPARE(f.m().tape.fileName, std::string("space.k7"));
+
+    // Unloaded, the next dialog still starts where that tape was.
+    f.window->RunCommand(kUnloadTape);
+    f.window->RunCommand(kLoadTape);  // cancelled
+    QCOMPARE(f.boxes->requests.back().startFolder, f.P("games/"));
+    QCOMPARE(f.m().tape.fileName, std::string());
+    QVERIFY(!f.m().tape.loaded);
   }
 
   void DroppedFilesOpenByTheirExtension() {

@@ -1,0 +1,109 @@
+// The real file chooser: the kind's filters and extension reach the dialog,
+// and a name that does not exist asks first where the kind wants it.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+
+#include "support/temp_directory.h"
+#include "ui/boxes.h"
+#include "ui/file_kinds.h"
+
+using korvane::test::TempDirectory;
+using namespace korvane;
+using namespace korvane::ui;
+
+namespace {
+
+// Runs `answer` on the next modal window of type T once it is up.
+template <typename T>
+void WhenShown(std::function<void(T*)> answer) {
+  QTimer::singleShot(50, [answer] {
+    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!window) {
+      WhenShown<T>(answer);
+      return;
+    }
+    answer(window);
+  });
+}
+
+// Types the name into the dialog's file name field, as a user would.
+void ChooseIn(QFileDialog* dialog, const QString& path) {
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  QVERIFY(name);
+  name->setText(path);
+  QMetaObject::invokeMethod(dialog, "accept");
+}
+
+}  // namespace
+
+class BoxesTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void TheDialogOffersTheKindsFiltersAndExtension() {
+    TempDirectory directory("korvane-boxes");
+    auto boxes = MakeQtBoxes();
+    QStringList filters;
+    QString suffix;
+    QString folder;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      filters = dialog->nameFilters();
+      suffix = dialog->defaultSuffix();
+      folder = dialog->directory().absolutePath() + "/";
+      dialog->reject();
+    });
+    const FileRequest request = FileRequestFor(FileKind::kDisk0, directory.Directory(), 0);
+    QVERIFY(!boxes->ChooseFile(request));
+    QCOMPARE(filters, QStringList({"Disk images (*.fd)", "All Files (*)"}));
+    QCOMPARE(suffix, QString("fd"));
+    QCOMPARE(folder, QString::fromStdString(directory.Directory()));
+  }
+
+  void ANewNameAsksBeforeItIsTaken() {
+    TempDirectory directory("korvane-boxes");
+    auto boxes = MakeQtBoxes();
+    const QString fresh = QString::fromStdString(directory.Path("fresh.k7"));
+    // Declined, the dialog comes back; accepted, the name is the choice.
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      ChooseIn(dialog, fresh);
+      WhenShown<QMessageBox>([&](QMessageBox* box) {
+        box->button(QMessageBox::Cancel)->click();
+        WhenShown<QFileDialog>([&](QFileDialog* again) {
+          ChooseIn(again, fresh);
+          WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        });
+      });
+    });
+    const std::optional<QString> chosen = boxes->ChooseFile(FileRequestFor(FileKind::kTape, directory.Directory(), 1));
+    QVERIFY(chosen);
+    QCOMPARE(QFileInfo(*chosen).absoluteFilePath(), fresh);
+  }
+
+  void SnapshotsTakeANewNameWithoutAsking() {
+    TempDirectory directory("korvane-boxes");
+    auto boxes = MakeQtBoxes();
+    const QString fresh = QString::fromStdString(directory.Path("new.mrx"));
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) { ChooseIn(dialog, fresh); });
+    const std::optional<QString> chosen =
+        boxes->ChooseFile(FileRequestFor(FileKind::kSnapshot, directory.Path("korvane.mrx"), 0));
+    QVERIFY(chosen);
+    QCOMPARE(QFileInfo(*chosen).absoluteFilePath(), fresh);
+  }
+
+  void DroppedFilesAreKnownByTheirExtension() {
+    QCOMPARE(DroppedFileKindOf("/a/b.K7"), DroppedFileKind::kTape);
+    QCOMPARE(DroppedFileKindOf("game.cas"), DroppedFileKind::kTape);
+    QCOMPARE(DroppedFileKindOf("listing.txt"), DroppedFileKind::kTape);
+    QCOMPARE(DroppedFileKindOf("disk.fd"), DroppedFileKind::kDisk);
+    QCOMPARE(DroppedFileKindOf("state.mrx"), DroppedFileKind::kSnapshot);
+    QCOMPARE(DroppedFileKindOf("folder.k7/readme"), DroppedFileKind::kUnknown);
+  }
+};
+
+QTEST_MAIN(BoxesTest)
+#include "boxes_test.moc"
