@@ -620,20 +620,30 @@ void MainWindow::BlankThenHardReset() {
   });
 }
 
-void MainWindow::QuickSnapshotCommand() {
-  Machine& m = machine();
+// F11 and F12 save under the next free number of the program directory,
+// with the processor paused meanwhile; in window mode a box names the file,
+// or says that all 99 numbers are taken or that the file was not written.
+void MainWindow::QuickFileCommand(const char* extension, const std::function<bool()>& save, int savedRow,
+                                  int noNumberRow, int errorRow) {
   const bool wasPaused = Paused();
   SetPaused(true);
-  const std::string target = NextNumberedFile(m.programDirectory, ".mrx");
-  SnapshotResult outcome = SnapshotResult::kOk;
-  const std::string path = QuickSnapshot(m, &outcome);
+  const std::string target = NextNumberedFile(machine().programDirectory, extension);
+  const bool saved = !target.empty() && save();
   if (!fullScreen_) {
-    if (outcome == SnapshotResult::kNoFreeNumber)
-      Box(MessageText(136, Language()), 137);
+    if (target.empty())
+      Box(MessageText(noNumberRow, Language()), errorRow);
     else
-      Box(outcome == SnapshotResult::kOk ? path : target, outcome == SnapshotResult::kOk ? 135 : 137);
+      Box(target, saved ? savedRow : errorRow);
   }
   SetPaused(wasPaused);
+}
+
+void MainWindow::QuickSnapshotCommand() {
+  QuickFileCommand(".mrx", [this] { return !QuickSnapshot(machine()).empty(); }, 135, 136, 137);
+}
+
+void MainWindow::QuickScreenshotCommand() {
+  QuickFileCommand(".bmp", [this] { return !QuickScreenshot(machine()).empty(); }, 132, 133, 134);
 }
 
 void MainWindow::QuickRestoreCommand() {
@@ -641,21 +651,6 @@ void MainWindow::QuickRestoreCommand() {
   if (m.quickRestorePath.empty()) return;
   QuickRestore(m);
   AfterSnapshotRestore();
-}
-
-void MainWindow::QuickScreenshotCommand() {
-  Machine& m = machine();
-  const bool wasPaused = Paused();
-  SetPaused(true);
-  const std::string target = NextNumberedFile(m.programDirectory, ".bmp");
-  const std::string path = target.empty() ? std::string() : QuickScreenshot(m);
-  if (!fullScreen_) {
-    if (target.empty())
-      Box(MessageText(133, Language()), 134);
-    else
-      Box(target, path.empty() ? 134 : 132);
-  }
-  SetPaused(wasPaused);
 }
 
 void MainWindow::ScreenshotToFile() {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -136,6 +137,8 @@ class MainWindow : public QMainWindow, public Host {
   void CountPace();
 
   void BlankThenHardReset();
+  void QuickFileCommand(const char* extension, const std::function<bool()>& save, int savedRow, int noNumberRow,
+                        int errorRow);
   void QuickSnapshotCommand();
   void QuickScreenshotCommand();
   void QuickRestoreCommand();
