@@ -28,14 +28,19 @@
 #include "ui/about_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/clock_audio_sink.h"
+#include "ui/debugger_window.h"
 #include "ui/file_kinds.h"
 #include "ui/help_window.h"
+#include "ui/keyboard_customisation_window.h"
 #include "ui/keyboard_picture_window.h"
+#include "ui/keyboard_simulation_dialog.h"
 #include "ui/scan_codes.h"
 #include "ui/screen_widget.h"
 #include "ui/sdl_audio_output.h"
 #include "ui/sdl_joysticks.h"
+#include "ui/settings_dialog.h"
 #include "ui/status_bar.h"
+#include "ui/tape_unit_dialog.h"
 #include "ui/version.h"
 #include "video/ef9345.h"
 #include "video/screenshot.h"
@@ -140,6 +145,11 @@ MainWindow::MainWindow(std::unique_ptr<Boxes> boxes, QWidget* parent)
 
 MainWindow::~MainWindow() {
   timer_.stop();
+  // The windows that use the machine go first, while it still exists.
+  for (QDialog* child : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    disconnect(child, nullptr, this, nullptr);
+    delete child;
+  }
   machine_->host = nullptr;  // nothing may call back into a half-destroyed window
 }
 
@@ -213,7 +223,7 @@ void MainWindow::Start(StartOptions options) {
   if (options.openJoysticks) joysticks_->Open();
   ResizeMainWindow();
   if (options.startTimer) timer_.start();
-  HardResetAndReport();
+  HardResetMachine();
   RefreshMenuState();
 }
 
@@ -233,7 +243,7 @@ void MainWindow::OpenAudio(StartOptions& options) {
   audio_ = std::make_unique<ClockAudioSink>();
 }
 
-void MainWindow::HardResetAndReport() {
+void MainWindow::HardResetMachine() {
   Machine& m = machine();
   HardReset(m);
   if (m.roms.warnings.empty()) return;
@@ -261,6 +271,11 @@ void MainWindow::ApplyLanguage() {
       actions_.at(item.command)->setText(MenuLabel(label));
     }
   }
+  // The working windows follow a change of language at once.
+  if (tapeUnit_) tapeUnit_->ApplyLanguage();
+  if (keyboardSimulation_) keyboardSimulation_->ApplyLanguage();
+  if (keyboardCustomisation_) keyboardCustomisation_->ApplyLanguage();
+  if (debugger_) debugger_->ApplyLanguage();
 }
 
 // --- The timer -----------------------------------------------------------------
@@ -272,7 +287,10 @@ void MainWindow::Tick() {
   inStep_ = true;
   if (++ticks_ % kJoystickPollTicks == 0) PollJoysticks();
   Machine& m = machine();
-  if (m.keyboardSimulation.state == SimulationState::kPending) TypeNextChunk(m);
+  if (m.keyboardSimulation.state == SimulationState::kPending) {
+    TypeNextChunk(m);
+    if (keyboardSimulation_) keyboardSimulation_->ShowProgress();
+  }
   if (m.keyboardSimulation.state == SimulationState::kIdle && FillAudioBuffer(m, *audio_) && reportPace_)
     CountPace();
   inStep_ = false;
@@ -342,8 +360,23 @@ void MainWindow::ShowDiskActivity(int drive) {
   status_->SetPart(3 + drive, text);
 }
 
+void MainWindow::ShowTapeCounter() {
+  if (tapeUnit_) tapeUnit_->ShowTapeCounter();
+}
+
+void MainWindow::ShowTapeContents() {
+  if (tapeUnit_) tapeUnit_->ShowTapeContents();
+}
+
+void MainWindow::ShowRecordKey() {
+  if (tapeUnit_) tapeUnit_->ShowRecordKey();
+}
+
 void MainWindow::RefreshMenuState() {
   const Machine& m = machine();
+  // Typing and changing the machine or its keys do not mix.
+  actions_.at(kSettings)->setEnabled(!keyboardSimulation_);
+  actions_.at(kKeyboardCustomisation)->setEnabled(!keyboardSimulation_);
   const bool disks = HasDiskDrives(m.settings.machineType);
   actions_.at(kLoadTape)->setEnabled(true);
   actions_.at(kUnloadTape)->setEnabled(m.tape.loaded);
@@ -558,7 +591,7 @@ void MainWindow::RunCommand(int command) {
       ProcessorReset(m);
       break;
     case kHardResetCommand:
-      HardResetAndReport();
+      HardResetMachine();
       break;
     case kExit:
       close();
@@ -576,21 +609,27 @@ void MainWindow::RunCommand(int command) {
       OpenModeless<KeyboardPictureWindow>(mc10Keyboard_, static_cast<int>(kMc10), Language());
       break;
     case kDebugger:
-      if (!debuggerOpen_) NotYet();
+      OpenDebugger();
       break;
     case kSimulateKeyboard:
+      OpenKeyboardSimulation();
+      break;
     case kSettings:
+      RunSettings();
+      break;
     case kKeyboardCustomisation:
+      OpenKeyboardCustomisation();
+      break;
     case kTapeUnit:
-      NotYet();
+      OpenModeless<TapeUnitDialog>(tapeUnit_, *this);
       break;
     default:
       break;
   }
 }
 
-template <typename Window, typename... Args>
-void MainWindow::OpenModeless(QPointer<QDialog>& handle, Args&&... args) {
+template <typename Window, typename Handle, typename... Args>
+void MainWindow::OpenModeless(QPointer<Handle>& handle, Args&&... args) {
   if (!handle) {
     handle = new Window(std::forward<Args>(args)..., this);
     handle->show();
@@ -599,7 +638,45 @@ void MainWindow::OpenModeless(QPointer<QDialog>& handle, Args&&... args) {
   handle->activateWindow();
 }
 
-void MainWindow::NotYet() { boxes_->Message(this, BoxIcon::kInformation, Text(12).trimmed(), Text(kMessageNotYet)); }
+TapeUnitDialog* MainWindow::tapeUnit() const { return tapeUnit_; }
+KeyboardSimulationDialog* MainWindow::keyboardSimulation() const { return keyboardSimulation_; }
+KeyboardCustomisationWindow* MainWindow::keyboardCustomisation() const { return keyboardCustomisation_; }
+DebuggerWindow* MainWindow::debugger() const { return debugger_; }
+
+void MainWindow::OpenDebugger() {
+  if (debugger_) return;  // F9 with the debugger open does nothing
+  // The machine stays paused while the debugger is open; its closing
+  // gives the pause back as it found it.
+  pausedBeforeDebugger_ = Paused();
+  SetPaused(true);
+  debuggerOpen_ = true;
+  OpenModeless<DebuggerWindow>(debugger_, *this);
+  connect(debugger_.data(), &QObject::destroyed, this, [this] {
+    debuggerOpen_ = false;
+    SetPaused(pausedBeforeDebugger_);
+  });
+}
+
+void MainWindow::OpenKeyboardSimulation() {
+  if (keyboardSimulation_) return;
+  OpenModeless<KeyboardSimulationDialog>(keyboardSimulation_, *this);
+  RefreshMenuState();
+  connect(keyboardSimulation_.data(), &QObject::destroyed, this, [this] {
+    keyboardSimulation_ = nullptr;  // it is going; the menu must not wait for that
+    StopKeyboardSimulation(machine());
+    RefreshMenuState();
+  });
+}
+
+void MainWindow::OpenKeyboardCustomisation() {
+  OpenModeless<KeyboardCustomisationWindow>(keyboardCustomisation_, *this);
+  keyboardCustomisation_->Initialise();
+}
+
+void MainWindow::RunSettings() {
+  SettingsDialog settings(*this, this);
+  boxes_->RunModal(settings);
+}
 
 void MainWindow::ShowAbout() {
   AboutDialog about(Language(), QString::fromStdString(version_), this);
@@ -616,7 +693,7 @@ void MainWindow::BlankThenHardReset() {
   blanking_ = true;
   QTimer::singleShot(kBlankMilliseconds, this, [this] {
     blanking_ = false;
-    HardResetAndReport();
+    HardResetMachine();
   });
 }
 
@@ -775,6 +852,8 @@ void MainWindow::Shutdown() {
   if (m.disks[0].modified || m.disks[1].modified) ShowWarningBox(117);
   if (m.tape.loaded && m.tape.modified) ShowWarningBox(28);
   for (QDialog* window : {help_.data(), aliceKeyboard_.data(), mc10Keyboard_.data()})
+    if (window) window->close();
+  for (QDialog* window : std::initializer_list<QDialog*>{tapeUnit_, keyboardSimulation_, keyboardCustomisation_, debugger_})
     if (window) window->close();
 }
 

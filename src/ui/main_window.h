@@ -24,9 +24,13 @@ class QDialog;
 
 namespace korvane::ui {
 
+class DebuggerWindow;
+class KeyboardCustomisationWindow;
+class KeyboardSimulationDialog;
 class ScreenWidget;
 class SdlJoysticks;
 class StatusBar;
+class TapeUnitDialog;
 
 struct StartOptions {
   // Home of korvane.ini, korvane.key, the quick files and rom/; empty: the
@@ -96,6 +100,9 @@ class MainWindow : public QMainWindow, public Host {
   void SetFullScreen(bool fullScreen);
   bool IsFullScreen() const { return fullScreen_; }
   bool AskConfirmation(int row);
+  // The hard reset of the Hard reset command, with a box for ROM images
+  // that could not be used.
+  void HardResetMachine();
   void ShowFatalError(int row);
   void ShowWarningBox(int row);
 
@@ -105,6 +112,13 @@ class MainWindow : public QMainWindow, public Host {
   ScreenWidget* screen() const { return screen_; }
   const std::string& version() const { return version_; }
   bool IsBlanking() const { return blanking_; }
+  Boxes& boxes() { return *boxes_; }
+  bool DebuggerOpen() const { return debuggerOpen_; }
+  // The windows of this kind now open, or null.
+  TapeUnitDialog* tapeUnit() const;
+  KeyboardSimulationDialog* keyboardSimulation() const;
+  KeyboardCustomisationWindow* keyboardCustomisation() const;
+  DebuggerWindow* debugger() const;
 
   // Host.
   bool Paused() const override { return paused_; }
@@ -114,6 +128,9 @@ class MainWindow : public QMainWindow, public Host {
   void RefreshStatusBar() override;
   void RefreshMenuState() override;
   void ShowDiskActivity(int drive) override;
+  void ShowTapeCounter() override;
+  void ShowTapeContents() override;
+  void ShowRecordKey() override;
   void ResizeMainWindow() override;
   bool ChooseFile(FileKind kind, std::string& path) override;
   void Sleep(int milliseconds) override;
@@ -128,7 +145,6 @@ class MainWindow : public QMainWindow, public Host {
   void BuildMenu();
   void BuildCentralWidget();
   void OpenAudio(StartOptions& options);
-  void HardResetAndReport();
 
   void HandleKeyPress(QKeyEvent* event);
   void HandleKeyRelease(QKeyEvent* event);
@@ -148,9 +164,12 @@ class MainWindow : public QMainWindow, public Host {
   void AfterSnapshotRestore();
   void LoadTapeFrom(const std::string& path);
   void LoadDiskFrom(int drive, const std::string& path);
-  void NotYet();
-  template <typename Window, typename... Args>
-  void OpenModeless(QPointer<QDialog>& handle, Args&&... args);
+  void OpenDebugger();
+  void OpenKeyboardSimulation();
+  void OpenKeyboardCustomisation();
+  void RunSettings();
+  template <typename Window, typename Handle, typename... Args>
+  void OpenModeless(QPointer<Handle>& handle, Args&&... args);
   void ShowAbout();
   void Shutdown();
 
@@ -191,6 +210,11 @@ class MainWindow : public QMainWindow, public Host {
   QPointer<QDialog> help_;
   QPointer<QDialog> aliceKeyboard_;
   QPointer<QDialog> mc10Keyboard_;
+  QPointer<TapeUnitDialog> tapeUnit_;
+  QPointer<KeyboardSimulationDialog> keyboardSimulation_;
+  QPointer<KeyboardCustomisationWindow> keyboardCustomisation_;
+  QPointer<DebuggerWindow> debugger_;
+  bool pausedBeforeDebugger_ = false;
 };
 
 }  // namespace korvane::ui

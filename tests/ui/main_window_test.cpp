@@ -488,10 +488,50 @@ class MainWindowTest : public QObject {
     QVERIFY(f.window->findChild<QDialog*>("ALICEKEYMAP"));
     QVERIFY(f.window->findChild<QDialog*>("MC10KEYMAP"));
     f.window->RunCommand(kAbout);
-    QCOMPARE(f.boxes->modals.size(), size_t{1});
-    // The windows of later versions answer with a box for now.
     f.window->RunCommand(kSettings);
-    QCOMPARE(f.LastText(), Row(kMessageNotYet));
+    QCOMPARE(f.boxes->modals, std::vector<QString>({"KORVANEABOUT", "KORVANEOPTIONS"}));
+    f.window->RunCommand(kTapeUnit);
+    f.window->RunCommand(kTapeUnit);
+    QCOMPARE(f.window->findChildren<QDialog*>("KORVANECASSETTE").size(), 1);
+  }
+
+  void TheDebuggerFreezesThePause_data() {
+    QTest::addColumn<bool>("pausedBefore");
+    QTest::newRow("running") << false;
+    QTest::newRow("paused") << true;
+  }
+  void TheDebuggerFreezesThePause() {
+    QFETCH(bool, pausedBefore);
+    Fixture f;
+    f.window->SetPaused(pausedBefore);
+    f.Press(Qt::Key_F9, 67);
+    QVERIFY(f.window->DebuggerOpen());
+    QVERIFY(f.window->Paused());
+    QDialog* debugger = f.window->findChild<QDialog*>("KORVANEDEBUG");
+    QVERIFY(debugger);
+    f.Press(Qt::Key_F9, 67);  // already open: nothing more
+    QCOMPARE(f.window->findChildren<QDialog*>("KORVANEDEBUG").size(), 1);
+    f.Press(Qt::Key_Pause, 119);
+    f.window->Action(kPauseCommand)->trigger();
+    QVERIFY(f.window->Paused());
+    QVERIFY(f.window->Action(kPauseCommand)->isChecked());
+    delete debugger;
+    QVERIFY(!f.window->DebuggerOpen());
+    QCOMPARE(f.window->Paused(), pausedBefore);
+  }
+
+  void KeyboardSimulationGraysTheSettingsWhileOpen() {
+    Fixture f;
+    f.window->RunCommand(kSimulateKeyboard);
+    QDialog* simulation = f.window->findChild<QDialog*>("KORVANEKEYBSIMULATION");
+    QVERIFY(simulation);
+    QVERIFY(!f.window->Action(kSettings)->isEnabled());
+    QVERIFY(!f.window->Action(kKeyboardCustomisation)->isEnabled());
+    StartTypingText(f.m(), "PRINT 1\r");
+    delete simulation;  // closing stops the typing at once
+    QCOMPARE(f.m().keyboardSimulation.state, SimulationState::kIdle);
+    QVERIFY(f.window->Action(kSettings)->isEnabled());
+    QVERIFY(f.window->Action(kKeyboardCustomisation)->isEnabled());
   }
 
   void ScrollLockShowsBlackForASecondThenHardResets() {
