@@ -18,6 +18,7 @@
 #include "support/temp_directory.h"
 #include "ui/main_window.h"
 #include "ui/recording_boxes.h"
+#include "ui/window_fixture.h"
 #include "ui/scan_codes.h"
 #include "ui/screen_widget.h"
 #include "ui/status_bar.h"
@@ -30,71 +31,12 @@ using namespace korvane::ui;
 
 namespace {
 
-// A sound output whose free buffers the test decides.
-class FakeSink : public AudioSink {
- public:
-  int FreeBuffers() override { return free; }
-  void Queue(const uint8_t* samples) override {
-    ++queued;
-    last.assign(samples, samples + kAudioBufferSize);
-  }
-  int free = kAudioBufferCount;
-  int queued = 0;
-  std::vector<uint8_t> last;
-};
-
-constexpr int kNativeOffset = 8;  // X11 and Wayland key codes are input codes + 8
-constexpr int kInputA = 30;       // KEY_A: set-1 0x1E, machine key code 1 (row 0, bit 1)
-constexpr int kInputEsc = 1;
-constexpr int kInputF12 = 88;
-
-// One window in a scratch program directory, started without a timer,
-// sound device or joysticks; the test runs the ticks itself.
-struct Fixture {
-  explicit Fixture(bool writeSettings = true, int machineType = kDefaultMachineType)
-      : directory("korvane-ui") {
-    if (writeSettings) {
-      Machine defaults;
-      SetDefaultSettings(defaults);
-      defaults.settings.machineType = machineType;
-      defaults.tape.directory.clear();
-      for (DiskDrive& disk : defaults.disks) disk.directory.clear();
-      directory.WriteFile("korvane.ini", EncodeSettings(defaults));
-    }
-    auto recording = std::make_unique<RecordingBoxes>();
-    boxes = recording.get();
-    window = std::make_unique<MainWindow>(std::move(recording));
-    StartOptions options;
-    options.programDirectory = directory.Directory();
-    auto fake = std::make_unique<FakeSink>();
-    sink = fake.get();
-    options.audioSink = std::move(fake);
-    options.openJoysticks = false;
-    options.startTimer = false;
-    window->Start(std::move(options));
-  }
-
-  Machine& m() { return window->machine(); }
-  QString P(const std::string& name) const { return QString::fromStdString(directory.Path(name)); }
-
-  void Key(QEvent::Type type, int qtKey, int inputCode, bool autoRepeat = false,
-           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent event(type, qtKey, modifiers, inputCode + kNativeOffset, 0, 0, QString(), autoRepeat);
-    QCoreApplication::sendEvent(window->screen(), &event);
-  }
-  void Press(int qtKey, int inputCode, bool autoRepeat = false) { Key(QEvent::KeyPress, qtKey, inputCode, autoRepeat); }
-  void Release(int qtKey, int inputCode, bool autoRepeat = false) {
-    Key(QEvent::KeyRelease, qtKey, inputCode, autoRepeat);
-  }
-  bool MachineKeyDown(int code) { return !(m().keys.rows[code >> 3] & (1 << (code & 7))); }
-  QString LastCaption() const { return boxes->shown.empty() ? QString() : boxes->shown.back().caption; }
-  QString LastText() const { return boxes->shown.empty() ? QString() : boxes->shown.back().text; }
-
-  TempDirectory directory;
-  RecordingBoxes* boxes = nullptr;
-  FakeSink* sink = nullptr;
-  std::unique_ptr<MainWindow> window;
-};
+using korvane::test::FakeSink;
+using korvane::test::Fixture;
+using korvane::test::kInputA;
+using korvane::test::kInputEsc;
+using korvane::test::kInputF12;
+using korvane::test::kNativeOffset;
 
 QString Row(int row, int language = kFrench) { return QString::fromUtf8(MessageText(row, language)); }
 
