@@ -306,14 +306,12 @@ struct Interpreter {
     SetFlags(kVC, ((n ^ carry) << 1) | carry);
   }
 
-  // C is bit 15 of the product, N is cleared and Z tells a zero product;
-  // V and H keep what they held.
+  // C takes bit 7 of the product's low byte (B), so that ADCA #0 after MUL
+  // rounds the 8-bit fraction left in A; every other flag keeps its value.
   KORVANE_INLINE void Mul() {
     const unsigned product = c.a * c.b;
     SetD(product);
-    c.n = 0;
-    c.z = product;
-    SetFlags(kFlagC, (product >> 15) & kFlagC);
+    SetFlags(kFlagC, (product >> 7) & kFlagC);
   }
 
   // `length`: the bytes consumed, opcode included. Working the opcode's
