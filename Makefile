@@ -1,8 +1,9 @@
 # The two commands of the README, plus a few conveniences.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build sanitize-build run test bench clean
 
 all: build
 
@@ -29,11 +30,25 @@ run: build
 	  $(BUILD_DIR)/korvane-cli run --frames 100 --print-screen; \
 	fi
 
-test: build
+# The same suite twice: the Release build, then a build with AddressSanitizer
+# and UndefinedBehaviorSanitizer, which fails on a memory fault or undefined
+# behaviour that the first may hide.
+sanitize-build: deps
+	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON; \
+	fi
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
+test: build sanitize-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD_DIR)/korvane-bench
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
