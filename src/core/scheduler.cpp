@@ -336,6 +336,13 @@ int RunCycles(Machine& m, int budget) {
   return 0;
 }
 
+bool ServeRomTrap(Machine& m) {
+  const RomTrap* trap = FindRomTrap(m.scheduler, m.cpu.pc);
+  if (!trap) return false;
+  trap->handler(m, trap->resume, trap->secondResume);
+  return true;
+}
+
 void InstallRomTraps(Machine& m) {
   SchedulerState& s = m.scheduler;
   s.activeTrapCount = 0;

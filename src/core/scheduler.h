@@ -67,6 +67,12 @@ struct SchedulerState {
 // opcode ends the call). Always returns 0.
 int RunCycles(Machine& m, int budget);
 
+// Serves the trap at PC, when the configuration has one there, the way
+// RunCycles does before an instruction; for callers that step the processor
+// themselves. Returns true when a handler was called (it may have declined,
+// leaving PC alone).
+bool ServeRomTrap(Machine& m);
+
 // The soft reset: counters, timer, sound, key matrix, CC and PC.
 void ProcessorReset(Machine& m);
 

@@ -31,9 +31,16 @@ void SetText(KeyboardSimulation& sim, std::string text) {
   sim.index = 0;
 }
 
+// The machine runs without its timer, interrupts or video while it works
+// its way to the next key request, but the tape, printer and disk entry
+// points are served as in RunCycles: a typed command that loads a tape,
+// prints or writes a sector runs inside this wait before the next key.
 bool WaitForKeyRequest(Machine& m) {
   for (long executed = 0; m.cpu.pc != kKeyInputEntry; ++executed) {
     if (executed == kKeyWaitLimit) return false;
+    ServeRomTrap(m);
+    // A handler's resume address may itself be the key request.
+    if (m.cpu.pc == kKeyInputEntry) break;
     // An undefined opcode costs nothing here: the next instruction runs.
     ExecuteInstruction(m);
   }
