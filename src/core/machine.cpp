@@ -30,6 +30,9 @@ Machine::Machine() : defaultHost_(std::make_unique<Host>()) {
   keyMap = DefaultKeyMap();
 }
 
-Machine::~Machine() { ClosePrinter(*this); }
+// The host may already be gone: no warning can be shown from here.
+Machine::~Machine() {
+  if (printer.file) std::fclose(printer.file);
+}
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/memory.h"
 #include "core/rom_images.h"
 #include "core/scheduler.h"
+#include "core/warnings.h"
 #include "cpu/cpu.h"
 #include "cpu/timer.h"
 #include "devices/disk.h"
@@ -57,6 +59,8 @@ struct Machine {
   KeyMap keyMap{};
   KeyboardSimulation keyboardSimulation;
   ListingReport listingReport;  // lines the last listing conversion left out
+  // By MessageTable row: the file (and size) the latest warning of the row named.
+  std::map<int, WarningSubject> warningSubjects;
 
   // The current directory at start-up with '/' appended: home of the
   // settings, quick snapshots and screenshots, and the printer file.

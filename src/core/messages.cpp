@@ -187,9 +187,21 @@ constexpr MessageRow kMessageRows[] = {
     {167, "Valeur", "Value"},
     {168, "Rafraîchir", "Refresh"},
     {169, "Modifier", "Modify"},
+    // Korvane's own: files the emulation could not take as they are.
+    {170, "%s : non utilisé, ce fichier doit faire %u octets", "%s: not used, it must be %u bytes long"},
+    {171, "%s n'est pas un fichier ordinaire (dossier ou périphérique) : il n'a pas été chargé",
+     "%s is not a regular file (a folder or a device): it was not loaded"},
     {173, "Charger un fichier binaire", "Load binary file"},
     {174, "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier", "In every listboxes : double-clic to copy selected data to clipboard"},
     {175, "Contrôleur vidéo EF9345 (uniquement pour Alice 32 et 90)", "EF9345 video controller (only with Alice 32 or 90)"},
+    {176, "Le fichier d'imprimante %s ne peut pas être écrit : la sortie imprimante est perdue",
+     "The printer file %s cannot be written: the printer output is lost"},
+    {177, "L'image disque %s fait %u octets au lieu de 737280 : la fin de la disquette est vide",
+     "The disk image %s is %u bytes long instead of 737280: the rest of the disk is blank"},
+    {178, "L'image disque %s fait %u octets, plus de 737280 : elle est protégée en écriture pour ne pas perdre sa fin",
+     "The disk image %s is %u bytes long, more than 737280: it is write-protected so that its end is not lost"},
+    {179, "Le fichier cassette %s dépasse 16 Mo : il n'a pas été chargé",
+     "The tape file %s is larger than 16 MB: it was not loaded"},
 };
 // clang-format on
 

@@ -43,10 +43,12 @@ inline void TrimSpaces(std::string& text) {
 }  // namespace warning_text_detail
 
 // Fills the first integer conversion with `number` (in decimal, signed: a
-// listing line is named as written, "-5" included); every other conversion
-// is dropped together with one of the two blanks around it, so the sentence
-// still reads. "%%" gives "%".
-inline std::string FillWarningText(const char* format, std::optional<int64_t> number) {
+// listing line is named as written, "-5" included) and the first string
+// conversion with `name` (a file); every other conversion is dropped
+// together with one of the two blanks around it, so the sentence still
+// reads. "%%" gives "%".
+inline std::string FillWarningText(const char* format, std::optional<int64_t> number,
+                                   std::optional<std::string> name = std::nullopt) {
   using namespace warning_text_detail;
   std::string text;
   for (size_t i = 0; format[i];) {
@@ -69,6 +71,9 @@ inline std::string FillWarningText(const char* format, std::optional<int64_t> nu
     if (number && std::strchr("diu", conversion)) {
       text += std::to_string(*number);
       number.reset();
+    } else if (name && conversion == 's') {
+      text += *name;
+      name.reset();
     } else if (format[i] == ' ' && (text.empty() || text.back() == ' ')) {
       ++i;
     }

@@ -20,6 +20,13 @@ constexpr uint16_t kKeyInputExit[4] = {
     0xF890,  // Alice 90
 };
 constexpr uint16_t kKeyFlagAddress = 0x3282;
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLineFeed = 10;
+
+// The byte just taken is the LF of a CR LF pair.
+bool FollowsCarriageReturn(const KeyboardSimulation& sim) {
+  return sim.index >= 2 && sim.text[sim.index - 2] == '\r';
+}
 
 void ReleaseText(KeyboardSimulation& sim) {
   sim.text.clear();
@@ -89,8 +96,13 @@ void TypeNextChunk(Machine& m) {
       return;
     }
     auto b = static_cast<uint8_t>(sim.text[sim.index++]);
-    // Line feeds, tabs and the other control characters are never typed.
-    if (b < 32 && b != 13) continue;
+    // CR LF, LF and CR each type one ENTER; tabs and the other control
+    // characters are never typed.
+    if (b == kLineFeed) {
+      if (FollowsCarriageReturn(sim)) continue;
+      b = kCarriageReturn;
+    }
+    if (b < 32 && b != kCarriageReturn) continue;
 
     if (!WaitForKeyRequest(m)) {
       StopKeyboardSimulation(m);
@@ -98,7 +110,7 @@ void TypeNextChunk(Machine& m) {
       return;
     }
     DeliverKey(m, b);
-    if (b == 13 || ++typed >= sim.charactersPerStep) break;
+    if (b == kCarriageReturn || ++typed >= sim.charactersPerStep) break;
   }
   RefreshDisplay(m);
   sim.state = SimulationState::kPending;

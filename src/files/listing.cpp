@@ -180,8 +180,9 @@ void ConvertListing(Machine& m, const std::string& text) {
   Converter converter{m};
   std::string line;
   for (char c : text) {
-    if (c == '\n') continue;
-    if (c == '\r') {
+    // CR LF, LF and CR all end a line: the LF of a CR LF pair ends an empty
+    // line, which has no number and gives nothing.
+    if (c == '\r' || c == '\n') {
       converter.ConvertLine(line);
       line.clear();
       continue;
@@ -192,7 +193,7 @@ void ConvertListing(Machine& m, const std::string& text) {
       line.clear();
     }
   }
-  // Text after the last carriage return is not part of the program.
+  // Text after the last line end is not part of the program.
 
   const uint8_t endOfProgram[2] = {0x00, 0x00};
   WriteBlock(m, kTapeDataBlock, endOfProgram, sizeof endOfProgram);

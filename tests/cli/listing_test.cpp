@@ -103,6 +103,7 @@ TEST(WarningText, FillsOneNumberAndDropsWhatItCannotFill) {
     const char* format;
     std::optional<int64_t> number;
     const char* expected;
+    std::optional<std::string> name = std::nullopt;
   };
   const Case cases[] = {
       {"Listing line %u is too long", 12, "Listing line 12 is too long"},
@@ -116,9 +117,12 @@ TEST(WarningText, FillsOneNumberAndDropsWhatItCannotFill) {
       {"100%% done %d", 9, "100% done 9"},
       {"dangling %", std::nullopt, "dangling %"},
       {"", std::nullopt, ""},
+      {"The disk image %s is %u bytes long", 1000, "The disk image a.fd is 1000 bytes long", "a.fd"},
+      {"%s: not used, it must be %u bytes", 8192, "mc10.rom: not used, it must be 8192 bytes", "mc10.rom"},
+      {"%s and %s", std::nullopt, "x and", "x"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FillWarningText(c.format, c.number), c.expected) << c.format;
+    EXPECT_EQ(FillWarningText(c.format, c.number, c.name), c.expected) << c.format;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/warnings.h"
+
 #include "device_fixture.h"
 
 namespace korvane::test {
@@ -28,7 +30,8 @@ TEST_F(PrinterTest, AppendsToExistingOutputAndClosesAtTheLineEnd) {
   ASSERT_TRUE(Print('B'));
   ASSERT_TRUE(Print(13));
   EXPECT_EQ(m.printer.file, nullptr);
-  EXPECT_EQ(ReadFile("korvane-printer.txt"), (std::vector<uint8_t>{'O', 'L', 'D', 13, 0x41, 0x42, 0x0D}));
+  // The machine's CR becomes the LF that ends a line in a Linux text file.
+  EXPECT_EQ(ReadFile("korvane-printer.txt"), (std::vector<uint8_t>{'O', 'L', 'D', 13, 0x41, 0x42, 0x0A}));
 
   // A line without its carriage return reaches the file when the printer is
   // closed at the end of the run.
@@ -37,15 +40,39 @@ TEST_F(PrinterTest, AppendsToExistingOutputAndClosesAtTheLineEnd) {
   EXPECT_EQ(ReadFile("korvane-printer.txt").back(), 0xFF);
 }
 
-TEST_F(PrinterTest, UnopenableFileLetsTheRomRunAndRetries) {
+TEST_F(PrinterTest, EveryByteButTheCarriageReturnIsWrittenAsSent) {
+  for (int b = 0; b < 256; ++b) ASSERT_TRUE(Print(static_cast<uint8_t>(b)));
+  ClosePrinter(m);
+  const std::vector<uint8_t> written = ReadFile("korvane-printer.txt");
+  ASSERT_EQ(written.size(), 256u);
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(written[b], b == 13 ? 10 : b) << b;
+}
+
+TEST_F(PrinterTest, UnopenableFileLetsTheRomRunRetriesAndWarnsOnce) {
   m.programDirectory = Path("later/");
   EXPECT_FALSE(Print('X'));
+  EXPECT_FALSE(Print('X'));
   EXPECT_EQ(m.printer.file, nullptr);
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessagePrinterFile});
+  EXPECT_EQ(m.warningSubjects[kMessagePrinterFile].name, Path("later/korvane-printer.txt"));
 
   std::filesystem::create_directory(Path("later"));
   EXPECT_TRUE(Print('Y'));
   ClosePrinter(m);
   EXPECT_EQ(ReadFile("later/korvane-printer.txt"), std::vector<uint8_t>{'Y'});
+  EXPECT_EQ(host.warnings.size(), 1u);
+}
+
+// A file that opens but cannot take the bytes (a full disk) is reported
+// when the line is closed, once however many lines follow.
+TEST_F(PrinterTest, OutputThatCannotBeWrittenIsReportedOnce) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", Path("korvane-printer.txt"));
+  for (int line = 0; line < 3; ++line) {
+    ASSERT_TRUE(Print('A'));
+    ASSERT_TRUE(Print(13));
+  }
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessagePrinterFile});
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class KeyboardSimulationTest : public FilesTest {
   std::array<uint8_t, 256> rom_{};
 };
 
-TEST_F(KeyboardSimulationTest, StepsEndAtCarriageReturnsOrAfterTheirCharacterCount) {
+TEST_F(KeyboardSimulationTest, StepsEndAtLineEndsOrAfterTheirCharacterCount) {
   struct Case {
     const char* what;
     std::string text;
@@ -82,8 +82,12 @@ TEST_F(KeyboardSimulationTest, StepsEndAtCarriageReturnsOrAfterTheirCharacterCou
   };
   const Case cases[] = {
       {"CR LF lines", "10 PRINT\r\n20 END\r\n", 40, {"10 PRINT\r", "20 END\r", ""}, 2},
-      {"tabs and line feeds dropped", "AB\tC\nD", 40, {"ABCD"}, 0},
-      {"line feeds only", std::string(45, 'x') + "\n" + "yy", 40, {std::string(40, 'x'), "xxxxxyy"}, 1},
+      {"LF lines", "10 PRINT\n20 END\n", 40, {"10 PRINT\r", "20 END\r", ""}, 2},
+      {"CR lines", "10 PRINT\r20 END\r", 40, {"10 PRINT\r", "20 END\r", ""}, 2},
+      {"tabs dropped, a lone LF types ENTER", "AB\tC\nD", 40, {"ABC\r", "D"}, 1},
+      {"LF CR is two line ends", "A\n\rB", 40, {"A\r", "\r", "B"}, 2},
+      {"CR CR LF is two line ends", "A\r\r\nB", 40, {"A\r", "\r", "B"}, 2},
+      {"LF after a full step", std::string(45, 'x') + "\n" + "yy", 40, {std::string(40, 'x'), "xxxxx\r", "yy"}, 2},
       {"one per step", "AB\r", 1, {"A", "B", "\r", ""}, 3},
   };
   for (const Case& c : cases) {

@@ -171,20 +171,37 @@ TEST_F(ListingTest, LinksAddUpTheTokenCounts) {
   EXPECT_EQ(lines[1].data[0] << 8 | lines[1].data[1], 0x3346 + 1 + 2);
 }
 
-TEST_F(ListingTest, OnlyCarriageReturnsOrAFullBufferEndALine) {
+TEST_F(ListingTest, CrLfLfAndCrEndALineAlike) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"CR LF", "10 A\r\n20 BB\r\n"},
+      {"LF", "10 A\n20 BB\n"},
+      {"CR", "10 A\r20 BB\r"},
+      {"mixed, with empty lines", "\n10 A\r\n\n\r20 BB\n"},
+      {"no end on the last line", "10 A\n20 BB\n30 C"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Block> lines = Lines(c.text);
+    ASSERT_EQ(lines.size(), 2u) << c.what;
+    EXPECT_EQ(lines[0].data, (std::vector<uint8_t>{0x33, 0x47, 0x00, 10, 'A', 0x00})) << c.what;
+    EXPECT_EQ(lines[1].data, (std::vector<uint8_t>{0x33, 0x49, 0x00, 20, 'B', 'B', 0x00})) << c.what;
+  }
+}
+
+TEST_F(ListingTest, AFullBufferEndsALine) {
   std::string keywords;
   for (int i = 0; i < 50; ++i) keywords += "PRINT";
-  // Two pieces of exactly 255 characters once the line feeds are dropped,
-  // then a tail that no carriage return ends.
-  std::string text = "10 PRI\nNT" + keywords.substr(5) + "AB\n" + "20 " + keywords + "CD\n" + "30 END\n";
+  // A piece of exactly 255 characters, a line end, then a tail that no
+  // line end closes.
+  std::string text = "10 " + keywords + "AB\n" + "30 END";
   std::vector<Block> lines = Lines(text);
-  ASSERT_EQ(lines.size(), 2u);
-  for (const Block& line : lines) EXPECT_EQ(line.data.size(), 52u + 5u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].data.size(), 52u + 5u);
   EXPECT_EQ(lines[0].data[3], 10);
   EXPECT_EQ(lines[0].data[55], 'B');
-  EXPECT_EQ(lines[1].data[3], 20);
-
-  EXPECT_EQ(Lines("10 END\r20 STOP").size(), 1u);
 }
 
 TEST_F(ListingTest, LineTooLongForABlockIsSkippedWithAWarning) {

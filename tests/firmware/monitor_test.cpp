@@ -113,7 +113,7 @@ TEST_F(FirmwareTest, HelpListsTheDiskCommandsOnlyWithDrives) {
   EXPECT_EQ(disk[disk.size() - 2], "C            COPY 0 TO 1");
 }
 
-TEST_F(FirmwareTest, ThePrinterGetsTheTextAndACarriageReturn) {
+TEST_F(FirmwareTest, ThePrinterGetsTheTextAndALineEnd) {
   Boot(1);
   {
     std::ofstream(Path("korvane-printer.txt"), std::ios::binary) << "OLD\r";
@@ -121,7 +121,7 @@ TEST_F(FirmwareTest, ThePrinterGetsTheTextAndACarriageReturn) {
   EXPECT_EQ(Command("P HELLO, WORLD"), (Text{"OK"}));
   ClosePrinter(*m);
   const std::vector<uint8_t> printed = ReadFile("korvane-printer.txt");
-  EXPECT_EQ(std::string(printed.begin(), printed.end()), "OLD\rHELLO, WORLD\r");
+  EXPECT_EQ(std::string(printed.begin(), printed.end()), "OLD\rHELLO, WORLD\n");
 }
 
 TEST_F(FirmwareTest, ToneTogglesTheSoundBit) {

@@ -42,7 +42,7 @@ TEST_P(FirmwareTypingTest, OneTypedTextLoadsListsWritesAndPrints) {
   EXPECT_TRUE(m->disks[0].modified);
 
   ClosePrinter(*m);
-  EXPECT_EQ(ReadText("korvane-printer.txt"), "ONE\rTWO\r");
+  EXPECT_EQ(ReadText("korvane-printer.txt"), "ONE\nTWO\n");
   EXPECT_TRUE(host.warnings.empty());
 }
 

@@ -1,0 +1,36 @@
+// Warnings that name a file. Host::PostWarning carries only a MessageTable
+// row; what the row's text names is kept here, per row, for whoever shows
+// the warning, now (the headless runner) or a little later (the desktop).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+struct Machine;
+
+// Rows of Korvane's own that name a file (%s) and, for some, a size (%u).
+constexpr int kMessageRomWrongSize = 170;       // a user's ROM image left unused
+constexpr int kMessageNotARegularFile = 171;    // a folder or device given as a medium
+constexpr int kMessagePrinterFile = 176;        // the printer file cannot be written
+constexpr int kMessageDiskTooSmall = 177;       // padded in memory
+constexpr int kMessageDiskTooLarge = 178;       // loaded write-protected
+constexpr int kMessageTapeTooLarge = 179;       // refused
+
+struct WarningSubject {
+  std::string name;
+  std::optional<int64_t> number;
+};
+
+// Remembers what the row's text names, then posts the warning.
+void PostWarningAbout(Machine& m, int row, const std::string& name,
+                      std::optional<int64_t> number = std::nullopt);
+
+// The row's text in `language`, filled with what the latest warning of that
+// row named: the file and size of PostWarningAbout, the line number of a
+// listing line left out.
+std::string WarningMessage(const Machine& m, int row, int language);
+
+}  // namespace korvane
