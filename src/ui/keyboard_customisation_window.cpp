@@ -1,18 +1,350 @@
 #include "ui/keyboard_customisation_window.h"
 
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+
+#include "core/machine.h"
+#include "core/messages.h"
+#include "devices/keyboard.h"
+#include "ui/keyboard_customisation_keys.h"
 #include "ui/main_window.h"
+#include "ui/scan_codes.h"
 
 namespace korvane::ui {
 
-// Not built yet: an empty window that names itself.
-KeyboardCustomisationWindow::KeyboardCustomisationWindow(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
+namespace {
+
+// MessageTable rows of this window.
+constexpr int kCaptionRow = 100;
+constexpr int kCodeLabelRow = 101;
+constexpr int kHowToRow = 102;
+constexpr int kAvoidRow = 103;
+constexpr int kKeyboardGroupRow = 104;
+constexpr int kStickGroupRows[2] = {105, 106};
+constexpr int kDefaultsRow = 111;
+constexpr int kCancelRow = 112;
+constexpr int kNotEmulatedRow = 114;
+constexpr int kNoKeyNameRow = 115;
+constexpr int kAlreadyUsedRow = 116;
+constexpr int kConfirmationCaptionRow = 12;
+// Up, down, left, right, as the stick's codes run.
+constexpr int kDirectionRows[4] = {107, 110, 108, 109};
+constexpr const char* kFireLegend = "¤";
+
+// Control numbers.
+constexpr int kKeyboardGroup = 1312;
+constexpr int kStickGroups[2] = {1344, 1328};
+constexpr int kCodeLabel = 1280;
+constexpr int kCodeField = 1281;
+constexpr int kPcKeyField = 1282;
+constexpr int kPcNameField = 1283;
+constexpr int kHowTo = 1296;
+constexpr int kAvoid = 1297;
+constexpr int kDefaultsButton = 4;
+constexpr int kCancelButton = 2;
+constexpr int kOkButton = 1;
+
+// Where each stick button sits in its cross: up, down, left, right, fire.
+constexpr int kStickCell[kStickKeyCount][2] = {{0, 1}, {2, 1}, {1, 0}, {1, 2}, {1, 1}};
+
+// Half-key steps each keyboard row starts to the right, as on the machine.
+constexpr int kRowIndent[] = {1, 0, 0, 0, 6};
+
+void Number(QObject* object, int number) { object->setObjectName(QString::number(number)); }
+
+}  // namespace
+
+KeyboardCustomisationWindow::KeyboardCustomisationWindow(MainWindow& window, QWidget* parent)
+    : QDialog(parent), window_(window) {
   setObjectName("KORVANEKEYBCUSTOMISATION");
   setAttribute(Qt::WA_DeleteOnClose);
+  // The window itself holds the focus, so that every key pressed reaches it
+  // and no button or field takes one for its own.
+  setFocusPolicy(Qt::StrongFocus);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  keyboardGroup_ = new QGroupBox(this);
+  Number(keyboardGroup_, kKeyboardGroup);
+  BuildKeyboard(keyboardGroup_);
+  top->addWidget(keyboardGroup_);
+  for (int stick = 0; stick < 2; ++stick) {
+    stickGroups_[stick] = BuildStick(stick, kStickGroups[stick]);
+    top->addWidget(stickGroups_[stick], 0, Qt::AlignTop);
+  }
+  layout->addLayout(top);
+
+  auto* fields = new QGridLayout;
+  BuildFields(fields, 0);
+  layout->addLayout(fields);
+
+  howTo_ = new QLabel(this);
+  Number(howTo_, kHowTo);
+  howTo_->setWordWrap(true);
+  layout->addWidget(howTo_);
+  avoid_ = new QLabel(this);
+  Number(avoid_, kAvoid);
+  avoid_->setWordWrap(true);
+  layout->addWidget(avoid_);
+
+  auto* buttons = new QHBoxLayout;
+  defaults_ = new QPushButton(this);
+  cancel_ = new QPushButton(this);
+  ok_ = new QPushButton("OK", this);
+  Number(defaults_, kDefaultsButton);
+  Number(cancel_, kCancelButton);
+  Number(ok_, kOkButton);
+  ok_->setDefault(true);
+  for (QPushButton* button : {defaults_, cancel_, ok_}) button->setFocusPolicy(Qt::NoFocus);
+  buttons->addWidget(defaults_);
+  buttons->addStretch();
+  buttons->addWidget(cancel_);
+  buttons->addWidget(ok_);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(defaults_, &QPushButton::clicked, this, &KeyboardCustomisationWindow::RestoreDefaults);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ok_, &QPushButton::clicked, this, &KeyboardCustomisationWindow::SaveAndClose);
+
+  HoldMenuGrayed(window_.Action(kSettings));
+  HoldMenuGrayed(window_.Action(kKeyboardCustomisation));
   ApplyLanguage();
 }
 
-void KeyboardCustomisationWindow::ApplyLanguage() {}
+// --- Building ------------------------------------------------------------------
 
-void KeyboardCustomisationWindow::Initialise() {}
+QPushButton* KeyboardCustomisationWindow::AddKeyButton(int code, QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  Number(button, kKeyButtonBase + code);
+  // Checked marks the selected key, so it stays visible while a PC key is
+  // awaited.
+  button->setCheckable(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  connect(button, &QPushButton::clicked, this, [this, code] { SelectKey(code); });
+  keyButtons_[code] = button;
+  return button;
+}
+
+void KeyboardCustomisationWindow::BuildKeyboard(QGroupBox* group) {
+  const QFontMetrics metrics = fontMetrics();
+  const int spacing = 2;
+  const int unit = std::max(26, metrics.horizontalAdvance("Shift") / 2 + 12);
+  const int height = metrics.height() + 10;
+  auto* rows = new QVBoxLayout(group);
+  rows->setSpacing(spacing);
+  const auto keyboard = KeyboardRows();
+  for (size_t r = 0; r < keyboard.size(); ++r) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spacing);
+    row->addSpacing(kRowIndent[r] * (unit + spacing) / 2);
+    for (int code : keyboard[r]) {
+      QPushButton* button = AddKeyButton(code, group);
+      const int width = KeyWidth(code);
+      button->setFixedSize(width * unit + (width - 1) * spacing, height);
+      row->addWidget(button);
+    }
+    row->addStretch();
+    rows->addLayout(row);
+  }
+}
+
+QGroupBox* KeyboardCustomisationWindow::BuildStick(int stick, int groupNumber) {
+  auto* group = new QGroupBox(this);
+  Number(group, groupNumber);
+  auto* cross = new QGridLayout(group);
+  cross->setSpacing(2);
+  const int height = fontMetrics().height() + 10;
+  for (int k = 0; k < kStickKeyCount; ++k) {
+    QPushButton* button = AddKeyButton(kStickCodes[stick][k], group);
+    button->setFixedHeight(height);
+    button->setMinimumWidth(40);
+    cross->addWidget(button, kStickCell[k][0], kStickCell[k][1]);
+  }
+  return group;
+}
+
+void KeyboardCustomisationWindow::BuildFields(QGridLayout* layout, int row) {
+  codeLabel_ = new QLabel(this);
+  Number(codeLabel_, kCodeLabel);
+  codeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* pcLabel = new QLabel("PC", this);
+  pcLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  codeField_ = new QLineEdit(this);
+  pcKeyField_ = new QLineEdit(this);
+  pcNameField_ = new QLineEdit(this);
+  Number(codeField_, kCodeField);
+  Number(pcKeyField_, kPcKeyField);
+  Number(pcNameField_, kPcNameField);
+  codeLabel_->setBuddy(codeField_);
+  pcLabel->setBuddy(pcKeyField_);
+  // The key's name stands beside its code under the same label.
+  pcNameField_->setAccessibleName(pcLabel->text());
+  const int shortWidth = fontMetrics().horizontalAdvance("0000") + 16;
+  for (QLineEdit* field : {codeField_, pcKeyField_, pcNameField_}) {
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+  }
+  codeField_->setFixedWidth(shortWidth);
+  pcKeyField_->setFixedWidth(shortWidth);
+  layout->addWidget(codeLabel_, row, 0);
+  layout->addWidget(codeField_, row, 1);
+  layout->addWidget(pcLabel, row, 2);
+  layout->addWidget(pcKeyField_, row, 3);
+  layout->addWidget(pcNameField_, row, 4);
+  layout->setColumnStretch(4, 1);
+}
+
+// --- Texts -----------------------------------------------------------------------
+
+QString KeyboardCustomisationWindow::Text(int row) const {
+  return QString::fromUtf8(MessageText(row, window_.machine().settings.language));
+}
+
+bool KeyboardCustomisationWindow::IsMc10() const { return (window_.machine().settings.machineType & 3) == 0; }
+
+void KeyboardCustomisationWindow::ApplyLanguage() {
+  const int language = window_.machine().settings.language;
+  const bool mc10 = IsMc10();
+  setWindowTitle(QString::asprintf(MessageText(kCaptionRow, language), mc10 ? "MC10 QWERTY" : "Alice AZERTY"));
+  codeLabel_->setText(QString::asprintf(MessageText(kCodeLabelRow, language), mc10 ? "MC10" : "Alice"));
+  codeField_->setAccessibleName(codeLabel_->text());
+  pcKeyField_->setAccessibleName("PC");
+  howTo_->setText(Text(kHowToRow));
+  avoid_->setText(Text(kAvoidRow));
+  keyboardGroup_->setTitle(Text(kKeyboardGroupRow));
+  for (int stick = 0; stick < 2; ++stick) {
+    stickGroups_[stick]->setTitle(Text(kStickGroupRows[stick]));
+    for (int k = 0; k < 4; ++k) keyButtons_.at(kStickCodes[stick][k])->setText(Text(kDirectionRows[k]));
+    keyButtons_.at(kStickCodes[stick][4])->setText(QString::fromUtf8(kFireLegend));
+  }
+  const int baseModel = window_.machine().settings.machineType & 3;
+  for (const auto& [code, button] : keyButtons_)
+    if (const char* legend = MachineKeyLegend(baseModel, code)) button->setText(QString::fromUtf8(legend));
+  defaults_->setText(Text(kDefaultsRow));
+  cancel_->setText(Text(kCancelRow));
+  RefreshFields();
+}
+
+// --- Behaviour ---------------------------------------------------------------------
+
+void KeyboardCustomisationWindow::Initialise() {
+  selection_.reset();
+  ReleaseKeyButtons();
+  // Changing the machine or a second key window while keys are being
+  // reassigned would pull the legends and the map from under the user.
+  menuHeld_ = true;
+  window_.Action(kSettings)->setEnabled(false);
+  window_.Action(kKeyboardCustomisation)->setEnabled(false);
+  ApplyLanguage();
+  setFocus();
+}
+
+void KeyboardCustomisationWindow::HoldMenuGrayed(QAction* action) {
+  // The main window refreshes its menu on many occasions and knows nothing
+  // of this window; while it is open the two commands go gray again at once.
+  connect(action, &QAction::changed, this, [this, action] {
+    if (menuHeld_ && action->isEnabled()) action->setEnabled(false);
+  });
+}
+
+void KeyboardCustomisationWindow::SelectKey(int code) {
+  ReleaseKeyButtons();
+  keyButtons_.at(code)->setChecked(true);
+  selection_ = code;
+  RefreshFields();
+  setFocus();
+}
+
+void KeyboardCustomisationWindow::ReleaseKeyButtons() {
+  for (const auto& entry : keyButtons_) entry.second->setChecked(false);
+}
+
+void KeyboardCustomisationWindow::RefreshFields() {
+  if (!selection_) {
+    for (QLineEdit* field : {codeField_, pcKeyField_, pcNameField_}) field->clear();
+    return;
+  }
+  codeField_->setText(QString::asprintf("%02x", *selection_));
+  const int word = ShownScanWord(window_.machine().keyMap, *selection_);
+  pcKeyField_->setText(QString::asprintf("%03x", word));
+  if (word == 0) {
+    pcNameField_->setText(Text(kNotEmulatedRow));
+  } else if (const char* name = PcKeyName(word)) {
+    pcNameField_->setText(QString::fromUtf8(name));
+  } else {
+    pcNameField_->setText(Text(kNoKeyNameRow));
+  }
+}
+
+bool KeyboardCustomisationWindow::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // Claimed, so that no shortcut or default button takes the key first.
+      event->accept();
+      return true;
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // A held key would ask its question again at every repeat.
+      if (!key->isAutoRepeat()) {
+        const int word = ScanWordFromNativeScanCode(key->nativeScanCode());
+        if (word >= 0) PcKeyPressed(word);
+      }
+      return true;
+    }
+    case QEvent::KeyRelease:
+      return true;
+    default:
+      return QDialog::event(event);
+  }
+}
+
+void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
+  const int language = window_.machine().settings.language;
+  AssignPcKey(window_.machine().keyMap, selection_, PressedPcKeyIndex(scanWord), [&](int otherCode) {
+    return window_.boxes().Confirm(nullptr, Text(kConfirmationCaptionRow),
+                                   QString::asprintf(MessageText(kAlreadyUsedRow, language), otherCode));
+  });
+  RefreshFields();
+}
+
+void KeyboardCustomisationWindow::RestoreDefaults() {
+  Machine& m = window_.machine();
+  m.keyMap = DefaultKeyMap();
+  // Gone for good, even if Cancel follows: the next hard reset finds the
+  // built-in map.
+  std::remove(m.keyMapPath.c_str());
+  ReleaseKeyButtons();
+  selection_.reset();
+  RefreshFields();
+}
+
+void KeyboardCustomisationWindow::SaveAndClose() {
+  const Machine& m = window_.machine();
+  // A file that cannot be written leaves the map in memory only, until the
+  // next hard reset; nobody is told.
+  if (std::FILE* file = std::fopen(m.keyMapPath.c_str(), "wb")) {
+    unsigned char bytes[256];
+    for (size_t i = 0; i < m.keyMap.size(); ++i) bytes[i] = static_cast<unsigned char>(m.keyMap[i]);
+    std::fwrite(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+  }
+  accept();
+}
+
+void KeyboardCustomisationWindow::done(int result) {
+  menuHeld_ = false;
+  window_.RefreshMenuState();
+  QDialog::done(result);
+}
 
 }  // namespace korvane::ui

@@ -1,8 +1,19 @@
-// The keyboard customisation window: the machine's keys as buttons, the PC
-// key that drives each, and korvane.key. Modeless.
+// The keyboard customisation window: the machine's keys and joysticks as
+// buttons, the PC key that drives the selected one, and the next PC key
+// pressed here takes it over. The key map changes at once; OK keeps it in
+// korvane.key. Modeless.
 #pragma once
 
 #include <QDialog>
+#include <map>
+#include <optional>
+
+class QAction;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace korvane::ui {
 
@@ -14,14 +25,57 @@ class KeyboardCustomisationWindow : public QDialog {
  public:
   explicit KeyboardCustomisationWindow(MainWindow& window, QWidget* parent = nullptr);
 
-  // Sets every text again in the current language.
+  // Sets every text again in the current language, and the legends of the
+  // current machine.
   void ApplyLanguage();
   // Back to its opening state (no key selected); command 9102 calls it
   // also when the window is already open.
   void Initialise();
 
+  // The machine key code now selected, or nothing.
+  std::optional<int> Selection() const { return selection_; }
+
+  // OK, Cancel and the close box all end here.
+  void done(int result) override;
+
+ protected:
+  // Every key pressed here, Tab, Enter and Esc included, is a PC key to
+  // assign, never a dialog shortcut.
+  bool event(QEvent* event) override;
+
  private:
+  void BuildKeyboard(QGroupBox* group);
+  QGroupBox* BuildStick(int stick, int groupNumber);
+  QPushButton* AddKeyButton(int code, QWidget* parent);
+  void BuildFields(QGridLayout* layout, int row);
+
+  void SelectKey(int code);
+  void ReleaseKeyButtons();
+  void RefreshFields();
+  void PcKeyPressed(int scanWord);
+  void RestoreDefaults();
+  void SaveAndClose();
+  void HoldMenuGrayed(QAction* action);
+
+  QString Text(int row) const;
+  bool IsMc10() const;
+
   MainWindow& window_;
+  std::optional<int> selection_;
+  bool menuHeld_ = false;  // 9101 and 9102 stay grayed while this is set
+
+  std::map<int, QPushButton*> keyButtons_;  // by machine key code
+  QGroupBox* keyboardGroup_ = nullptr;
+  QGroupBox* stickGroups_[2] = {};
+  QLabel* codeLabel_ = nullptr;
+  QLineEdit* codeField_ = nullptr;
+  QLineEdit* pcKeyField_ = nullptr;
+  QLineEdit* pcNameField_ = nullptr;
+  QLabel* howTo_ = nullptr;
+  QLabel* avoid_ = nullptr;
+  QPushButton* defaults_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* ok_ = nullptr;
 };
 
 }  // namespace korvane::ui
