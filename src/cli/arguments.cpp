@@ -83,6 +83,7 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
     const std::string option = reader.Next();
     if (option == "--machine") {
       options.machineType = ParseMachineType(reader.Value(option));
+      options.machineGiven = true;
     } else if (option == "--rom-dir") {
       options.romDirectory = reader.Value(option);
     } else if (option == "--frequency") {
@@ -125,6 +126,11 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
     } else {
       throw UsageError{"run: unknown option '" + option + "'"};
     }
+  }
+  // The snapshot holds its machine and frequency; the run could not honour
+  // either without losing the state it restores.
+  if (!options.loadSnapshot.empty() && (options.machineGiven || options.frequencyKhz)) {
+    throw UsageError{"--load-snapshot restores the machine and its frequency: leave out --machine and --frequency"};
   }
   return options;
 }

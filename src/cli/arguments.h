@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/machine_table.h"
+
 namespace korvane::cli {
 
 // Thrown by the parsers; main turns it into one line and exit status 2.
@@ -22,7 +24,8 @@ struct RunAction {
 };
 
 struct RunOptions {
-  int machineType = 11;
+  int machineType = kDefaultMachineType;
+  bool machineGiven = false;        // --machine was on the command line
   std::optional<int> frequencyKhz;  // default: the machine's own
   std::optional<std::string> romDirectory;
   int language = 0;  // 0 French, 1 English, as in the settings

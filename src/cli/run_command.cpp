@@ -90,6 +90,33 @@ bool CheckInputs(const RunOptions& options) {
   return ok;
 }
 
+// The media named on the command line replace what a restored snapshot put
+// in the tape unit and the drives; the snapshot's own images are dropped
+// unwritten, since their files belong to another session.
+void InsertNamedMedia(Machine& m, const RunOptions& options) {
+  if (!options.tape.empty()) {
+    m.tape.modified = false;
+    PlaceMedium(options.tape, m.programDirectory, m.tape.directory, m.tape.fileName);
+    LoadTape(m, false);
+  }
+  const std::string* disks[2] = {&options.disk0, &options.disk1};
+  for (int drive = 0; drive < 2; ++drive) {
+    if (disks[drive]->empty()) continue;
+    DiskDrive& disk = m.disks[drive];
+    disk.modified = false;
+    PlaceMedium(*disks[drive], m.programDirectory, disk.directory, disk.fileName);
+    LoadDisk(m, drive, false);
+  }
+}
+
+// Only media the user named reach their files: a snapshot's tape or disk
+// the command line did not name stays in memory.
+void FlushNamedMedia(Machine& m, const RunOptions& options) {
+  if (!options.tape.empty()) FlushTape(m);
+  if (!options.disk0.empty()) FlushDisk(m, 0);
+  if (!options.disk1.empty()) FlushDisk(m, 1);
+}
+
 void SetUp(Machine& m, const RunOptions& options) {
   m.settings.machineType = options.machineType;
   m.settings.frequencyKhz = options.frequencyKhz.value_or(kMachineTable[options.machineType].frequencyKhz);
@@ -150,9 +177,14 @@ int RunMachine(const RunOptions& options) {
   ApplyWriteProtection(m, options);
 
   bool ok = true;
-  if (!options.loadSnapshot.empty() && RestoreSnapshot(m, options.loadSnapshot) != SnapshotResult::kOk) {
-    std::fprintf(stderr, "korvane-cli: cannot restore the snapshot %s\n", options.loadSnapshot.c_str());
-    ok = false;
+  if (!options.loadSnapshot.empty()) {
+    if (RestoreSnapshot(m, options.loadSnapshot) == SnapshotResult::kOk) {
+      InsertNamedMedia(m, options);
+      ApplyWriteProtection(m, options);
+    } else {
+      std::fprintf(stderr, "korvane-cli: cannot restore the snapshot %s\n", options.loadSnapshot.c_str());
+      ok = false;
+    }
   }
   const auto start = std::chrono::steady_clock::now();
   for (const RunAction& action : options.actions) {
@@ -163,9 +195,7 @@ int RunMachine(const RunOptions& options) {
   if (ok) ok = WriteOutputs(m, options, seconds);
 
   // Changed media reach their files as when the desktop exits.
-  FlushTape(m);
-  FlushDisk(m, 0);
-  FlushDisk(m, 1);
+  FlushNamedMedia(m, options);
   ClosePrinter(m);
   std::fflush(stdout);
   return ok ? 0 : 1;

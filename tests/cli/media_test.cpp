@@ -27,14 +27,13 @@ void BackdateFile(const std::string& path) {
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
 }
 
-// The snapshot is taken on one configuration and restored while another is
-// selected: the restore must bring the configuration back before the memory.
+// The snapshot brings its own configuration back, whatever the runner's
+// default (11): the restore must set the configuration before the memory.
 TEST_F(CliTest, SnapshotResumesTheSameMachine) {
   struct Case {
     int savedOn;
-    int restoredOn;
   };
-  for (const Case c : {Case{0, 11}, Case{11, 0}}) {
+  for (const Case c : {Case{0}, Case{4}, Case{11}}) {
     SCOPED_TRACE(c.savedOn);
     const CliResult saved =
         Run(Monitor(c.savedOn, {"--save-snapshot", "m.mrx", "--dump-ram", "saved.bin", "--print-screen"},
@@ -42,9 +41,7 @@ TEST_F(CliTest, SnapshotResumesTheSameMachine) {
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_EQ(ReadFile("m.mrx").size(), kSnapshotWithoutTape);
 
-    const std::string other = std::to_string(c.restoredOn);
-    const CliResult restored =
-        Run({"run", "--machine", other, "--load-snapshot", "m.mrx", "--dump-ram", "restored.bin", "--print-screen"});
+    const CliResult restored = Run({"run", "--load-snapshot", "m.mrx", "--dump-ram", "restored.bin", "--print-screen"});
     ASSERT_EQ(restored.status, 0) << restored.err;
     EXPECT_EQ(ReadFile("restored.bin"), ReadFile("saved.bin"));
     EXPECT_EQ(restored.out, saved.out);
@@ -52,10 +49,65 @@ TEST_F(CliTest, SnapshotResumesTheSameMachine) {
 
     // The monitor goes on from where it was: the next command lands next to
     // the bytes the first one stored.
-    const CliResult resumed = Run({"run", "--machine", other, "--load-snapshot", "m.mrx", "--type", "M 4102 56\r",
-                                   "--frames", "50", "--dump-ram", "resumed.bin"});
+    const CliResult resumed = Run({"run", "--load-snapshot", "m.mrx", "--type", "M 4102 56\r", "--frames", "50",
+                                   "--dump-ram", "resumed.bin"});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(Slice(ReadFile("resumed.bin"), 0x4100, 3), (std::vector<uint8_t>{0x12, 0x34, 0x56}));
+  }
+}
+
+// A snapshot taken with a writable disk and a tape: what the command line
+// says about media after --load-snapshot is what the run uses, and the
+// snapshot's own disk file is never written when the command line does not
+// name it.
+TEST_F(CliTest, CommandLineMediaWinOverTheSnapshot) {
+  WriteFile("saved.k7", {});
+  WriteFile("saved.fd", {});
+  const CliResult saved = Run(Monitor(8, {"--tape", "saved.k7", "--tape-writable", "--disk0", "saved.fd",
+                                          "--disk-writable", "--save-snapshot", "s.mrx"},
+                                      {"M 4300 DE AD", "S SAVED 4300 4301"}, 200));
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const std::vector<uint8_t> savedDisk = ReadFile("saved.fd");
+  WriteText("other.txt", "10 END\n");
+  ASSERT_EQ(Run({"listing", "other.txt", "other.k7"}).status, 0);
+
+  struct Case {
+    std::vector<std::string> options;
+    std::string command;
+    std::string shown;  // a screen line the command must print
+  };
+  const Case cases[] = {
+      {{"--tape", "other.k7"}, "L", "FOUND OTHER"},
+      {{}, "L", "?NO TAPE"},  // the snapshot's tape, still at the end of what was saved
+      {{}, "X 0 00 0 01 4300", "?WRITE PROTECTED"},  // the runner's protection, not the snapshot's
+      {{"--disk-writable"}, "X 0 00 0 01 4300", "OK"},  // written in memory only
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"run", "--load-snapshot", "s.mrx", "--type", c.command + "\r", "--frames", "100",
+                                  "--print-screen"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult run = Run(args);
+    ASSERT_EQ(run.status, 0) << c.command << "\n" << run.err;
+    const std::string screen = run.out.substr(run.out.find(">" + c.command));
+    EXPECT_TRUE(Contains(screen, c.shown)) << c.command << "\n" << run.out;
+    EXPECT_EQ(ReadFile("saved.fd"), savedDisk) << c.command;
+  }
+
+  const CliResult other = Run({"run", "--load-snapshot", "s.mrx", "--disk0", "other.fd", "--disk-writable", "--type",
+                               "X 0 00 0 01 4300\r", "--frames", "100"});
+  WriteFile("other.fd", {});
+  EXPECT_EQ(Run({"run", "--load-snapshot", "s.mrx", "--disk0", "other.fd", "--disk-writable", "--type",
+                 "X 0 00 0 01 4300\r", "--frames", "100"}).status, 0);
+  EXPECT_EQ(Slice(ReadFile("other.fd"), 0, 2), (std::vector<uint8_t>{0xDE, 0xAD})) << "the named disk is written";
+  EXPECT_EQ(ReadFile("saved.fd"), savedDisk);
+  EXPECT_EQ(other.status, 1) << "a named disk that does not exist";
+
+  for (const std::vector<std::string>& refused :
+       {std::vector<std::string>{"run", "--load-snapshot", "s.mrx", "--machine", "8"},
+        std::vector<std::string>{"run", "--frequency", "1000", "--load-snapshot", "s.mrx"}}) {
+    const CliResult run = Run(refused);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "--load-snapshot restores the machine and its frequency")) << run.err;
   }
 }
 
