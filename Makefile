@@ -1,9 +1,10 @@
 # The two commands of the README, plus a few conveniences.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build sanitize-build run test bench clean
+.PHONY: all deps configure build sanitize-build fuzz-build fuzz run test bench clean
 
 all: build
 
@@ -39,16 +40,30 @@ sanitize-build: deps
 	fi
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
-test: build sanitize-build
+# The libFuzzer targets (clang), run briefly by `make test`; `make fuzz`
+# runs each for FUZZ_SECONDS.
+fuzz-build: deps
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
+	        -DCMAKE_CXX_COMPILER=clang++-14; \
+	fi
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+FUZZ_SECONDS ?= 600
+fuzz: fuzz-build
+	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+test: build sanitize-build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_DIR) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS)
+	sh fuzz/run_short.sh $(FUZZ_DIR) 2
 
 bench: build
 	$(BUILD_DIR)/korvane-bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

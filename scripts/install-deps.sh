@@ -11,6 +11,8 @@ PACKAGES="
   libgtest-dev
   libbenchmark-dev
   crasm
+  clang-14
+  libfuzzer-14-dev
   qt6-base-dev
   qt6-qpa-plugins
   libsdl2-dev

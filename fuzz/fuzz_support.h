@@ -1,0 +1,84 @@
+// What every fuzz target shares: a scratch folder of its own for the files
+// the loaders read, and a fresh machine that keeps all its files there.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/machine.h"
+#include "devices/keyboard.h"
+#include "files/settings.h"
+
+namespace korvane::fuzz {
+
+// Made once per process; libFuzzer runs one input at a time.
+inline const std::string& ScratchDirectory() {
+  static const std::string directory = [] {
+    char pattern[] = "/tmp/korvane-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return std::string(made ? made : "/tmp") + "/";
+  }();
+  return directory;
+}
+
+inline void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
+  std::FILE* file = std::fopen((ScratchDirectory() + name).c_str(), "wb");
+  if (!file) return;
+  if (size) std::fwrite(data, 1, size, file);
+  std::fclose(file);
+}
+
+// The process's one machine, brought back to a fresh machine's settings
+// and media before each input, its files kept in the scratch folder (no ROM
+// image there: the built-in firmware); not yet reset. Making a new Machine
+// for every input would cost more than most inputs do.
+inline Machine& ScratchMachine() {
+  static Machine* machine = new Machine();
+  Machine& m = *machine;
+  SetDefaultSettings(m);
+  m.programDirectory = ScratchDirectory();
+  m.romDirectory = ScratchDirectory() + "rom/";
+  m.keyMapPath = ScratchDirectory() + "korvane.key";
+  m.tape = TapeDeck{};
+  m.tape.directory = ScratchDirectory();
+  for (DiskDrive& disk : m.disks) {
+    disk.directory = ScratchDirectory();
+    disk.fileName.clear();
+    disk.modified = false;
+    disk.writeProtect = true;
+    disk.shownTrack = 0;
+  }
+  m.keyMap = DefaultKeyMap();
+  m.keyboardSimulation = KeyboardSimulation{};
+  m.quickRestorePath.clear();
+  m.fullScreen = 0;
+  return m;
+}
+
+// Reads the input from the front, giving zeros once it runs out.
+class InputReader {
+ public:
+  InputReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  uint16_t Word() { return static_cast<uint16_t>(Byte() << 8 | Byte()); }
+  const uint8_t* Rest() const { return data_ + at_; }
+  size_t RestSize() const { return size_ - at_; }
+  void Skip(size_t count) { at_ = std::min(size_, at_ + count); }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+// A configuration from one byte: 0..11 without 7.
+inline int MachineTypeFrom(uint8_t byte) {
+  const int type = byte % 11;
+  return type >= 7 ? type + 1 : type;
+}
+
+}  // namespace korvane::fuzz

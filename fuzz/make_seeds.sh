@@ -1,0 +1,51 @@
+#!/bin/sh
+# Remakes the fuzzers' seed corpus (fuzz/corpus/) from files Korvane itself
+# writes: settings, the key map, a tape converted from a listing, a disk
+# track, and small inputs for the structured fuzzers.
+#   usage: fuzz/make_seeds.sh [BUILD_DIR]   (a normal build, for korvane-cli)
+set -e
+BUILD_DIR=${1:-build}
+CLI=$(cd "$BUILD_DIR" && pwd)/korvane-cli
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+CORPUS=$ROOT/fuzz/corpus
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+rm -rf "$CORPUS"
+for target in settings key_map snapshot tape listing disk rom machine; do mkdir -p "$CORPUS/$target"; done
+
+# Settings with every default and no media, as a first run writes them,
+# and one naming a tape and two disks.
+printf '\004\000\013\007\003\350\000\000\310\000\310\000\000\360\000\004\000\000\000' > "$CORPUS/settings/defaults.ini"
+printf '\004\001\010\000\001\274\001\000\144\000\144\000\000\360\000\011/tmp/a.k7\000/tmp/b.fd\000/tmp/\000' > "$CORPUS/settings/media.ini"
+
+# A short key map, and one that maps no key.
+printf '\377\377\041\042\043\044\045\046\047\050' > "$CORPUS/key_map/short.key"
+head -c 256 /dev/zero | tr '\000' '\377' > "$CORPUS/key_map/none.key"
+
+# A listing and the tape it makes.
+cp "$ROOT/tests/data/prog.txt" "$CORPUS/listing/prog.txt"
+"$CLI" listing "$ROOT/tests/data/prog.txt" "$CORPUS/tape/prog.k7" > /dev/null
+printf '10 PRINT "HELLO"\r\n20 GOTO 10\r\n' > "$CORPUS/listing/crlf.txt"
+
+# Disk: a read of sector 1 of drive 0 into 0x4000, over one formatted track.
+{ printf '\002\000\000\001\100\000\000\000\000\000\000\000\000\000\000\000'; head -c 4608 /dev/zero | tr '\000' '\345'; } > "$CORPUS/disk/read.fd"
+{ printf '\003\000\000\001\100\000\000\000\000\000\000\000\000\000\000\000'; } > "$CORPUS/disk/write-empty.fd"
+
+# Snapshot: the valid file unchanged (length 1542103 = 0x1787D7, no
+# patch), one cut after its configuration, one with a tape behind it.
+printf '\027\207\327' > "$CORPUS/snapshot/valid"
+printf '\000\000\051' > "$CORPUS/snapshot/short"
+printf '\027\213\327\001\000\031\004\000\001\000\000' > "$CORPUS/snapshot/tape"
+
+# ROM: an MC-10 BASIC image of the right size holding an endless loop,
+# and a character generator.
+{ printf '\200\000'; printf '\176\340\000'; head -c 8189 /dev/zero; } > "$CORPUS/rom/mc10-loop"
+{ printf '\210\000'; head -c 448 /dev/zero | tr '\000' '\125'; } > "$CORPUS/rom/mc6847-font"
+
+# Machine: an MC-10 and an Alice 90 running a loop that writes the screen
+# and the sound port.
+{ printf '\000\003\172'; printf '\000\000\100\000\117\000\100\000\320'; head -c 13 /dev/zero;
+  head -c 16384 /dev/zero; printf '\206\125\247\000\267\277\377\010\176\100\000'; } > "$CORPUS/machine/mc10"
+{ printf '\003\003\350'; printf '\000\000\100\000\117\000\100\000\320'; printf '\020\000\000\000\000\000\000\000\201\010\000\023\000';
+  head -c 16384 /dev/zero; printf '\206\125\247\000\267\277\040\010\176\100\000'; } > "$CORPUS/machine/alice90"
+ls -R "$CORPUS" | head -40

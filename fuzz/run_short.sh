@@ -1,0 +1,22 @@
+#!/bin/sh
+# Runs every fuzz target briefly from its seed corpus, as `make test` does:
+# a finding (a crash, a sanitizer report, a leak, a hang) fails the run and
+# leaves the input that caused it in the folder named in the message.
+#   usage: fuzz/run_short.sh FUZZ_BUILD_DIR [SECONDS_EACH]
+set -e
+BUILD=$(cd "$1" && pwd)
+SECONDS_EACH=${2:-2}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+OUT=$(mktemp -d /tmp/korvane-fuzz-run-XXXXXX)
+for target in settings key_map snapshot tape listing disk rom machine; do
+  mkdir -p "$OUT/$target/new"
+  # New inputs go to a scratch folder: the committed corpus stays as it is.
+  if ! (cd "$OUT/$target" && "$BUILD/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=20 \
+          -rss_limit_mb=2560 -print_final_stats=1 new "$ROOT/fuzz/corpus/$target" > log 2>&1); then
+    tail -40 "$OUT/$target/log"
+    echo "fuzz_$target: finding; see $OUT/$target"
+    exit 1
+  fi
+  echo "fuzz_$target: $(grep -m1 stat::number_of_executed_units "$OUT/$target/log" | awk '{print $2}') runs, no finding"
+done
+rm -rf "$OUT"
