@@ -99,6 +99,9 @@ void WriteIoPage(Machine& m, uint16_t address, uint8_t value) {
   if (address == kKeyboardPort) {
     m.memory.soundLevel = (value & 0x80) ? 0 : 1;
     if (!m.memory.ef9345Video) m.memory.videoModeLatch = value & 0x7C;
+    // Kept where no read reaches it (reads of 0xBFFF are the keyboard rows)
+    // but a snapshot's RAM field does: a restore rebuilds the latch from it.
+    m.memory.ram[kKeyboardPort] = value;
     return;
   }
   if (low >= 0x20 && low <= 0x2F && m.memory.ef9345Video) Ef9345Write(m, low & 0x0F, value);

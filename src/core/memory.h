@@ -30,6 +30,7 @@ struct MemoryState {
 
   uint8_t soundLevel = 0;      // 1 when the last write to 0xBFFF had bit 7 clear
   uint8_t videoModeLatch = 0;  // bits 2..6 of the last byte written to 0xBFFF (MC6847)
+                               // (the whole byte also stays in ram[0xBFFF])
 
   // nullptr: decode in the slow path.
   std::array<const uint8_t*, 256> readPage{};

@@ -274,6 +274,9 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
   EnsureDiskImagesWhole(m);
   LoadFields(m, file, kLastConfigurationField + 1, kSnapshotFieldCount - 1);
   Ef9345DisplaySetup(m);
+  // The MC6847's mode has no field of its own: the last byte written to
+  // 0xBFFF travels in the RAM field (0, text mode, in older files).
+  if (!m.memory.ef9345Video) m.memory.videoModeLatch = m.memory.ram[kKeyboardPort] & 0x7C;
 
   TapeDeck& tape = m.tape;
   tape.capacity = tape.length + 256;

@@ -1,16 +1,550 @@
 #include "ui/debugger_window.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/machine.h"
+#include "core/messages.h"
+#include "core/scheduler.h"
+#include "ui/debugger_lines.h"
+#include "ui/debugger_list.h"
 #include "ui/main_window.h"
+#include "video/display.h"
+#include "video/ef9345.h"
 
 namespace korvane::ui {
+namespace {
 
-// Not built yet: an empty window that names itself.
+constexpr int kRunTimerMilliseconds = 100;
+constexpr int kInstructionsPerTick = 5000;
+
+// The register fields, in the order of the window.
+enum RegisterIndex { kPc, kA, kB, kX, kS, kCc };
+struct RegisterField {
+  const char* label;
+  const char* objectName;
+  int digits;
+};
+constexpr std::array<RegisterField, 6> kRegisterFields{{
+    {"PC", "915", 4}, {"A", "916", 2}, {"B", "917", 2}, {"X", "911", 4}, {"S", "913", 4}, {"CC", "919", 2},
+}};
+
+unsigned RegisterValue(const CpuState& cpu, int index) {
+  switch (index) {
+    case kPc: return cpu.pc;
+    case kA: return cpu.a;
+    case kB: return cpu.b;
+    case kX: return cpu.x;
+    case kS: return cpu.sp;
+    default: return cpu.cc;
+  }
+}
+
+void SetRegister(CpuState& cpu, int index, unsigned value) {
+  switch (index) {
+    case kPc: cpu.pc = static_cast<uint16_t>(value); break;
+    case kA: cpu.a = static_cast<uint8_t>(value); break;
+    case kB: cpu.b = static_cast<uint8_t>(value); break;
+    case kX: cpu.x = static_cast<uint16_t>(value); break;
+    case kS: cpu.sp = static_cast<uint16_t>(value); break;
+    default: cpu.cc = static_cast<uint8_t>(value); break;
+  }
+}
+
+// The EF9345 fields: the 13 registers in their stored order, then the
+// status and the main pointer's address.
+constexpr int kStatusField = kEf9345RegisterCount;
+constexpr int kIndexField = kEf9345RegisterCount + 1;
+struct Ef9345Field {
+  const char* label;
+  const char* objectName;
+};
+constexpr std::array<Ef9345Field, 15> kEf9345Fields{{
+    {"R0", "980"}, {"R1", "981"}, {"R2", "982"}, {"R3", "983"}, {"R4", "984"},
+    {"R5", "985"}, {"R6", "986"}, {"R7", "987"}, {"TGS", "900"}, {"MAT", "901"},
+    {"PAT", "902"}, {"DOR", "903"}, {"ROR", "904"}, {"Status", "905"}, {"Index", "906"},
+}};
+
+std::string Ef9345FieldText(const Ef9345State& ef, int field) {
+  if (field == kStatusField) return Hex2(ef.status);
+  if (field == kIndexField) return Hex4(static_cast<unsigned>(Ef9345Address(ef.registers[kR6], ef.registers[kR7])));
+  return Hex2(ef.registers[field]);
+}
+
+// Every control whose text is a message row.
+struct ControlText {
+  const char* objectName;
+  int row;
+};
+constexpr ControlText kControlTexts[] = {
+    {"910", 151}, {"920", 152}, {"921", 153}, {"925", 155}, {"927", 156}, {"930", 157}, {"931", 158},
+    {"933", 159}, {"934", 160}, {"935", 161}, {"936", 162}, {"937", 163}, {"938", 164}, {"940", 165},
+    {"943", 166}, {"945", 167}, {"950", 168}, {"951", 169}, {"952", 173}, {"958", 175}, {"953", 174},
+};
+
+void SetControlText(QWidget* control, const QString& text) {
+  if (auto* group = qobject_cast<QGroupBox*>(control)) group->setTitle(text);
+  else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
+  else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+}
+
+constexpr int kCaptionRow = 150;
+constexpr int kConfirmationCaptionRow = 12;
+constexpr int kCopyQuestionRow = 26;
+
+// The lists' fixed-pitch font: Courier New where it exists, the system's
+// monospaced font otherwise.
+QFont ListFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPixelSize(13);
+  return font;
+}
+
+QLineEdit* MakeField(QWidget* parent, const char* objectName, int characters) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(objectName);
+  const QFontMetrics metrics(field->font());
+  field->setFixedWidth(metrics.horizontalAdvance(QString(characters + 1, '0')) + 12);
+  return field;
+}
+
+// A fixed label (a register name) for a field, which it also names for
+// screen readers.
+QLabel* MakeLabel(QWidget* parent, const QString& text, QLineEdit* field) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(field);
+  field->setAccessibleName(text);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* objectName) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(objectName);
+  return button;
+}
+
+}  // namespace
+
 DebuggerWindow::DebuggerWindow(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
   setObjectName("KORVANEDEBUG");
   setAttribute(Qt::WA_DeleteOnClose);
+  runTimer_.setInterval(kRunTimerMilliseconds);
+  connect(&runTimer_, &QTimer::timeout, this, &DebuggerWindow::RunTimerTick);
+
+  auto* layout = new QVBoxLayout(this);
+  BuildRegisterGroup(layout);
+  BuildMemoryDumpGroup(layout);
+  BuildDisassemblyAndExecution(layout);
+  BuildPatchGroup(layout);
+  BuildEf9345Group(layout);
+  helpLine_ = new QLabel(this);
+  helpLine_->setObjectName("953");
+  helpLine_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(helpLine_);
+
+  for (DebuggerList* list : {dumpStarts_, dumpLines_, pcDisassembly_, patchDisassembly_, patchDump_, ef9345Dump_})
+    list->setFont(ListFont());
   ApplyLanguage();
+
+  // Opening: Next step, and everything shown afresh.
+  runMode_ = RunMode::kNextStep;
+  ShowRegisters();
+  std::vector<std::string> starts;
+  for (int i = 0; i < kDumpStartCount; ++i) starts.push_back(DumpStartLine(i));
+  dumpStarts_->SetLines(starts);  // selecting the first line shows the dump
+  ShowMemoryDump();
+  ShowDisassemblyAtPc();
+  ShowBreakpoint();
+  modeRadios_[static_cast<int>(runMode_)]->setChecked(true);
+  ShowPatchArea();
 }
 
-void DebuggerWindow::ApplyLanguage() {}
+DebuggerWindow::~DebuggerWindow() { runTimer_.stop(); }
+
+void DebuggerWindow::closeEvent(QCloseEvent* event) {
+  runTimer_.stop();
+  QDialog::closeEvent(event);
+}
+
+// --- Building --------------------------------------------------------------------
+
+void DebuggerWindow::BuildRegisterGroup(QVBoxLayout* layout) {
+  registerGroup_ = new QGroupBox(this);
+  registerGroup_->setObjectName("910");
+  auto* row = new QHBoxLayout(registerGroup_);
+  for (size_t i = 0; i < kRegisterFields.size(); ++i) {
+    const RegisterField& r = kRegisterFields[i];
+    registerFields_[i] = MakeField(registerGroup_, r.objectName, r.digits);
+    registerFields_[i]->setMaxLength(r.digits);
+    row->addWidget(MakeLabel(registerGroup_, r.label, registerFields_[i]));
+    row->addWidget(registerFields_[i]);
+    row->addSpacing(6);
+    connect(registerFields_[i], &QLineEdit::returnPressed, this, &DebuggerWindow::ConfirmRegisters);
+  }
+  flagsField_ = MakeField(registerGroup_, "922", 12);
+  flagsField_->setReadOnly(true);
+  flagsField_->setFont(ListFont());
+  flagsField_->setFixedWidth(QFontMetrics(ListFont()).horizontalAdvance(QString(14, '0')) + 12);
+  row->addSpacing(6);
+  row->addWidget(MakeLabel(registerGroup_, QStringLiteral("CC flags : H I N Z V C"), flagsField_));
+  row->addWidget(flagsField_);
+  row->addStretch(1);
+  confirmButton_ = MakeButton(registerGroup_, "920");
+  cancelButton_ = MakeButton(registerGroup_, "921");
+  row->addWidget(confirmButton_);
+  row->addWidget(cancelButton_);
+  connect(confirmButton_, &QPushButton::clicked, this, &DebuggerWindow::ConfirmRegisters);
+  connect(cancelButton_, &QPushButton::clicked, this, &DebuggerWindow::ShowRegisters);
+  layout->addWidget(registerGroup_);
+}
+
+void DebuggerWindow::BuildMemoryDumpGroup(QVBoxLayout* layout) {
+  dumpGroup_ = new QGroupBox(this);
+  dumpGroup_->setObjectName("925");
+  auto* row = new QHBoxLayout(dumpGroup_);
+  dumpStarts_ = new DebuggerList("924", 0, dumpGroup_);
+  dumpStarts_->SetVisibleSize(kMemoryDumpLines, 6);
+  dumpLines_ = new DebuggerList("926", 3, dumpGroup_);
+  dumpLines_->SetVisibleSize(kMemoryDumpLines, 74);
+  dumpLines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (DebuggerList* list : {dumpStarts_, dumpLines_}) list->setFixedHeight(list->sizeHint().height());
+  row->addWidget(dumpStarts_);
+  row->addWidget(dumpLines_, 1);
+  connect(dumpStarts_, &QListWidget::currentRowChanged, this, &DebuggerWindow::ShowMemoryDump);
+  connect(dumpLines_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(dumpLines_); });
+  layout->addWidget(dumpGroup_);
+}
+
+void DebuggerWindow::BuildDisassemblyAndExecution(QVBoxLayout* layout) {
+  auto* row = new QHBoxLayout;
+
+  disassemblyGroup_ = new QGroupBox(this);
+  disassemblyGroup_->setObjectName("927");
+  auto* disassemblyLayout = new QVBoxLayout(disassemblyGroup_);
+  pcDisassembly_ = new DebuggerList("928", 0, disassemblyGroup_);
+  pcDisassembly_->SetVisibleSize(kPcDisassemblyLines, 32);
+  disassemblyLayout->addWidget(pcDisassembly_);
+  connect(pcDisassembly_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(pcDisassembly_); });
+  row->addWidget(disassemblyGroup_, 1);
+
+  executionGroup_ = new QGroupBox(this);
+  executionGroup_->setObjectName("930");
+  auto* execution = new QVBoxLayout(executionGroup_);
+  auto* breakpointRow = new QHBoxLayout;
+  breakpointField_ = MakeField(executionGroup_, "932", 4);
+  breakpointField_->setMaxLength(4);
+  breakpointLabel_ = new QLabel(executionGroup_);
+  breakpointLabel_->setObjectName("931");
+  breakpointLabel_->setBuddy(breakpointField_);
+  breakpointRow->addWidget(breakpointLabel_);
+  breakpointRow->addWidget(breakpointField_);
+  breakpointRow->addStretch(1);
+  execution->addLayout(breakpointRow);
+  connect(breakpointField_, &QLineEdit::returnPressed, this, &DebuggerWindow::Exec);
+
+  auto* buttons = new QHBoxLayout;
+  execButton_ = MakeButton(executionGroup_, "933");
+  stopButton_ = MakeButton(executionGroup_, "934");
+  buttons->addWidget(execButton_);
+  buttons->addWidget(stopButton_);
+  execution->addLayout(buttons);
+  connect(execButton_, &QPushButton::clicked, this, &DebuggerWindow::Exec);
+  connect(stopButton_, &QPushButton::clicked, this, &DebuggerWindow::Stop);
+
+  modeButtons_ = new QButtonGroup(this);
+  for (int mode = 0; mode < 4; ++mode) {
+    modeRadios_[mode] = new QRadioButton(executionGroup_);
+    modeRadios_[mode]->setObjectName(QString::number(935 + mode));
+    modeButtons_->addButton(modeRadios_[mode], mode);
+    execution->addWidget(modeRadios_[mode]);
+  }
+  execution->addStretch(1);
+  row->addWidget(executionGroup_);
+  layout->addLayout(row, 1);
+}
+
+void DebuggerWindow::BuildPatchGroup(QVBoxLayout* layout) {
+  patchGroup_ = new QGroupBox(this);
+  patchGroup_->setObjectName("940");
+  auto* row = new QHBoxLayout(patchGroup_);
+  patchDisassembly_ = new DebuggerList("941", 0, patchGroup_);
+  patchDisassembly_->SetVisibleSize(8, 32);
+  patchDump_ = new DebuggerList("942", 3, patchGroup_);
+  patchDump_->SetVisibleSize(8, 74);
+  row->addWidget(patchDisassembly_);
+  row->addWidget(patchDump_, 1);
+  connect(patchDisassembly_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(patchDisassembly_); });
+  connect(patchDump_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(patchDump_); });
+
+  auto* side = new QGridLayout;
+  addressField_ = MakeField(patchGroup_, "944", 4);
+  addressField_->setMaxLength(4);
+  addressLabel_ = new QLabel(patchGroup_);
+  addressLabel_->setObjectName("943");
+  addressLabel_->setBuddy(addressField_);
+  valueField_ = MakeField(patchGroup_, "946", 4);
+  valueField_->setMaxLength(2);
+  valueLabel_ = new QLabel(patchGroup_);
+  valueLabel_->setObjectName("945");
+  valueLabel_->setBuddy(valueField_);
+  side->addWidget(addressLabel_, 0, 0);
+  side->addWidget(addressField_, 0, 1);
+  side->addWidget(valueLabel_, 1, 0);
+  side->addWidget(valueField_, 1, 1);
+  refreshButton_ = MakeButton(patchGroup_, "950");
+  modifyButton_ = MakeButton(patchGroup_, "951");
+  loadButton_ = MakeButton(patchGroup_, "952");
+  side->addWidget(refreshButton_, 2, 0, 1, 2);
+  side->addWidget(modifyButton_, 3, 0, 1, 2);
+  side->addWidget(loadButton_, 4, 0, 1, 2);
+  side->setRowStretch(5, 1);
+  row->addLayout(side);
+  connect(addressField_, &QLineEdit::returnPressed, this, &DebuggerWindow::RefreshPatchArea);
+  connect(valueField_, &QLineEdit::returnPressed, this, &DebuggerWindow::Modify);
+  connect(refreshButton_, &QPushButton::clicked, this, &DebuggerWindow::RefreshPatchArea);
+  connect(modifyButton_, &QPushButton::clicked, this, &DebuggerWindow::Modify);
+  connect(loadButton_, &QPushButton::clicked, this, &DebuggerWindow::LoadBinaryFile);
+  layout->addWidget(patchGroup_);
+}
+
+void DebuggerWindow::BuildEf9345Group(QVBoxLayout* layout) {
+  ef9345Group_ = new QGroupBox(this);
+  ef9345Group_->setObjectName("958");
+  auto* column = new QVBoxLayout(ef9345Group_);
+  // R0..R7 on the first line; the indirect registers, status and index on
+  // the second.
+  auto* grid = new QGridLayout;
+  for (size_t i = 0; i < kEf9345Fields.size(); ++i) {
+    const bool firstLine = i < 8;
+    const int at = static_cast<int>(firstLine ? i : i - 8);
+    ef9345Fields_[i] = MakeField(ef9345Group_, kEf9345Fields[i].objectName, i == kIndexField ? 4 : 2);
+    ef9345Fields_[i]->setReadOnly(true);  // shown only: nothing typed here is read back
+    grid->addWidget(MakeLabel(ef9345Group_, kEf9345Fields[i].label, ef9345Fields_[i]), firstLine ? 0 : 1, 2 * at,
+                    Qt::AlignRight);
+    grid->addWidget(ef9345Fields_[i], firstLine ? 0 : 1, 2 * at + 1);
+  }
+  grid->setColumnStretch(16, 1);
+  column->addLayout(grid);
+  ef9345Dump_ = new DebuggerList("959", 3, ef9345Group_);
+  ef9345Dump_->SetVisibleSize(5, 74);
+  column->addWidget(ef9345Dump_);
+  connect(ef9345Dump_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(ef9345Dump_); });
+  layout->addWidget(ef9345Group_);
+}
+
+// --- Texts -----------------------------------------------------------------------
+
+void DebuggerWindow::ApplyLanguage() {
+  if (!registerGroup_) return;
+  setWindowTitle(Text(kCaptionRow));
+  for (const ControlText& c : kControlTexts) SetControlText(findChild<QWidget*>(c.objectName), Text(c.row));
+  breakpointField_->setAccessibleName(Text(158));
+  addressField_->setAccessibleName(Text(166));
+  valueField_->setAccessibleName(Text(167));
+  // Lists without a label of their own take their group's title.
+  const std::pair<DebuggerList*, int> lists[] = {{dumpStarts_, 155},       {dumpLines_, 155}, {pcDisassembly_, 156},
+                                                 {patchDisassembly_, 165}, {patchDump_, 165}, {ef9345Dump_, 175}};
+  for (const auto& [list, row] : lists) list->setAccessibleName(Text(row));
+}
+
+QString DebuggerWindow::Text(int row) const {
+  return QString::fromUtf8(MessageText(row, window_.machine().settings.language));
+}
+
+Machine& DebuggerWindow::machine() { return window_.machine(); }
+
+bool DebuggerWindow::HasEf9345() const { return window_.machine().memory.ef9345Video; }
+
+unsigned DebuggerWindow::FieldValue(const QLineEdit* field, int digits) const {
+  return ParseHexField(field->text().toStdString(), digits);
+}
+
+// --- Showing ---------------------------------------------------------------------
+
+void DebuggerWindow::ShowRegisters() {
+  const CpuState& cpu = machine().cpu;
+  for (size_t i = 0; i < kRegisterFields.size(); ++i) {
+    const unsigned value = RegisterValue(cpu, static_cast<int>(i));
+    registerFields_[i]->setText(QString::fromStdString(kRegisterFields[i].digits == 4 ? Hex4(value) : Hex2(value)));
+  }
+  flagsField_->setText(QString::fromStdString(FlagsText(cpu.cc)));
+  ShowMemoryDump();
+  ShowEf9345();
+}
+
+void DebuggerWindow::ShowMemoryDump() {
+  const int caret = dumpStarts_->currentRow();
+  const int start = caret < 0 ? 0 : caret * kDumpStartStep;
+  std::vector<std::string> lines;
+  for (int i = 0; i < kMemoryDumpLines; ++i) lines.push_back(MemoryDumpLine(machine(), start + i * kDumpLineBytes));
+  dumpLines_->SetLines(lines);
+}
+
+void DebuggerWindow::ShowEf9345() {
+  const bool present = HasEf9345();
+  const Ef9345State& ef = machine().ef9345;
+  for (size_t i = 0; i < ef9345Fields_.size(); ++i) {
+    ef9345Fields_[i]->setEnabled(present);
+    ef9345Fields_[i]->setText(present ? QString::fromStdString(Ef9345FieldText(ef, static_cast<int>(i))) : QString());
+  }
+}
+
+void DebuggerWindow::ShowDisassemblyAtPc() {
+  const std::vector<std::string> lines = DisassembleLines(machine(), machine().cpu.pc, kPcDisassemblyLines);
+  pcDisassembly_->SetLines(lines);
+  stepOverReturn_.reset();
+  if (StepsOver(lines.front())) {
+    int next = 0;
+    DisassemblyLine(machine(), machine().cpu.pc, next);
+    stepOverReturn_ = static_cast<uint16_t>(next);
+  }
+}
+
+void DebuggerWindow::ShowBreakpoint() {
+  breakpointField_->setText(QString::fromStdString(Hex4(machine().settings.breakpointAddress)));
+}
+
+void DebuggerWindow::ShowPatchArea() {
+  Machine& m = machine();
+  const uint16_t address = m.settings.patchAddress;
+  valueField_->setText(QString::fromStdString(Hex2(DebuggerReadByte(m, address))));
+  addressField_->setText(QString::fromStdString(Hex4(address)));
+  patchDisassembly_->SetLines(PatchDisassembly(m, address));
+  patchDump_->SetLines(PatchDump(m, address));
+  std::vector<std::string> video;
+  if (HasEf9345())
+    for (int line = 0; line < kEf9345DumpLines; ++line) video.push_back(Ef9345DumpLine(m.ef9345, line * kDumpLineBytes));
+  ef9345Dump_->SetLines(video);
+  ef9345Dump_->setEnabled(HasEf9345());
+}
+
+// --- Commands --------------------------------------------------------------------
+
+void DebuggerWindow::ConfirmRegisters() {
+  CpuState& cpu = machine().cpu;
+  for (size_t i = 0; i < kRegisterFields.size(); ++i)
+    SetRegister(cpu, static_cast<int>(i), FieldValue(registerFields_[i], kRegisterFields[i].digits));
+  ShowRegisters();
+  ShowDisassemblyAtPc();
+}
+
+void DebuggerWindow::Exec() {
+  const int checked = modeButtons_->checkedId();
+  runMode_ = static_cast<RunMode>(checked < 0 ? static_cast<int>(RunMode::kNextStep) : checked);
+  const auto breakpoint = static_cast<uint16_t>(FieldValue(breakpointField_, 4));
+  machine().settings.breakpointAddress = breakpoint;
+  stopAddress_ = breakpoint;
+  ShowBreakpoint();
+  ShowDisassemblyAtPc();
+  switch (runMode_) {
+    case RunMode::kNextStep:
+      SingleStep();
+      break;
+    case RunMode::kStepOver:
+      if (!stepOverReturn_) {
+        SingleStep();
+        break;
+      }
+      stopAddress_ = *stepOverReturn_;
+      runTimer_.start();
+      break;
+    case RunMode::kInactive:
+    case RunMode::kStatic:
+      runTimer_.start();
+      break;
+  }
+}
+
+void DebuggerWindow::Stop() {
+  runTimer_.stop();
+  ShowDisassemblyAtPc();
+  // The screen shows where the run left the machine.
+  RefreshDisplay(machine());
+}
+
+void DebuggerWindow::SingleStep() {
+  runTimer_.stop();
+  RunCycles(machine(), 1);
+  ShowRegisters();
+  ShowDisassemblyAtPc();
+  RefreshDisplay(machine());
+}
+
+void DebuggerWindow::StopAtPc() {
+  runTimer_.stop();
+  ShowDisassemblyAtPc();
+  RefreshDisplay(machine());
+}
+
+void DebuggerWindow::RunTimerTick() {
+  // A disk transfer waits inside an instruction with the event loop
+  // running; this timer must not step the processor from in there.
+  if (inRun_) return;
+  inRun_ = true;
+  Machine& m = machine();
+  for (int i = 0; i < kInstructionsPerTick; ++i) {
+    const uint64_t before = m.scheduler.totalInstructions;
+    RunCycles(m, 1);
+    // An undefined opcode stops the run when the settings ask the
+    // processor to stop on one: the pause it asks for is frozen here.
+    const bool illegalStop = m.settings.stopOnInvalidOpcode && m.scheduler.totalInstructions == before;
+    if ((runMode_ != RunMode::kInactive && m.cpu.pc == stopAddress_) || illegalStop) {
+      StopAtPc();
+      break;
+    }
+  }
+  ShowRegisters();
+  inRun_ = false;
+}
+
+void DebuggerWindow::RefreshPatchArea() {
+  machine().settings.patchAddress = static_cast<uint16_t>(FieldValue(addressField_, 4));
+  ShowPatchArea();
+}
+
+void DebuggerWindow::Modify() {
+  Machine& m = machine();
+  const auto address = static_cast<uint16_t>(FieldValue(addressField_, 4));
+  const auto value = static_cast<uint8_t>(FieldValue(valueField_, 2));
+  WriteMemory(m, address, value);
+  m.settings.patchAddress = static_cast<uint16_t>(address + 1);
+  ShowPatchArea();
+  RefreshDisplay(m);  // a byte of screen memory shows at once
+}
+
+void DebuggerWindow::LoadBinaryFile() {
+  Machine& m = machine();
+  std::string path;
+  if (!window_.ChooseFile(FileKind::kBinary, path)) return;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return;
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  uint16_t address = m.settings.patchAddress;
+  for (char byte : bytes) WriteMemory(m, address++, static_cast<uint8_t>(byte));
+  ShowPatchArea();
+  RefreshDisplay(m);
+}
+
+void DebuggerWindow::CopyToClipboard(DebuggerList* list) {
+  if (!window_.boxes().Confirm(nullptr, Text(kConfirmationCaptionRow), Text(kCopyQuestionRow))) return;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(ClipboardText(list->SelectedLines())));
+}
 
 }  // namespace korvane::ui

@@ -1,18 +1,231 @@
 #include "ui/keyboard_simulation_dialog.h"
 
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "core/machine.h"
+#include "core/messages.h"
+#include "files/keyboard_simulation.h"
+#include "ui/boxes.h"
 #include "ui/main_window.h"
 
 namespace korvane::ui {
+namespace {
 
-// Not built yet: an empty window that names itself.
-KeyboardSimulationDialog::KeyboardSimulationDialog(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
-  setObjectName("KORVANEKEYBSIMULATION");
-  setAttribute(Qt::WA_DeleteOnClose);
-  ApplyLanguage();
+constexpr int kCaptionRow = 120;
+constexpr int kFileGroupRow = 121;
+constexpr int kBrowseRow = 122;
+constexpr int kWaysRow = 123;
+constexpr int kEveryKeyRow = 124;
+constexpr int kEveryLineRow = 125;
+constexpr int kQuitRow = 127;
+constexpr int kClipboardRow = 128;
+constexpr int kFileRow = 129;
+constexpr int kWarningCaptionRow = 10;
+constexpr int kClipboardErrorRow = 145;
+
+// One step types one character (the screen is redrawn after each), or up
+// to a whole line of this many.
+constexpr int kOneCharacter = 1;
+constexpr int kOneLine = 40;
+
+// The dialog's place, in dialog units from the main window's top left:
+// clear of most of the emulated screen the user watches while it types.
+constexpr int kLeftUnits = 30;
+constexpr int kTopUnits = 20;
+
+// Every push button and the text of the row it shows.
+struct ButtonText {
+  QPushButton* KeyboardSimulationDialog::*button;
+  int row;
+};
+
+const QMimeData* DesktopClipboard() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
 }
 
-void KeyboardSimulationDialog::ApplyLanguage() {}
+// The machine takes one byte per key: the clipboard's text goes as Latin-1,
+// so an é is the single byte 0xE9 (a character beyond Latin-1 becomes '?').
+std::string MachineBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
-void KeyboardSimulationDialog::ShowProgress() {}
+}  // namespace
+
+KeyboardSimulationDialog::KeyboardSimulationDialog(MainWindow& window, QWidget* parent)
+    : QDialog(parent), window_(window), clipboard_(DesktopClipboard) {
+  setObjectName("KORVANEKEYBSIMULATION");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  BuildControls();
+
+  KeyboardSimulation& sim = window_.machine().keyboardSimulation;
+  path_->setText(QString::fromStdString(sim.textFilePath));
+  everyLine_->setChecked(true);
+  sim.charactersPerStep = kOneLine;
+  ApplyLanguage();
+  ShowProgress();
+
+  if (parent) {
+    const QFontMetrics metrics(font());
+    move(parent->mapToGlobal(
+        QPoint(kLeftUnits * metrics.averageCharWidth() / 4, kTopUnits * metrics.height() / 8)));
+  }
+}
+
+void KeyboardSimulationDialog::BuildControls() {
+  fileGroup_ = new QGroupBox(this);
+  fileGroup_->setObjectName("750");
+  browse_ = new QPushButton(fileGroup_);
+  browse_->setObjectName("751");
+  path_ = new QLineEdit(fileGroup_);
+  path_->setObjectName("752");
+  auto* browseRow = new QHBoxLayout;
+  browseRow->addStretch();
+  browseRow->addWidget(browse_);
+  auto* groupLayout = new QVBoxLayout(fileGroup_);
+  groupLayout->addLayout(browseRow);
+  groupLayout->addWidget(path_);
+
+  ways_ = new QLabel(this);
+  ways_->setObjectName("753");
+  everyKey_ = new QRadioButton(this);
+  everyKey_->setObjectName("754");
+  everyLine_ = new QRadioButton(this);
+  everyLine_->setObjectName("755");
+  auto* stepRow = new QHBoxLayout;
+  stepRow->addWidget(everyKey_);
+  stepRow->addWidget(everyLine_);
+  stepRow->addStretch();
+
+  // How far the typing has come, in characters of the text.
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("typingProgress");
+
+  quit_ = new QPushButton(this);
+  quit_->setObjectName("2");
+  fromClipboard_ = new QPushButton(this);
+  fromClipboard_->setObjectName("4");
+  fromFile_ = new QPushButton(this);
+  fromFile_->setObjectName("1");
+  fromFile_->setDefault(true);  // Enter in the path field types that file
+  auto* buttonRow = new QHBoxLayout;
+  for (QPushButton* button : {quit_, fromClipboard_, fromFile_}) buttonRow->addWidget(button, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(fileGroup_);
+  layout->addWidget(ways_);
+  layout->addLayout(stepRow);
+  layout->addWidget(progress_);
+  layout->addLayout(buttonRow);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  Machine& m = window_.machine();
+  connect(browse_, &QPushButton::clicked, this, &KeyboardSimulationDialog::Browse);
+  connect(everyKey_, &QRadioButton::toggled, this, [&m](bool on) {
+    if (on) m.keyboardSimulation.charactersPerStep = kOneCharacter;
+  });
+  connect(everyLine_, &QRadioButton::toggled, this, [&m](bool on) {
+    if (on) m.keyboardSimulation.charactersPerStep = kOneLine;
+  });
+  connect(quit_, &QPushButton::clicked, this, &QDialog::close);
+  connect(fromClipboard_, &QPushButton::clicked, this, &KeyboardSimulationDialog::TypeClipboard);
+  connect(fromFile_, &QPushButton::clicked, this, &KeyboardSimulationDialog::TypeFile);
+}
+
+QString KeyboardSimulationDialog::Text(int row) const {
+  return QString::fromUtf8(MessageText(row, window_.machine().settings.language));
+}
+
+void KeyboardSimulationDialog::ApplyLanguage() {
+  setWindowTitle(Text(kCaptionRow));
+  fileGroup_->setTitle(Text(kFileGroupRow));
+  path_->setAccessibleName(Text(kFileGroupRow));  // the field has no label but its group
+  ways_->setText(Text(kWaysRow));
+  everyKey_->setText(Text(kEveryKeyRow));
+  everyLine_->setText(Text(kEveryLineRow));
+  static constexpr ButtonText kButtons[] = {
+      {&KeyboardSimulationDialog::browse_, kBrowseRow},
+      {&KeyboardSimulationDialog::quit_, kQuitRow},
+      {&KeyboardSimulationDialog::fromClipboard_, kClipboardRow},
+      {&KeyboardSimulationDialog::fromFile_, kFileRow},
+  };
+  for (const ButtonText& b : kButtons) (this->*b.button)->setText(Text(b.row));
+}
+
+void KeyboardSimulationDialog::ShowProgress() {
+  const KeyboardSimulation& sim = window_.machine().keyboardSimulation;
+  if (sim.HasText()) {
+    total_ = int(std::min<size_t>(sim.text.size(), INT_MAX));
+    progress_->setRange(0, total_);
+    progress_->setValue(int(std::min<size_t>(sim.index, total_)));
+    progress_->setFormat("%v / %m");
+  } else if (total_ > 0) {
+    progress_->setValue(total_);  // the text has gone: it was typed to its end
+  } else {
+    // Nothing typed yet, or nothing could be loaded: an empty bar, not the
+    // busy animation an empty range would give.
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setFormat(QString());
+  }
+}
+
+void KeyboardSimulationDialog::StartProgress() {
+  total_ = 0;
+  ShowProgress();
+}
+
+void KeyboardSimulationDialog::Browse() {
+  KeyboardSimulation& sim = window_.machine().keyboardSimulation;
+  std::string path = sim.textFilePath;  // proposed in the chooser
+  if (!window_.ChooseFile(FileKind::kTextToType, path)) return;
+  sim.textFilePath = path;
+  path_->setText(QString::fromStdString(path));
+}
+
+void KeyboardSimulationDialog::TypeFile() {
+  // The field may hold a path typed by hand: that is the file read. A file
+  // that cannot be read types nothing, without a word.
+  StartTypingFile(window_.machine(), path_->text().toStdString());
+  StartProgress();
+}
+
+void KeyboardSimulationDialog::TypeClipboard() {
+  Machine& m = window_.machine();
+  // Whatever was being typed is dropped first, so no step of it runs in the
+  // box's own event loop below.
+  StopKeyboardSimulation(m);
+  QString text;
+  if (const QMimeData* data = clipboard_()) {
+    if (data->hasText()) text = data->text();  // other kinds of data type nothing, silently
+  } else {
+    window_.boxes().Message(this, BoxIcon::kWarning, Text(kWarningCaptionRow), Text(kClipboardErrorRow));
+  }
+  // Pending even with nothing to type: the next step finds no text and the
+  // machine runs on.
+  StartTypingText(m, MachineBytes(text));
+  StartProgress();
+}
+
+void KeyboardSimulationDialog::done(int result) {
+  // The main window stops the typing too when this window is destroyed,
+  // but that comes later, with the deferred delete; a tick in between must
+  // not type on.
+  StopKeyboardSimulation(window_.machine());
+  QDialog::done(result);
+}
 
 }  // namespace korvane::ui

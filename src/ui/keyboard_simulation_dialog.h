@@ -1,8 +1,18 @@
 // Keyboard simulation: types a text file or the clipboard into the machine.
-// Modeless; while it is open the settings and keyboard commands are grayed.
+// Modeless; while it is open the settings and keyboard commands are grayed,
+// and closing it stops the typing at once.
 #pragma once
 
 #include <QDialog>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
 
 namespace korvane::ui {
 
@@ -19,8 +29,37 @@ class KeyboardSimulationDialog : public QDialog {
   // Called by the main window after each typing step.
   void ShowProgress();
 
+  // Where "Simulate with the clipboard" reads from: the clipboard's data,
+  // or null when the clipboard cannot be reached. The desktop's clipboard
+  // by default; a test puts an unreachable one in its place.
+  using ClipboardSource = std::function<const QMimeData*()>;
+  void SetClipboardSource(ClipboardSource source) { clipboard_ = std::move(source); }
+
+  // Every way out (Quit, the close box, Esc) ends here.
+  void done(int result) override;
+
  private:
+  void BuildControls();
+  void Browse();
+  void TypeFile();
+  void TypeClipboard();
+  void StartProgress();
+  QString Text(int row) const;
+
   MainWindow& window_;
+  ClipboardSource clipboard_;
+  int total_ = 0;  // length of the text being typed, for the progress bar
+
+  QGroupBox* fileGroup_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QLineEdit* path_ = nullptr;
+  QLabel* ways_ = nullptr;
+  QRadioButton* everyKey_ = nullptr;
+  QRadioButton* everyLine_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* quit_ = nullptr;
+  QPushButton* fromClipboard_ = nullptr;
+  QPushButton* fromFile_ = nullptr;
 };
 
 }  // namespace korvane::ui

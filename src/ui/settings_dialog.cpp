@@ -1,15 +1,492 @@
 #include "ui/settings_dialog.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/machine.h"
+#include "core/messages.h"
 #include "ui/main_window.h"
 
 namespace korvane::ui {
+namespace {
 
-// Not built yet: an empty window that names itself.
+constexpr int kCaptionRow = 80;
+constexpr int kConfirmMachineChangeRow = 15;
+
+constexpr uint64_t kLowestFrequency = 100;
+constexpr uint64_t kHighestFrequency = 9999;
+constexpr int kHighestVolume = 9;
+constexpr int kBarsPerVolumeStep = 8;
+
+// What the dialog puts back with "Restore all default values"; the
+// frequency is the running machine's own (NominalFrequency).
+constexpr int kDefaultVolume = 4;
+constexpr int kDefaultZoom = 200;
+
+// The frequency box holds up to nine digits: any of them, doubled, still
+// fits the arithmetic, and the result is clamped on Apply anyway.
+constexpr int kFrequencyDigits = 9;
+// A zoom of up to 999 %, the most the settings file keeps.
+constexpr int kZoomDigits = 3;
+
+// The five frequency buttons. Each takes the number in the box (0 when it
+// is empty) and the running machine's nominal frequency. The lower bound
+// of 100 belongs to the buttons that go down; ">" and ">>" only keep below
+// the top, so ">" on an empty box gives 1 and Apply raises it to 100.
+struct FrequencyStep {
+  const char* number;
+  const char* text;
+  uint64_t (*step)(uint64_t value, uint64_t nominal);
+};
+
+constexpr FrequencyStep kFrequencySteps[] = {
+    {"663", "<<", [](uint64_t v, uint64_t) { return std::max(v / 2, kLowestFrequency); }},
+    {"664", "<", [](uint64_t v, uint64_t) { return v <= kLowestFrequency ? kLowestFrequency : v - 1; }},
+    {"665", "100%", [](uint64_t, uint64_t nominal) { return nominal; }},
+    {"666", ">", [](uint64_t v, uint64_t) { return std::min(v + 1, kHighestFrequency); }},
+    {"667", ">>", [](uint64_t v, uint64_t) { return std::min(v * 2, kHighestFrequency); }},
+};
+
+struct ZoomPreset {
+  const char* number;
+  const char* text;
+  int percent;
+};
+
+constexpr ZoomPreset kZoomPresets[] = {
+    {"692", "100%", 100},
+    {"693", "200%", 200},
+    {"694", "300%", 300},
+    {"695", "400%", 400},
+};
+
+// Machine button 616 + t selects MachineType t; the buttons stand in three
+// columns of four.
+constexpr int kFirstMachineButton = 616;
+constexpr int kMachinesPerColumn = 4;
+
+uint64_t ClampFrequency(uint64_t value) { return std::clamp(value, kLowestFrequency, kHighestFrequency); }
+
+}  // namespace
+
 SettingsDialog::SettingsDialog(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
   setObjectName("KORVANEOPTIONS");
+  setModal(true);
+
+  // A window resized by dragging shows its real zoom here, and keeps it in
+  // the settings even if the dialog is then cancelled.
+  window_.ZoomFromWindow();
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(BuildLanguageBox(), 0, 0);
+  grid->addWidget(BuildMachineBox(), 0, 1, 1, 2);
+  grid->addWidget(BuildWriteProtectionBox(), 1, 0);
+  grid->addWidget(BuildOptionalRamBox(), 1, 1);
+  grid->addWidget(BuildJoystickBox(), 1, 2);
+  grid->addWidget(BuildProcessorBox(), 2, 0);
+  grid->addWidget(BuildVolumeBox(), 2, 1, 1, 2);
+  grid->addWidget(BuildZoomBox(), 3, 0, 1, 3);
+  grid->addWidget(BuildButtonRow(), 4, 0, 1, 3);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+
+  ShowSettings();
   ApplyLanguage();
 }
 
-void SettingsDialog::ApplyLanguage() {}
+// --- Controls ----------------------------------------------------------------
+
+void SettingsDialog::Remember(QWidget* control, int row, int number) { captions_.push_back({control, row, number}); }
+
+QGroupBox* SettingsDialog::Group(const char* number, int row) {
+  auto* group = new QGroupBox(this);
+  group->setObjectName(number);
+  Remember(group, row);
+  return group;
+}
+
+QRadioButton* SettingsDialog::Radio(const char* number, const QString& text, QWidget* parent) {
+  auto* radio = new QRadioButton(text, parent);
+  radio->setObjectName(number);
+  return radio;
+}
+
+QCheckBox* SettingsDialog::Check(const char* number, int row, QWidget* parent, int formatNumber) {
+  auto* check = new QCheckBox(parent);
+  check->setObjectName(number);
+  Remember(check, row, formatNumber);
+  return check;
+}
+
+QLabel* SettingsDialog::Label(const char* number, int row, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(number);
+  label->setTextFormat(Qt::PlainText);
+  Remember(label, row);
+  return label;
+}
+
+QLineEdit* SettingsDialog::DigitsBox(const char* number, int maxDigits, QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(number);
+  box->setAlignment(Qt::AlignRight);
+  box->setMaxLength(maxDigits);
+  box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
+  // Wide enough for the numbers these boxes hold in practice.
+  const int shownDigits = std::min(maxDigits, 5);
+  box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(shownDigits, '0')) +
+                     2 * box->fontMetrics().averageCharWidth() + 8);
+  return box;
+}
+
+QPushButton* SettingsDialog::Button(const char* number, const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(number);
+  button->setAutoDefault(false);  // Enter in a box means OK, not the nearest step
+  return button;
+}
+
+QPushButton* SettingsDialog::SmallButton(const char* number, const QString& text, QWidget* parent) {
+  QPushButton* button = Button(number, text, parent);
+  // The step buttons carry a symbol or two, not a word: no wider than that.
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 4 * button->fontMetrics().averageCharWidth());
+  return button;
+}
+
+QWidget* SettingsDialog::BuildLanguageBox() {
+  QGroupBox* group = Group("610", 81);
+  french_ = Radio("611", QString(), group);
+  english_ = Radio("612", QString(), group);
+  Remember(french_, 82);
+  Remember(english_, 83);
+  auto* languages = new QButtonGroup(group);
+  languages->addButton(french_);
+  languages->addButton(english_);
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(french_);
+  layout->addWidget(english_);
+  layout->addStretch();
+  return group;
+}
+
+QWidget* SettingsDialog::BuildMachineBox() {
+  QGroupBox* group = Group("615", 84);
+  auto* machines = new QButtonGroup(group);
+  auto* layout = new QGridLayout(group);
+  for (int type = 0; type < kMachineTypeCount; ++type) {
+    const MachineConfig& config = kMachineTable[type];
+    QRadioButton* radio =
+        Radio(QByteArray::number(kFirstMachineButton + type).constData(), config.offered ? config.label : "", group);
+    radio->setEnabled(config.offered);
+    machines->addButton(radio, type);
+    layout->addWidget(radio, type % kMachinesPerColumn, type / kMachinesPerColumn);
+    machines_.push_back(radio);
+  }
+  return group;
+}
+
+QWidget* SettingsDialog::BuildWriteProtectionBox() {
+  QGroupBox* group = Group("635", 85);
+  tapeProtect_ = Check("636", 86, group);
+  diskProtect_[0] = Check("637", 87, group, 0);
+  diskProtect_[1] = Check("638", 87, group, 1);
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(tapeProtect_);
+  layout->addWidget(diskProtect_[0]);
+  layout->addWidget(diskProtect_[1]);
+  return group;
+}
+
+QWidget* SettingsDialog::BuildOptionalRamBox() {
+  QGroupBox* group = Group("640", 75);
+  optionalRam_ = new QCheckBox("$1000-$2FFF", group);
+  optionalRam_->setObjectName("641");
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(optionalRam_);
+  layout->addStretch();
+  return group;
+}
+
+QWidget* SettingsDialog::BuildJoystickBox() {
+  QGroupBox* group = Group("630", 91);
+  QLabel* text = Label("631", 92, group);
+  stick_[0] = Radio("632", "0", group);
+  stick_[1] = Radio("633", "1", group);
+  auto* sticks = new QButtonGroup(group);
+  sticks->addButton(stick_[0]);
+  sticks->addButton(stick_[1]);
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(text);
+  auto* choice = new QHBoxLayout;
+  choice->addWidget(stick_[0]);
+  choice->addWidget(stick_[1]);
+  choice->addStretch();
+  layout->addLayout(choice);
+  layout->addStretch();
+  return group;
+}
+
+QWidget* SettingsDialog::BuildProcessorBox() {
+  QGroupBox* group = Group("660", 88);
+  frequency_ = DigitsBox("661", kFrequencyDigits, group);
+  auto* unit = new QLabel("kHz", group);
+  unit->setObjectName("662");
+  unit->setBuddy(frequency_);
+
+  auto* frequencyRow = new QHBoxLayout;
+  frequencyRow->addWidget(frequency_);
+  frequencyRow->addWidget(unit);
+  frequencyRow->addStretch();
+
+  auto* steps = new QHBoxLayout;
+  for (const FrequencyStep& step : kFrequencySteps) {
+    QPushButton* button = SmallButton(step.number, step.text, group);
+    connect(button, &QPushButton::clicked, this, [this, &step] {
+      SetNumber(frequency_, step.step(NumberIn(frequency_), NominalFrequency()));
+    });
+    steps->addWidget(button);
+  }
+  steps->addStretch();
+
+  stopOnInvalid_ = Check("668", 89, group);
+  auto* layout = new QVBoxLayout(group);
+  layout->addLayout(frequencyRow);
+  layout->addLayout(steps);
+  layout->addWidget(stopOnInvalid_);
+  return group;
+}
+
+QWidget* SettingsDialog::BuildVolumeBox() {
+  volumeGroup_ = Group("670", 90);
+  QPushButton* down = SmallButton("672", "<", volumeGroup_);
+  QPushButton* up = SmallButton("673", ">", volumeGroup_);
+  volumeBar_ = new QLineEdit(volumeGroup_);
+  volumeBar_->setObjectName("674");
+  volumeBar_->setEnabled(false);
+  const QString fullBar(kBarsPerVolumeStep * kHighestVolume, '|');
+  volumeBar_->setMinimumWidth(volumeBar_->fontMetrics().horizontalAdvance(fullBar) + 12);
+  connect(down, &QPushButton::clicked, this, [this] { StepVolume(-1); });
+  connect(up, &QPushButton::clicked, this, [this] { StepVolume(+1); });
+
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(down);
+  bar->addWidget(volumeBar_, 1);
+  bar->addWidget(up);
+  auto* layout = new QVBoxLayout(volumeGroup_);
+  layout->addLayout(bar);
+  layout->addStretch();
+  return volumeGroup_;
+}
+
+QWidget* SettingsDialog::BuildZoomBox() {
+  QGroupBox* group = Group("685", 95);
+  zoomWidth_ = DigitsBox("687", kZoomDigits, group);
+  zoomHeight_ = DigitsBox("690", kZoomDigits, group);
+
+  // Each box sits between its name and its unit: "Width [200] % of 336 pixels".
+  auto* boxes = new QGridLayout;
+  auto addLine = [&](int line, const char* before, int beforeRow, QLineEdit* box, const char* after, int afterRow) {
+    QLabel* name = Label(before, beforeRow, group);
+    name->setBuddy(box);
+    boxes->addWidget(name, line, 0);
+    boxes->addWidget(box, line, 1);
+    boxes->addWidget(Label(after, afterRow, group), line, 2);
+  };
+  addLine(0, "686", 96, zoomWidth_, "688", 97);
+  addLine(1, "689", 98, zoomHeight_, "691", 99);
+  boxes->setColumnStretch(3, 1);
+
+  auto* presets = new QHBoxLayout;
+  for (const ZoomPreset& preset : kZoomPresets) {
+    QPushButton* button = SmallButton(preset.number, preset.text, group);
+    const int percent = preset.percent;
+    connect(button, &QPushButton::clicked, this, [this, percent] {
+      SetNumber(zoomWidth_, percent);
+      SetNumber(zoomHeight_, percent);
+    });
+    presets->addWidget(button);
+  }
+  presets->addStretch();
+
+  auto* layout = new QVBoxLayout(group);
+  layout->addLayout(boxes);
+  layout->addLayout(presets);
+  return group;
+}
+
+QWidget* SettingsDialog::BuildButtonRow() {
+  auto* row = new QWidget(this);
+  QPushButton* cancel = Button("2", QString(), row);
+  QPushButton* defaults = Button("4", QString(), row);
+  QPushButton* apply = Button("6", QString(), row);
+  QPushButton* ok = Button("1", QString(), row);
+  ok->setDefault(true);
+  Remember(cancel, 78);
+  Remember(defaults, 77);
+  Remember(apply, 76);
+  Remember(ok, 79);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(defaults, &QPushButton::clicked, this, &SettingsDialog::RestoreDefaults);
+  connect(apply, &QPushButton::clicked, this, [this] {
+    Apply();
+    ApplyLanguage();  // the language may have changed
+  });
+  connect(ok, &QPushButton::clicked, this, [this] {
+    Apply();
+    accept();
+  });
+
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(cancel);
+  layout->addWidget(defaults);
+  layout->addStretch();
+  layout->addWidget(apply);
+  layout->addWidget(ok);
+  return row;
+}
+
+// --- Texts -------------------------------------------------------------------
+
+void SettingsDialog::ApplyLanguage() {
+  const int language = window_.machine().settings.language;
+  auto text = [language](int row) { return QString::fromUtf8(MessageText(row, language)); };
+  setWindowTitle(text(kCaptionRow));
+  for (const Caption& caption : captions_) {
+    QString value = text(caption.row);
+    if (caption.number >= 0) value.replace("%i", QString::number(caption.number));
+    if (auto* group = qobject_cast<QGroupBox*>(caption.control))
+      group->setTitle(value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(caption.control))
+      button->setText(value);
+    else if (auto* label = qobject_cast<QLabel*>(caption.control))
+      label->setText(value);
+  }
+  // The bar has no label of its own; its group names it.
+  volumeBar_->setAccessibleName(volumeGroup_->title());
+}
+
+// --- Values --------------------------------------------------------------------
+
+void SettingsDialog::SetNumber(QLineEdit* box, uint64_t value) { box->setText(QString::number(value)); }
+
+uint64_t SettingsDialog::NumberIn(const QLineEdit* box) { return box->text().toULongLong(); }
+
+int SettingsDialog::NominalFrequency() const {
+  // The machine in use decides, not the button selected in the dialog.
+  return kMachineTable[window_.machine().settings.machineType].frequencyKhz;
+}
+
+void SettingsDialog::ShowMachineType(int machineType) {
+  if (machineType >= 0 && machineType < kMachineTypeCount) machines_[machineType]->setChecked(true);
+}
+
+void SettingsDialog::ShowSettings() {
+  const Machine& m = window_.machine();
+  const Settings& s = m.settings;
+  (s.language == kEnglish ? english_ : french_)->setChecked(true);
+  ShowMachineType(s.machineType);
+  stick_[s.joystickAssignment == 1 ? 1 : 0]->setChecked(true);
+  SetNumber(frequency_, static_cast<unsigned>(s.frequencyKhz));
+  SetNumber(zoomWidth_, static_cast<unsigned>(s.zoomWidth));
+  SetNumber(zoomHeight_, static_cast<unsigned>(s.zoomHeight));
+  stopOnInvalid_->setChecked(s.stopOnInvalidOpcode);
+  tapeProtect_->setChecked(m.tape.writeProtect);
+  diskProtect_[0]->setChecked(m.disks[0].writeProtect);
+  diskProtect_[1]->setChecked(m.disks[1].writeProtect);
+  optionalRam_->setChecked(s.optionalRam);
+  volume_ = s.volume;
+  DrawVolumeBar();
+}
+
+void SettingsDialog::DrawVolumeBar() { volumeBar_->setText(QString(kBarsPerVolumeStep * std::max(volume_, 0), '|')); }
+
+void SettingsDialog::StepVolume(int delta) {
+  // Each button only moves toward its end of 0..9; a louder value read from
+  // an old settings file can still be turned down.
+  if (delta < 0 && volume_ > 0) --volume_;
+  if (delta > 0 && volume_ < kHighestVolume) ++volume_;
+  DrawVolumeBar();
+}
+
+void SettingsDialog::RestoreDefaults() {
+  french_->setChecked(true);
+  ShowMachineType(kDefaultMachineType);
+  stick_[0]->setChecked(true);
+  SetNumber(frequency_, NominalFrequency());
+  stopOnInvalid_->setChecked(false);
+  SetNumber(zoomWidth_, kDefaultZoom);
+  SetNumber(zoomHeight_, kDefaultZoom);
+  tapeProtect_->setChecked(true);
+  diskProtect_[0]->setChecked(true);
+  diskProtect_[1]->setChecked(true);
+  optionalRam_->setChecked(false);
+  volume_ = kDefaultVolume;
+  DrawVolumeBar();
+}
+
+// --- Apply -----------------------------------------------------------------------
+
+void SettingsDialog::Apply() {
+  Machine& m = window_.machine();
+  Settings& s = m.settings;
+  s.frequencyKhz = static_cast<int>(ClampFrequency(NumberIn(frequency_)));
+  s.language = english_->isChecked() ? kEnglish : kFrench;
+  window_.ApplyLanguage();
+  s.joystickAssignment = stick_[1]->isChecked() ? 1 : 0;
+  s.stopOnInvalidOpcode = stopOnInvalid_->isChecked();
+  s.zoomWidth = static_cast<int>(NumberIn(zoomWidth_));
+  s.zoomHeight = static_cast<int>(NumberIn(zoomHeight_));
+  window_.ResizeMainWindow();
+  m.tape.writeProtect = tapeProtect_->isChecked();
+  m.disks[0].writeProtect = diskProtect_[0]->isChecked();
+  m.disks[1].writeProtect = diskProtect_[1]->isChecked();
+  ApplyOptionalRam(optionalRam_->isChecked());
+  s.volume = volume_;
+  ChangeMachine(ChosenMachineType());
+  window_.RefreshMenuState();
+  window_.ShowRecordKey();  // the tape unit's record key follows the protection
+  window_.RefreshStatusBar();
+}
+
+void SettingsDialog::ApplyOptionalRam(bool on) {
+  Machine& m = window_.machine();
+  m.settings.optionalRam = on;
+  if (m.memory.optionalRam == on) return;
+  // The RAM at 0x1000..0x2FFF comes and goes at once, without a restart:
+  // the machine's pages are mapped again around it.
+  m.memory.optionalRam = on;
+  BuildMemoryMap(m);
+}
+
+int SettingsDialog::ChosenMachineType() const {
+  for (int type = 0; type < kMachineTypeCount; ++type)
+    if (machines_[type]->isChecked()) return type;
+  return window_.machine().settings.machineType;
+}
+
+void SettingsDialog::ChangeMachine(int machineType) {
+  Machine& m = window_.machine();
+  if (machineType == m.settings.machineType) return;
+  // Declined, the machine keeps running as it was and the buttons keep
+  // showing the choice; everything applied before this stays in force.
+  if (!window_.AskConfirmation(kConfirmMachineChangeRow)) return;
+  m.settings.machineType = machineType;
+  m.memory.ef9345Video = UsesEf9345(machineType);
+  // A new machine starts at its own speed, whatever the box said.
+  m.settings.frequencyKhz = NominalFrequency();
+  SetNumber(frequency_, static_cast<unsigned>(m.settings.frequencyKhz));
+  window_.HardResetMachine();
+}
 
 }  // namespace korvane::ui

@@ -1,22 +1,308 @@
 #include "ui/tape_unit_dialog.h"
 
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <array>
+
+#include "core/machine.h"
+#include "core/messages.h"
+#include "devices/tape.h"
+#include "ui/cassette_picture.h"
 #include "ui/main_window.h"
 
 namespace korvane::ui {
 
-// Not built yet: an empty window that names itself.
+// One control of the recorder: its number, what it is, where it sits in
+// dialog units (the grid the picture is drawn on) and its text.
+enum class ControlKind { kLine, kList, kButton, kCheckBox };
+
+struct TapeControl {
+  int id;
+  ControlKind kind;
+  QRect units;
+  const char* fixedText;  // the winding keys' marks
+  int textRow;            // MessageTable row of the text, or 0
+  int nameIndex;          // its accessible name in kAccessibleNames, or -1
+};
+
+namespace {
+
+constexpr int kCounter = 853;
+constexpr int kToStart = 860;
+constexpr int kToEnd = 861;
+constexpr int kFileName = 850;
+constexpr int kFileList = 851;
+constexpr int kLoad = 880;
+constexpr int kUnload = 881;
+constexpr int kRecordKey = 852;
+constexpr int kBack = 863;
+constexpr int kForward = 864;
+
+constexpr int kCaptionRow = 140;
+constexpr int kLoadRow = 142;
+constexpr int kUnloadRow = 143;
+
+// The counter counts blocks of 512 bytes, and so do the winding keys.
+constexpr int kBlockBytes = 512;
+constexpr QSize kDialogUnits(200, 271);
+// A list box's tab stops stand every 32 dialog units.
+constexpr int kTabStopUnits = 32;
+
+// Screen readers need a name for the boxes that carry no label of their
+// own: the counter, the file name, the file list and the record key.
+constexpr std::array<std::array<const char*, 2>, 4> kAccessibleNames = {{
+    {"Compteur", "Counter"},
+    {"Fichier K7", "K7 file"},
+    {"Fichiers de la cassette", "Files on the tape"},
+    {"Enregistrement", "Record"},
+}};
+
+// In tab order: the counter with its two keys, the cassette window, the
+// door's buttons, then the piano keys.
+constexpr TapeControl kControls[] = {
+    {kCounter, ControlKind::kLine, QRect(63, 72, 22, 10), nullptr, 0, 0},
+    {kToStart, ControlKind::kButton, QRect(53, 73, 10, 9), "|<", 0, -1},
+    {kToEnd, ControlKind::kButton, QRect(86, 73, 10, 9), ">|", 0, -1},
+    {kFileName, ControlKind::kLine, QRect(25, 91, 150, 11), nullptr, 0, 1},
+    {kFileList, ControlKind::kList, QRect(25, 104, 150, 55), nullptr, 0, 2},
+    {kLoad, ControlKind::kButton, QRect(25, 170, 50, 10), nullptr, kLoadRow, -1},
+    {kUnload, ControlKind::kButton, QRect(125, 170, 50, 10), nullptr, kUnloadRow, -1},
+    {kRecordKey, ControlKind::kCheckBox, QRect(26, 257, 8, 8), nullptr, 0, 3},
+    {kBack, ControlKind::kButton, QRect(81, 257, 12, 9), "<<", 0, -1},
+    {kForward, ControlKind::kButton, QRect(109, 257, 12, 9), ">>", 0, -1},
+};
+
+// Draws an item's text with tab stops at a fixed distance, so the
+// addresses of the file list line up in a column after the names.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  TabStopDelegate(double tabStop, QObject* parent) : QStyledItemDelegate(parent), tabStop_(tabStop) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (style) style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+    layout.setWrapMode(QTextOption::NoWrap);
+    layout.setTabStopDistance(tabStop_);
+    const int margin = style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 : 2;
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(QPalette::Text));
+    painter->drawText(QRectF(item.rect).adjusted(margin, 0, -margin, 0), text, layout);
+    painter->restore();
+  }
+
+ private:
+  double tabStop_;
+};
+
+// A list box that only shows: no selection, no current-item frame.
+QListWidget* MakeListBox(QWidget* parent, bool scrolls) {
+  auto* list = new QListWidget(parent);
+  list->setSelectionMode(QAbstractItemView::NoSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  list->setUniformItemSizes(true);
+  list->setTextElideMode(Qt::ElideNone);
+  list->setFrameShape(QFrame::Box);
+  list->setLineWidth(1);
+  return list;
+}
+
+// The counter reads like a mechanical counter, white figures on black;
+// the name and the file list like the paper label of the cassette.
+void Colour(QWidget* widget, const QColor& base, const QColor& text) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::Text, text);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
 TapeUnitDialog::TapeUnitDialog(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
   setObjectName("KORVANECASSETTE");
   setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(DialogUnitsToPixels(kDialogUnits));
+  picture_ = DrawCassettePicture();
+  if (picture_.isNull()) {
+    // The window still works without its picture.
+    window_.boxes().Message(this, BoxIcon::kError, "Error", "TAVRIK tape tool : LoadBitmap failed");
+  }
+  BuildControls();
   ApplyLanguage();
+  ShowTapeCounter();
+  ShowTapeContents();
+  ShowRecordKey();
 }
 
-void TapeUnitDialog::ApplyLanguage() {}
+Machine& TapeUnitDialog::machine() { return window_.machine(); }
 
-void TapeUnitDialog::ShowTapeCounter() {}
+// Dialog units as the system counts them: a quarter of the font's average
+// letter width across, an eighth of its height down.
+QSize TapeUnitDialog::DialogUnitsToPixels(QSize units) const {
+  const QFontMetrics metrics(font());
+  const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int baseX = (letters / 26 + 1) / 2;
+  const int baseY = metrics.height();
+  return QSize((units.width() * baseX + 2) / 4, (units.height() * baseY + 4) / 8);
+}
 
-void TapeUnitDialog::ShowTapeContents() {}
+void TapeUnitDialog::BuildControls() {
+  for (const TapeControl& control : kControls) {
+    QWidget* widget = MakeControl(control);
+    widget->setObjectName(QString::number(control.id));
+    const QSize topLeft = DialogUnitsToPixels(QSize(control.units.x(), control.units.y()));
+    widget->setGeometry(QRect(QPoint(topLeft.width(), topLeft.height()), DialogUnitsToPixels(control.units.size())));
+  }
+  Colour(counter_, QColor(0x0b, 0x0b, 0x0c), QColor(0xf4, 0xf4, 0xf0));
+  QFont figures = counter_->font();
+  figures.setBold(true);
+  counter_->setFont(figures);
+  for (QListWidget* label : {fileName_, fileList_}) Colour(label, QColor(0xf4, 0xef, 0xdc), QColor(0x1d, 0x2a, 0x55));
+  const double tabStop = DialogUnitsToPixels(QSize(kTabStopUnits, 0)).width();
+  fileList_->setItemDelegate(new TabStopDelegate(tabStop, fileList_));
+}
 
-void TapeUnitDialog::ShowRecordKey() {}
+QWidget* TapeUnitDialog::MakeControl(const TapeControl& control) {
+  switch (control.kind) {
+    case ControlKind::kLine:
+    case ControlKind::kList: {
+      QListWidget* list = MakeListBox(this, control.kind == ControlKind::kList);
+      (control.id == kCounter ? counter_ : control.id == kFileName ? fileName_ : fileList_) = list;
+      return list;
+    }
+    case ControlKind::kCheckBox: {
+      recordKey_ = new QCheckBox(this);
+      connect(recordKey_, &QCheckBox::clicked, this, [this, id = control.id] { RunCommand(id); });
+      return recordKey_;
+    }
+    case ControlKind::kButton:
+      break;
+  }
+  auto* button = new QPushButton(this);
+  button->setAutoDefault(false);
+  if (control.fixedText) button->setText(control.fixedText);
+  if (control.id == kLoad) load_ = button;
+  if (control.id == kUnload) unload_ = button;
+  connect(button, &QPushButton::clicked, this, [this, id = control.id] { RunCommand(id); });
+  return button;
+}
+
+void TapeUnitDialog::ApplyLanguage() {
+  const int language = machine().settings.language;
+  auto text = [language](int row) { return QString::fromUtf8(MessageText(row, language)); };
+  setWindowTitle(text(kCaptionRow));
+  load_->setText(text(kLoadRow));
+  unload_->setText(text(kUnloadRow));
+  for (const TapeControl& control : kControls) {
+    if (control.nameIndex < 0) continue;
+    QWidget* widget = findChild<QWidget*>(QString::number(control.id));
+    widget->setAccessibleName(QString::fromUtf8(kAccessibleNames[control.nameIndex][language == kEnglish ? 1 : 0]));
+  }
+}
+
+void TapeUnitDialog::RunCommand(int id) {
+  Machine& m = machine();
+  switch (id) {
+    case kRecordKey:
+      m.tape.writeProtect = !recordKey_->isChecked();
+      break;
+    case kToStart:
+      SetTapePosition(m, 0);
+      break;
+    case kToEnd:
+      SetTapePosition(m, m.tape.length);
+      break;
+    case kBack:
+      SetTapePosition(m, m.tape.position - kBlockBytes);
+      break;
+    case kForward:
+      SetTapePosition(m, m.tape.position + kBlockBytes);
+      break;
+    case kLoad:
+      LoadTape(m, true);
+      break;
+    case kUnload:
+      UnloadTape(m);
+      break;
+    default:
+      return;
+  }
+  // A load that failed or was cancelled emptied the unit without a word.
+  FollowTapeChange();
+  window_.RefreshStatusBar();
+}
+
+// --- Refreshes ---------------------------------------------------------------
+
+void TapeUnitDialog::ShowTapeCounter() {
+  const TapeDeck& tape = machine().tape;
+  counter_->clear();
+  if (tape.present) counter_->addItem(QString::asprintf("%04d", tape.position / kBlockBytes));
+  // Unloading moves only the counter; the name and the list follow here.
+  FollowTapeChange();
+}
+
+void TapeUnitDialog::ShowTapeContents() {
+  const TapeDeck& tape = machine().tape;
+  shownLoaded_ = tape.loaded;
+  shownName_ = tape.fileName;
+  fileName_->clear();
+  fileList_->clear();
+  // With no tape named the box stays empty.
+  if (!tape.fileName.empty()) fileName_->addItem(QString::fromStdString(tape.fileName));
+  ShowTapeCounter();
+  // The names come from the tape as bytes, not as host text.
+  for (const std::string& line : TapeFileList(tape)) fileList_->addItem(QString::fromLatin1(line));
+}
+
+void TapeUnitDialog::ShowRecordKey() { recordKey_->setChecked(!machine().tape.writeProtect); }
+
+void TapeUnitDialog::FollowTapeChange() {
+  const TapeDeck& tape = machine().tape;
+  if (tape.loaded == shownLoaded_ && tape.fileName == shownName_) return;
+  ShowTapeContents();
+  ShowRecordKey();
+}
+
+// --- Painting and keys -----------------------------------------------------------
+
+void TapeUnitDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  // The picture is drawn by code: redrawn at the window's own size it stays
+  // sharp where a stretched copy would blur.
+  if (!picture_.isNull() && picture_.size() != pixels) {
+    QImage redrawn = DrawCassettePicture(pixels);
+    if (!redrawn.isNull()) picture_ = redrawn;
+  }
+  if (!picture_.isNull()) painter.drawImage(rect(), picture_);
+}
+
+void TapeUnitDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter closes the recorder like Escape, unless a key has the focus: then
+  // the key takes it.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 }  // namespace korvane::ui

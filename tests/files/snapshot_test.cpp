@@ -167,6 +167,44 @@ TEST_F(SnapshotTest, RestoreSwitchesMachineBeforeLoadingTheRest) {
   EXPECT_TRUE(host.warnings.empty());
 }
 
+// The MC6847's mode latch has no field: the byte last written to 0xBFFF
+// rides in the RAM field and brings the picture back with it.
+TEST_F(SnapshotTest, EveryMc6847GraphicsModeComesBack) {
+  for (int type : {0, 1}) {
+    for (int latch = 0x20; latch <= 0x7C; latch += 4) {
+      if (!(latch & 0x20)) continue;  // the graphics modes: A/G set, any GM and CSS
+      SCOPED_TRACE("type " + std::to_string(type) + " latch " + std::to_string(latch));
+      m.settings.machineType = type;
+      HardReset(m);
+      WriteMemory(m, 0xBFFF, static_cast<uint8_t>(latch | 0x81));  // sound bit and a stray bit 0 too
+      EXPECT_EQ(m.memory.videoModeLatch, latch);
+      EXPECT_NE(ReadMemory(m, 0xBFFF), latch | 0x81) << "a read still gives the keyboard rows";
+      ASSERT_EQ(SaveSnapshot(m, Path("mode.mrx")), SnapshotResult::kOk);
+
+      Machine restored;
+      restored.host = &host;
+      KeepFilesIn(restored, dir_);
+      ASSERT_EQ(RestoreSnapshot(restored, Path("mode.mrx")), SnapshotResult::kOk);
+      EXPECT_EQ(restored.memory.videoModeLatch, latch);
+    }
+  }
+}
+
+// Files written before the latch travelled hold 0 there: text mode, as when
+// they were taken.
+TEST_F(SnapshotTest, OlderFilesComeBackInTextMode) {
+  m.settings.machineType = 0;
+  HardReset(m);
+  WriteMemory(m, 0xBFFF, 0x3C);
+  ASSERT_EQ(SaveSnapshot(m, Path("old.mrx")), SnapshotResult::kOk);
+  std::vector<uint8_t> file = ReadFile("old.mrx");
+  ASSERT_EQ(file[41 + 0xBFFF], 0x3C);
+  file[41 + 0xBFFF] = 0x00;
+  WriteFile("old.mrx", file);
+  ASSERT_EQ(RestoreSnapshot(m, Path("old.mrx")), SnapshotResult::kOk);
+  EXPECT_EQ(m.memory.videoModeLatch, 0x00);
+}
+
 TEST_F(SnapshotTest, ImpossibleFilesAreRefusedAndChangeNothing) {
   const std::vector<uint8_t> good = SavedDistinctState();
   struct Case {
