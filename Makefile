@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build sanitize-build fuzz-build fuzz run test bench clean
+.PHONY: all deps configure build sanitize-build fuzz-build fuzz run test soak bench clean
 
 all: build
 
@@ -54,13 +54,17 @@ fuzz: fuzz-build
 	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 test: build sanitize-build fuzz-build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak
 	cd $(SANITIZE_DIR) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -LE soak
 	sh fuzz/run_short.sh $(FUZZ_DIR) 2
+
+# Every configuration for 10^10 emulated cycles in all, memory watched.
+soak: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -L soak -V
 
 bench: build
 	$(BUILD_DIR)/korvane-bench

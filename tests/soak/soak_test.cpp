@@ -1,0 +1,131 @@
+// A long run outside the default suite (`make soak`): every configuration
+// for 10^10 emulated cycles in all, the built-in monitor loading, listing
+// and saving a tape, printing, and on the disk configurations writing and
+// reading sectors, round after round. The process's resident memory must
+// not grow once the first round has warmed everything up.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/machine.h"
+#include "core/machine_table.h"
+#include "devices/disk.h"
+#include "devices/printer.h"
+#include "devices/tape.h"
+#include "files/keyboard_simulation.h"
+#include "files/listing.h"
+#include "support/recording_host.h"
+#include "support/scratch_machine.h"
+#include "support/temp_directory.h"
+
+namespace korvane::test {
+namespace {
+
+constexpr uint64_t kTotalCycles = 10'000'000'000ull;
+constexpr int kRounds = 12;
+
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    long value = 0;
+    if (key == "VmRSS:" && status >> value) return value;
+    status.ignore(256, '\n');
+  }
+  return 0;
+}
+
+void TypeAll(Machine& m, const std::string& text) {
+  StartTypingText(m, text);
+  for (size_t step = 0; step < text.size() + 2 && m.keyboardSimulation.state != SimulationState::kIdle; ++step)
+    TypeNextChunk(m);
+  if (m.keyboardSimulation.state != SimulationState::kIdle) StopKeyboardSimulation(m);
+}
+
+void Run(Machine& m, uint64_t cycles) {
+  const int step = CyclesPerSample(m);
+  for (uint64_t done = 0; done < cycles; done += step) RunCycles(m, step);
+}
+
+// The tape the rounds load: a listing converted by Korvane itself.
+void WriteTape(const TempDirectory& directory) {
+  Machine converter;
+  KeepFilesIn(converter, directory.Directory());
+  HardReset(converter);
+  ConvertListing(converter, "10 PRINT \"SOAK\"\r20 GOTO 10\r");
+  directory.WriteFile("soak.k7", std::vector<uint8_t>(converter.tape.image.begin(),
+                                                      converter.tape.image.begin() + converter.tape.length));
+}
+
+struct Figures {
+  long warmKilobytes = 0;
+  long lastKilobytes = 0;
+  uint64_t cycles = 0;
+};
+
+Figures SoakOne(int machineType, uint64_t cycles) {
+  TempDirectory directory("korvane-soak");
+  WriteTape(directory);
+  directory.WriteFile("0.fd", std::vector<uint8_t>(kDiskImageSize, 0xE5));
+  directory.WriteFile("1.fd", std::vector<uint8_t>(kDiskImageSize, 0xE5));
+  auto machine = std::make_unique<Machine>();
+  Machine& m = *machine;
+  RecordingHost host;
+  m.host = &host;
+  KeepFilesIn(m, directory.Directory());
+  m.settings.machineType = machineType;
+  m.settings.frequencyKhz = kMachineTable[machineType].frequencyKhz;
+  m.tape.fileName = "soak.k7";
+  if (HasDiskDrives(machineType)) {
+    m.disks[0].fileName = "0.fd";
+    m.disks[1].fileName = "1.fd";
+  }
+  HardReset(m);
+  m.tape.writeProtect = false;
+  m.disks[0].writeProtect = m.disks[1].writeProtect = false;
+
+  Figures figures;
+  for (int round = 0; round < kRounds; ++round) {
+    SetTapePosition(m, 0);
+    TypeAll(m, "L\rB\rP SOAK ROUND\r");
+    SetTapePosition(m, 0);
+    TypeAll(m, "W SOAK\r");
+    if (HasDiskDrives(machineType)) TypeAll(m, "X 0 05 0 01 4000\rR 1 05 0 01 4000\r");
+    Run(m, cycles / kRounds);
+    figures.cycles += cycles / kRounds;
+    if (round == 0) figures.warmKilobytes = ResidentKilobytes();
+  }
+  figures.lastKilobytes = ResidentKilobytes();
+  FlushTape(m);
+  FlushDisk(m, 0);
+  FlushDisk(m, 1);
+  ClosePrinter(m);
+  EXPECT_GT(directory.ReadFile("korvane-printer.txt").size(), 0u) << "configuration " << machineType;
+  return figures;
+}
+
+TEST(SoakTest, EveryConfigurationRunsLongWithoutGrowing) {
+  int configurations = 0;
+  for (int type = 0; type < kMachineTypeCount; ++type) configurations += IsValidMachineType(type);
+  long warm = 0;
+  uint64_t cycles = 0;
+  for (int type = 0; type < kMachineTypeCount; ++type) {
+    if (!IsValidMachineType(type)) continue;
+    const Figures figures = SoakOne(type, kTotalCycles / configurations);
+    std::printf("configuration %2d: %llu cycles, resident %ld kB after the first round, %ld kB at the end\n", type,
+                static_cast<unsigned long long>(figures.cycles), figures.warmKilobytes, figures.lastKilobytes);
+    // A few pages may come and go; a leak of anything per round would not.
+    EXPECT_LT(figures.lastKilobytes - figures.warmKilobytes, 2048) << "configuration " << type;
+    if (warm == 0) warm = figures.warmKilobytes;
+    cycles += figures.cycles;
+  }
+  std::printf("in all: %llu cycles; resident %ld kB after the first configuration's first round, %ld kB at the end\n",
+              static_cast<unsigned long long>(cycles), warm, ResidentKilobytes());
+  EXPECT_LT(ResidentKilobytes() - warm, 4096);
+}
+
+}  // namespace
+}  // namespace korvane::test
