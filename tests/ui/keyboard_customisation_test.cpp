@@ -424,15 +424,6 @@ class KeyboardCustomisationTest : public QObject {
     QCOMPARE(codes, expected);
   }
 
-  void Shot() {
-    for (int type : {kMc10, kDefaultMachineType}) {
-    Fixture f(true, type);
-    f.m().settings.language = type ? kFrench : kEnglish;
-    Window w(f);
-    w.Click(68);
-    w.dialog->grab().save(QString("/tmp/km_shot%1.png").arg(type));
-    }
-  }
   void TextsFollowTheLanguage() {
     struct Case {
       int language;
