@@ -169,9 +169,9 @@ void TapeUnitDialog::BuildControls() {
     widget->setGeometry(QRect(QPoint(topLeft.width(), topLeft.height()), DialogUnitsToPixels(control.units.size())));
   }
   Colour(counter_, QColor(0x0b, 0x0b, 0x0c), QColor(0xf4, 0xf4, 0xf0));
-  QFont figures = counter_->font();
-  figures.setBold(true);
-  counter_->setFont(figures);
+  // The one-line boxes only show; the keys and the file list take the focus.
+  counter_->setFocusPolicy(Qt::NoFocus);
+  fileName_->setFocusPolicy(Qt::NoFocus);
   for (QListWidget* label : {fileName_, fileList_}) Colour(label, QColor(0xf4, 0xef, 0xdc), QColor(0x1d, 0x2a, 0x55));
   const double tabStop = DialogUnitsToPixels(QSize(kTabStopUnits, 0)).width();
   fileList_->setItemDelegate(new TabStopDelegate(tabStop, fileList_));
@@ -252,7 +252,10 @@ void TapeUnitDialog::RunCommand(int id) {
 void TapeUnitDialog::ShowTapeCounter() {
   const TapeDeck& tape = machine().tape;
   counter_->clear();
-  if (tape.present) counter_->addItem(QString::asprintf("%04d", tape.position / kBlockBytes));
+  if (tape.present) {
+    counter_->addItem(QString::asprintf("%04d", tape.position / kBlockBytes));
+    counter_->item(0)->setTextAlignment(Qt::AlignCenter);
+  }
   // Unloading moves only the counter; the name and the list follow here.
   FollowTapeChange();
 }

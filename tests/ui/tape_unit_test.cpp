@@ -1,0 +1,488 @@
+// The tape unit dialog as a user drives it: the counter and the file list
+// while the machine reads a tape, the winding keys at the tape's ends, the
+// record key, loading and unloading, both languages and the picture under
+// the controls.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "devices/tape.h"
+#include "files/keyboard_simulation.h"
+#include "ui/cassette_picture.h"
+#include "ui/main_window.h"
+#include "ui/status_bar.h"
+#include "ui/tape_unit_dialog.h"
+#include "ui/window_fixture.h"
+
+using namespace korvane;
+using namespace korvane::ui;
+using korvane::test::Fixture;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+QString Row(int row, int language = kFrench) { return QString::fromUtf8(MessageText(row, language)); }
+
+// One cassette block as the ROMs write it: leader, sync, type, length,
+// data, checksum, trailer.
+Bytes Block(uint8_t type, const Bytes& data, int leader = 16) {
+  Bytes block(leader, kTapeLeaderByte);
+  block.push_back(kTapeSyncByte);
+  block.push_back(type);
+  block.push_back(static_cast<uint8_t>(data.size()));
+  uint8_t sum = static_cast<uint8_t>(type + data.size());
+  for (uint8_t b : data) {
+    block.push_back(b);
+    sum = static_cast<uint8_t>(sum + b);
+  }
+  block.push_back(sum);
+  block.push_back(kTapeLeaderByte);
+  return block;
+}
+
+// A name block: the name padded to 8, file type, ASCII and gap flags, then
+// the execution and load addresses, high byte first.
+Bytes NameBlock(const std::string& name, uint8_t fileType, uint16_t exec, uint16_t load, int leader = 16) {
+  Bytes data(8, ' ');
+  for (size_t i = 0; i < name.size() && i < 8; ++i) data[i] = static_cast<uint8_t>(name[i]);
+  for (uint8_t b : {fileType, uint8_t{0}, uint8_t{0}, uint8_t(exec >> 8), uint8_t(exec), uint8_t(load >> 8),
+                    uint8_t(load)})
+    data.push_back(b);
+  return Block(kTapeNameBlock, data, leader);
+}
+
+QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+Bytes B(const QByteArray& q) { return Bytes(q.begin(), q.end()); }
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A machine-code file of `blocks` full data blocks, loaded at `load`.
+Bytes MachineCodeFile(const std::string& name, uint16_t load, int blocks, Bytes* payload = nullptr) {
+  Bytes tape = NameBlock(name, 2, load, load);
+  for (int b = 0; b < blocks; ++b) {
+    Bytes data(255);
+    for (int i = 0; i < 255; ++i) data[i] = static_cast<uint8_t>(b * 7 + i);
+    if (payload) *payload = *payload + data;
+    tape = tape + Block(kTapeDataBlock, data);
+  }
+  return tape + Block(kTapeEndOfFileBlock, {});
+}
+
+// The open recorder and what its controls show.
+struct Recorder {
+  explicit Recorder(Fixture& fixture) : f(fixture) {
+    f.window->RunCommand(kTapeUnit);
+    dialog = f.window->findChild<QDialog*>("KORVANECASSETTE");
+  }
+
+  QListWidget* List(int id) const { return dialog->findChild<QListWidget*>(QString::number(id)); }
+  QAbstractButton* Button(int id) const { return dialog->findChild<QAbstractButton*>(QString::number(id)); }
+  QStringList Lines(int id) const {
+    QStringList lines;
+    for (int i = 0; i < List(id)->count(); ++i) lines << List(id)->item(i)->text();
+    return lines;
+  }
+  QString Counter() const { return Lines(853).join('|'); }
+  QString FileName() const { return Lines(850).join('|'); }
+  bool RecordKeyDown() const { return Button(852)->isChecked(); }
+  void Click(int id) { Button(id)->click(); }
+
+  // Loads `name` from the scratch directory with the Load key.
+  void Load(const std::string& name) {
+    f.boxes->choices.push_back(f.P(name));
+    Click(880);
+  }
+
+  Fixture& f;
+  QDialog* dialog = nullptr;
+};
+
+QString StatusPart(Fixture& f, int part) { return f.window->statusBarWidget()->Part(part); }
+
+// Runs the machine, one timer tick at a time, until `done` or the limit.
+template <typename Done>
+void RunUntil(Fixture& f, Done done, int limit = 4000) {
+  for (int i = 0; i < limit && !done(); ++i) f.window->Tick();
+}
+
+// Types a monitor command and runs the machine until it has been typed.
+void Type(Fixture& f, const std::string& command) {
+  StartTypingText(f.m(), command);
+  RunUntil(f, [&] { return f.m().keyboardSimulation.state == SimulationState::kIdle; });
+}
+
+}  // namespace
+
+class TapeUnitTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void CounterFollowsATapeTheMachineReads() {
+    Fixture f;
+    Bytes payload;
+    f.directory.WriteFile("long.k7", MachineCodeFile("LONG", 0x5000, 12, &payload));
+    Recorder r(f);
+    r.Load("long.k7");
+    QCOMPARE(r.Counter(), QString("0000"));
+    QCOMPARE(r.Lines(851), QStringList({"0000 : LONG    \t02 00 00 5000 5000"}));
+
+    Type(f, "L\r");
+    // Every tick the dialog shows the block the tape stands in, and the
+    // status bar agrees with it.
+    QStringList seen;
+    const TapeDeck& tape = f.m().tape;
+    RunUntil(f, [&] {
+      const QString shown = r.Counter();
+      if (QString::asprintf("%04d", tape.position / 512) != shown) return true;
+      if (!StatusPart(f, 1).startsWith(shown + "/")) return true;
+      if (seen.isEmpty() || seen.back() != shown) seen << shown;
+      return tape.position >= tape.length - 1;
+    });
+    QCOMPARE(r.Counter(), QString("0006"));
+    QCOMPARE(StatusPart(f, 1), QString("0006/0006"));
+    QCOMPARE(seen, QStringList({"0000", "0001", "0002", "0003", "0004", "0005", "0006"}));
+    // The machine really read it: the data stands at its load address.
+    RunUntil(f, [] { return false; }, 50);
+    QCOMPARE(Bytes(f.m().memory.ram.begin() + 0x5000, f.m().memory.ram.begin() + 0x5000 + payload.size()), payload);
+    // Reading changes neither the name nor the list.
+    QCOMPARE(r.FileName(), QString("long.k7"));
+    QCOMPARE(r.Lines(851).size(), 1);
+  }
+
+  void CounterShowsWholeBlocks_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("just short of a block") << 511 << "0000";
+    QTest::newRow("one block") << 512 << "0001";
+    QTest::newRow("1,000 bytes") << 1000 << "0001";
+    QTest::newRow("1,024 bytes") << 1024 << "0002";
+  }
+  void CounterShowsWholeBlocks() {
+    QFETCH(int, position);
+    QFETCH(QString, counter);
+    Fixture f;
+    f.directory.WriteFile("t.k7", Bytes(2000, 0));
+    Recorder r(f);
+    r.Load("t.k7");
+    SetTapePosition(f.m(), position);  // as the machine's reads move it
+    QCOMPARE(r.Counter(), counter);
+  }
+
+  void PositionKeysStopAtTheTapesEnds_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("counter");
+    // The tape is 3,000 bytes: five whole blocks and a bit.
+    QTest::newRow("|< from the middle") << 1500 << 860 << 0 << "0000";
+    QTest::newRow("|< at the start") << 0 << 860 << 0 << "0000";
+    QTest::newRow(">| from the start") << 0 << 861 << 3000 << "0005";
+    QTest::newRow(">| after a read past the end") << 3001 << 861 << 3000 << "0005";
+    QTest::newRow(">> one block before the end") << 2488 << 864 << 3000 << "0005";
+    QTest::newRow(">> at the end stays there") << 3000 << 864 << 3000 << "0005";
+    QTest::newRow(">> after a read past the end") << 3001 << 864 << 3000 << "0005";
+    QTest::newRow(">> in the middle") << 1000 << 864 << 1512 << "0002";
+    QTest::newRow("<< from 100") << 100 << 863 << 0 << "0000";
+    QTest::newRow("<< at the start stays there") << 0 << 863 << 0 << "0000";
+    QTest::newRow("<< in the middle") << 1524 << 863 << 1012 << "0001";
+  }
+  void PositionKeysStopAtTheTapesEnds() {
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, position);
+    QFETCH(QString, counter);
+    Fixture f;
+    f.directory.WriteFile("t.k7", Bytes(3000, 0x55));
+    Recorder r(f);
+    r.Load("t.k7");
+    f.m().tape.position = start;
+    r.Click(key);
+    QCOMPARE(f.m().tape.position, position);
+    QCOMPARE(r.Counter(), counter);
+    QCOMPARE(StatusPart(f, 1), counter + "/0005");
+  }
+
+  void PositionKeysWithoutATapeUnitWarn_data() {
+    QTest::addColumn<int>("key");
+    for (int key : {860, 861, 863, 864}) QTest::newRow(qPrintable(QString::number(key))) << key;
+  }
+  void PositionKeysWithoutATapeUnitWarn() {
+    QFETCH(int, key);
+    Fixture f;
+    f.m().tape.present = false;  // as a snapshot of a machine without one leaves it
+    Recorder r(f);
+    QCOMPARE(r.Counter(), QString());
+    r.Click(key);
+    QCoreApplication::processEvents();
+    QVERIFY2(f.LastText().startsWith(Row(41)), qPrintable(f.LastText()));
+    QCOMPARE(r.Counter(), QString());
+  }
+
+  void FileListShowsTheNameBlocks_data() {
+    QTest::addColumn<QByteArray>("tape");
+    QTest::addColumn<QStringList>("lines");
+    const Bytes game = NameBlock("GAME", 2, 0x4a10, 0xc000, 1);  // one leader byte: the block starts at its 0x55
+    QTest::newRow("32 bytes hold no file") << Q(Bytes(game.begin(), game.begin() + 32)) << QStringList();
+    QTest::newRow("33 bytes hold one") << Q(Bytes(game.begin(), game.begin() + 33))
+                                       << QStringList({"0000 : GAME    \t02 00 00 4a10 c000"});
+    // Counted in 500 bytes: the line reads 0002 where the counter would read 0001.
+    QTest::newRow("a name block at 1,000") << Q(Bytes(1000, 0) + game + Bytes(12, 0))
+                                           << QStringList({"0002 : GAME    \t02 00 00 4a10 c000"});
+    QTest::newRow("a name ending at a 0 byte")
+        << Q(NameBlock(std::string("AB\0CD", 5), 0, 0, 0x3400, 1) + Bytes(20, 0))
+        << QStringList({"0000 : AB\t00 00 00 0000 3400"});
+    QTest::newRow("two files") << Q(MachineCodeFile("ONE", 0x5000, 1) + MachineCodeFile("TWO", 0x6000, 1))
+                               << QStringList({"0000 : ONE     \t02 00 00 5000 5000",
+                                               "0000 : TWO     \t02 00 00 6000 6000"});
+  }
+  void FileListShowsTheNameBlocks() {
+    QFETCH(QByteArray, tape);
+    QFETCH(QStringList, lines);
+    Fixture f;
+    f.directory.WriteFile("t.k7", B(tape));
+    Recorder r(f);
+    r.Load("t.k7");
+    QCOMPARE(r.Lines(851), lines);
+  }
+
+  void TheCounterAndTheListCountDifferently() {
+    Fixture f;
+    f.directory.WriteFile("t.k7", Bytes(1000, 0) + NameBlock("GAME", 2, 0, 0, 1) + Bytes(12, 0));
+    Recorder r(f);
+    r.Load("t.k7");
+    r.Click(864);
+    r.Click(864);
+    r.Click(863);
+    QCOMPARE(f.m().tape.position, 512);
+    SetTapePosition(f.m(), 1000);
+    QCOMPARE(r.Counter(), QString("0001"));
+    QVERIFY(r.Lines(851).value(0).startsWith("0002 : GAME"));
+  }
+
+  void RecordKeyIsTheWritePermission_data() {
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("pressed") << 1 << true << "(W) blank.k7";
+    QTest::newRow("pressed and released") << 2 << false << "(R) blank.k7";
+  }
+  void RecordKeyIsTheWritePermission() {
+    QFETCH(int, presses);
+    QFETCH(bool, writable);
+    QFETCH(QString, status);
+    Fixture f;
+    f.directory.WriteFile("blank.k7", Bytes(100, 0x55));
+    Recorder r(f);
+    r.Load("blank.k7");
+    QVERIFY(f.m().tape.writeProtect);
+    QVERIFY(!r.RecordKeyDown());
+    for (int i = 0; i < presses; ++i) r.Click(852);
+    QCOMPARE(r.RecordKeyDown(), writable);
+    QCOMPARE(f.m().tape.writeProtect, !writable);
+    QCOMPARE(StatusPart(f, 2), status);
+
+    // The machine saves memory to the tape.
+    f.boxes->shown.clear();
+    Type(f, "S DATA 5000 5400\r");
+    RunUntil(f, [] { return false; }, 200);
+    QCoreApplication::processEvents();
+    if (writable) {
+      QVERIFY(f.m().tape.length > 1024);
+      QVERIFY(f.boxes->shown.empty());
+      QCOMPARE(r.Counter(), QString::asprintf("%04d", f.m().tape.position / 512));
+      QVERIFY(r.Counter() != "0000");
+    } else {
+      QCOMPARE(f.m().tape.length, 100);
+      QVERIFY2(f.LastText().startsWith(Row(42)), qPrintable(f.LastText()));
+      QCOMPARE(f.directory.ReadFile("blank.k7"), Bytes(100, 0x55));
+    }
+  }
+
+  void RecordKeyFollowsTheTape() {
+    Fixture f;
+    f.directory.WriteFile("t.k7", Bytes(100, 0x55));
+    f.m().tape.writeProtect = false;
+    f.boxes->choices.push_back(f.P("t.k7"));
+    f.window->RunCommand(kLoadTape);
+    Recorder r(f);
+    QVERIFY(r.RecordKeyDown());  // opened on a writable tape
+    f.m().tape.writeProtect = true;  // as the settings dialog changes it
+    f.window->ShowRecordKey();
+    QVERIFY(!r.RecordKeyDown());
+  }
+
+  void LoadKeyAsksForTheFile_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("a cassette image") << "game.k7" << true << "game.k7" << "0000 : GAME    \t02 00 00 5000 5000";
+    QTest::newRow("a listing") << "prog.txt" << true << "prog.k7" << "0000 : PROG TX \t00 00 00 0000 0000";
+    QTest::newRow("a new name") << "new.k7" << true << "new.k7" << QString();
+    QTest::newRow("cancelled") << QString() << false << QString() << QString();
+  }
+  void LoadKeyAsksForTheFile() {
+    QFETCH(QString, choice);
+    QFETCH(bool, loaded);
+    QFETCH(QString, fileName);
+    QFETCH(QString, firstLine);
+    Fixture f;
+    f.directory.WriteFile("game.k7", MachineCodeFile("GAME", 0x5000, 1));
+    f.directory.WriteText("prog.txt", "10 PRINT 1\n");
+    f.directory.WriteFile("old.k7", MachineCodeFile("OLD", 0x5000, 1));
+    Recorder r(f);
+    r.Load("old.k7");
+    r.Click(852);
+    r.Click(864);
+
+    if (choice.isEmpty()) {
+      f.boxes->choices.push_back(std::nullopt);
+      r.Click(880);
+    } else {
+      r.Load(choice.toStdString());
+    }
+    QCOMPARE(f.boxes->requests.back().kind, FileKind::kTape);
+    QCOMPARE(f.m().tape.loaded, loaded);
+    QCOMPARE(r.FileName(), fileName);
+    QCOMPARE(r.Lines(851).value(0), firstLine);
+    QCOMPARE(r.Counter(), QString("0000"));
+    // Taking the old tape out closed its record key.
+    QVERIFY(!r.RecordKeyDown());
+    QCOMPARE(f.window->Action(kUnloadTape)->isEnabled(), loaded);
+    QCOMPARE(StatusPart(f, 2), loaded ? "(R) " + fileName : QString());
+  }
+
+  void UnloadEmptiesTheRecorder_data() {
+    QTest::addColumn<bool>("fromTheMenu");
+    QTest::newRow("unload key") << false;
+    QTest::newRow("menu command") << true;
+  }
+  void UnloadEmptiesTheRecorder() {
+    QFETCH(bool, fromTheMenu);
+    Fixture f;
+    f.directory.WriteFile("game.k7", MachineCodeFile("GAME", 0x5000, 3));
+    Recorder r(f);
+    r.Load("game.k7");
+    r.Click(852);
+    r.Click(861);
+    QCOMPARE(r.Counter(), QString("0001"));
+    if (fromTheMenu)
+      f.window->RunCommand(kUnloadTape);
+    else
+      r.Click(881);
+    QVERIFY(!f.m().tape.loaded);
+    QCOMPARE(r.Counter(), QString("0000"));
+    QCOMPARE(r.FileName(), QString());
+    QCOMPARE(r.Lines(851), QStringList());
+    QVERIFY(!r.RecordKeyDown());
+    QCOMPARE(StatusPart(f, 1), QString());
+    QCOMPARE(StatusPart(f, 2), QString());
+    QVERIFY(!f.window->Action(kUnloadTape)->isEnabled());
+  }
+
+  void OpensOnTheTapeInTheUnit() {
+    Fixture f;
+    f.directory.WriteFile("game.k7", MachineCodeFile("GAME", 0x5000, 3));
+    f.window->OpenFiles({f.P("game.k7")});
+    SetTapePosition(f.m(), 600);
+    Recorder r(f);
+    QCOMPARE(r.Counter(), QString("0001"));
+    QCOMPARE(r.FileName(), QString("game.k7"));
+    QCOMPARE(r.Lines(851).size(), 1);
+  }
+
+  void TextsFollowTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("French") << int(kFrench);
+    QTest::newRow("English") << int(kEnglish);
+  }
+  void TextsFollowTheLanguage() {
+    QFETCH(int, language);
+    Fixture f;
+    const int other = language == kFrench ? kEnglish : kFrench;
+    f.m().settings.language = other;
+    Recorder r(f);
+    QCOMPARE(r.dialog->windowTitle(), Row(140, other));
+    f.m().settings.language = language;
+    f.window->ApplyLanguage();
+    QCOMPARE(r.dialog->windowTitle(), Row(140, language));
+    QCOMPARE(r.Button(880)->text(), Row(142, language));
+    QCOMPARE(r.Button(881)->text(), Row(143, language));
+    const QStringList marks = {r.Button(860)->text(), r.Button(861)->text(), r.Button(863)->text(),
+                               r.Button(864)->text()};
+    QCOMPARE(marks, QStringList({"|<", ">|", "<<", ">>"}));
+    // The boxes without a label of their own still have a name.
+    for (int id : {853, 850, 851, 852}) {
+      QWidget* control = r.dialog->findChild<QWidget*>(QString::number(id));
+      QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(QString::number(id)));
+    }
+    QCOMPARE(r.List(851)->accessibleName(), language == kFrench ? "Fichiers de la cassette" : "Files on the tape");
+  }
+
+  void ControlsSitOnTheirPartsOfThePicture_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QRectF>("part");
+    for (int id : {853, 860, 861}) QTest::newRow(qPrintable(QString::number(id))) << id << CassetteCounterWindow();
+    for (int id : {850, 851}) QTest::newRow(qPrintable(QString::number(id))) << id << CassetteWindow();
+    for (int id : {880, 881}) QTest::newRow(qPrintable(QString::number(id))) << id << CassetteDoor();
+    QTest::newRow("852 on the first key") << 852 << CassetteKey(0);
+    QTest::newRow("863 on the third key") << 863 << CassetteKey(2);
+    QTest::newRow("864 on the fourth key") << 864 << CassetteKey(3);
+  }
+  void ControlsSitOnTheirPartsOfThePicture() {
+    QFETCH(int, id);
+    QFETCH(QRectF, part);
+    Fixture f;
+    Recorder r(f);
+    const QWidget* control = r.dialog->findChild<QWidget*>(QString::number(id));
+    // The picture covers the whole dialog, so its grid scales with it.
+    const double sx = CassetteGridSize().width() / r.dialog->width();
+    const double sy = CassetteGridSize().height() / r.dialog->height();
+    const QRect g = control->geometry();
+    const QRectF onGrid(g.x() * sx, g.y() * sy, g.width() * sx, g.height() * sy);
+    QVERIFY2(part.adjusted(-0.5, -0.5, 0.5, 0.5).contains(onGrid),
+             qPrintable(QString("%1,%2 %3x%4").arg(onGrid.x()).arg(onGrid.y()).arg(onGrid.width()).arg(onGrid.height())));
+    QVERIFY(control->isVisible());
+  }
+
+  void ThePictureFillsTheWindow() {
+    QCOMPARE(DrawCassettePicture().size(), QSize(300, 450));
+    // Drawn at another size it is the same picture, stretched.
+    const QImage large = DrawCassettePicture(QSize(600, 900));
+    const QImage natural = DrawCassettePicture();
+    const QPointF key = CassetteKey(0).center();
+    const QPoint atNatural(int(key.x() * 1.5), int(key.y() * 450 / 271) + 8);
+    const QColor a = natural.pixelColor(atNatural);
+    const QColor b = large.pixelColor(atNatural * 2);
+    QVERIFY(a.red() > 2 * a.blue());  // the record key is red
+    QVERIFY(qAbs(a.red() - b.red()) < 24 && qAbs(a.blue() - b.blue()) < 24);
+  }
+
+  void EscapeClosesTheRecorder() {
+    Fixture f;
+    Recorder r(f);
+    QPointer<QDialog> dialog = r.dialog;
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!f.window->tapeUnit());
+    // The tape moving with the recorder closed reaches nobody.
+    f.directory.WriteFile("t.k7", Bytes(2000, 0));
+    f.window->OpenFiles({f.P("t.k7")});
+    SetTapePosition(f.m(), 1024);
+    QCOMPARE(StatusPart(f, 1), QString("0002/0003"));
+  }
+};
+
+QTEST_MAIN(TapeUnitTest)
+#include "tape_unit_test.moc"
