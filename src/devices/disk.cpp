@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "core/host_file.h"
 #include "core/machine.h"
+#include "core/warnings.h"
 #include "devices/media_file.h"
 
 namespace korvane {
@@ -99,6 +101,36 @@ std::string DiskPath(const DiskDrive& disk) { return disk.directory + disk.fileN
 // Right after a flush: the changes are still only in memory.
 bool WriteBackFailed(const DiskDrive& disk) { return disk.modified && !disk.fileName.empty(); }
 
+// Size of the disk's file, or nothing when it cannot be told.
+std::optional<uintmax_t> DiskFileSize(const DiskDrive& disk) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(DiskPath(disk), error);
+  if (error) return std::nullopt;
+  return size;
+}
+
+// Writing the image back over a larger file would cut it, and the data past
+// the image's end would be lost: such a disk is never written to. Asked of
+// the file itself, so the answer holds whatever a snapshot or the settings
+// did to the flags since it was loaded.
+bool FileLargerThanImage(const DiskDrive& disk) {
+  const std::optional<uintmax_t> size = DiskFileSize(disk);
+  return size && *size > static_cast<uintmax_t>(kDiskImageSize);
+}
+
+bool WritesRefused(const DiskDrive& disk) { return disk.writeProtect || FileLargerThanImage(disk); }
+
+// An empty file is a new blank disk (choosing a new name makes one) and
+// needs no word; any other size is named.
+void WarnAboutOtherSize(Machine& m, DiskDrive& disk) {
+  const std::optional<uintmax_t> size = DiskFileSize(disk);
+  if (!size || *size == 0 || *size == static_cast<uintmax_t>(kDiskImageSize)) return;
+  const bool larger = *size > static_cast<uintmax_t>(kDiskImageSize);
+  if (larger) disk.writeProtect = true;
+  PostWarningAbout(m, larger ? kMessageDiskTooLarge : kMessageDiskTooSmall, DiskPath(disk),
+                   static_cast<int64_t>(*size));
+}
+
 }  // namespace
 
 void DiskSectorTrap(Machine& m, uint16_t resume) {
@@ -115,7 +147,7 @@ void DiskSectorTrap(Machine& m, uint16_t resume) {
   if (command > kFormatTrack) return;
   if (RefusedWhenProtected(command)) {
     WriteMemory(m, kStatus, kStatusProtected);
-    if (disk.writeProtect) return;
+    if (WritesRefused(disk)) return;
   }
 
   switch (command) {
@@ -150,7 +182,7 @@ void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume) {
   uint8_t error = 0;
   if (!HasDisk(m, source) || !HasDisk(m, destination))
     error = kCopyIoError;
-  else if (m.disks[destination].writeProtect)
+  else if (WritesRefused(m.disks[destination]))
     error = kCopyWriteProtectError;
   if (error != 0) {
     m.cpu.b = error;
@@ -204,10 +236,12 @@ bool LoadDisk(Machine& m, int drive, bool interactive) {
   }
   m.host->RefreshMenuState();
   m.host->RefreshStatusBar();
-  // A short file leaves the rest of the disk blank.
+  // A short file leaves the rest of the disk blank; it is written back
+  // whole, and only if the machine writes to it.
   disk.image.assign(kDiskImageSize, 0x00);
   std::copy(bytes->begin(), bytes->end(), disk.image.begin());
   disk.modified = false;
+  WarnAboutOtherSize(m, disk);
   return true;
 }
 
@@ -225,6 +259,11 @@ void UnloadDisk(Machine& m, int drive) {
 void FlushDisk(Machine& m, int drive) {
   DiskDrive& disk = m.disks[drive];
   if (disk.fileName.empty() || !disk.modified) return;
+  if (FileLargerThanImage(disk)) {
+    // Only a restored snapshot can have changed it: the machine cannot.
+    disk.modified = false;
+    return;
+  }
   if (WriteHostFile(DiskPath(disk), disk.image) == WriteOutcome::kWritten)
     disk.modified = false;
   else

@@ -25,6 +25,10 @@ struct DiskDrive {
 void DiskSectorTrap(Machine& m, uint16_t resume);
 void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume);
 
+// A file of another size than an image is loaded with a warning naming it
+// and its size (an empty file, a new blank disk, without): a shorter one
+// is padded with zeros in memory, a longer one is loaded write-protected
+// and never written back, since that would cut it.
 bool LoadDisk(Machine& m, int drive, bool interactive);
 void UnloadDisk(Machine& m, int drive);
 void FlushDisk(Machine& m, int drive);

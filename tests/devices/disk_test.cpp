@@ -1,6 +1,9 @@
 #include "devices/disk.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include "core/warnings.h"
 
 #include "device_fixture.h"
 
@@ -227,6 +230,53 @@ TEST_F(DiskTest, LongerFilesLoadOnlyTheImage) {
   ASSERT_TRUE(LoadDisk(m, 1, false));
   EXPECT_EQ(m.disks[1].image.size(), static_cast<size_t>(kDiskImageSize));
   EXPECT_EQ(m.disks[1].image.back(), 0x33);
+}
+
+// Every size but the image's own is named with the file; a larger file is
+// never written to, even once its protection is lifted, since writing the
+// image back would cut it.
+TEST_F(DiskTest, FilesOfAnotherSizeAreNamedAndLargerOnesKeptWhole) {
+  struct Case {
+    size_t size;
+    int warning;  // 0: none
+    bool writable;
+    size_t sizeAfterAWrite;
+  };
+  const Case cases[] = {
+      {0, 0, true, kDiskImageSize},  // a new blank disk
+      {3, kMessageDiskTooSmall, true, kDiskImageSize},
+      {kDiskImageSize / 2, kMessageDiskTooSmall, true, kDiskImageSize},
+      {kDiskImageSize - 1, kMessageDiskTooSmall, true, kDiskImageSize},
+      {kDiskImageSize, 0, true, kDiskImageSize},
+      {kDiskImageSize + 1, kMessageDiskTooLarge, false, kDiskImageSize + 1},
+      {2 * kDiskImageSize, kMessageDiskTooLarge, false, 2 * kDiskImageSize},
+  };
+  DiskDrive& disk = m.disks[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteFile("d.fd", std::vector<uint8_t>(c.size, 0x33));
+    disk.fileName = "d.fd";
+    disk.writeProtect = false;
+    host.warnings.clear();
+    ASSERT_TRUE(LoadDisk(m, 0, false));
+    EXPECT_EQ(disk.image[std::min<size_t>(c.size, kDiskImageSize) - (c.size > 0)], c.size > 0 ? 0x33 : 0x00);
+    if (c.warning == 0) {
+      EXPECT_TRUE(host.warnings.empty());
+    } else {
+      EXPECT_EQ(host.warnings, std::vector<int>{c.warning});
+      EXPECT_EQ(m.warningSubjects[c.warning].name, Path("d.fd"));
+      EXPECT_EQ(m.warningSubjects[c.warning].number, static_cast<int64_t>(c.size));
+    }
+    EXPECT_EQ(disk.writeProtect, !c.writable);
+
+    disk.writeProtect = false;
+    EXPECT_EQ(Request(3, 0), c.writable);
+    EXPECT_EQ(disk.modified, c.writable);
+    disk.modified = true;  // as a snapshot may leave it
+    FlushDisk(m, 0);
+    EXPECT_EQ(ReadFile("d.fd").size(), c.sizeAfterAWrite);
+    EXPECT_FALSE(disk.modified);
+  }
 }
 
 TEST_F(DiskTest, ChoosingANewNameCreatesAnEmptyFile) {
