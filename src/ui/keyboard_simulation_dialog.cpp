@@ -53,9 +53,12 @@ struct ButtonText {
   int row;
 };
 
-const QMimeData* DesktopClipboard() {
+// Qt hands back no data, rather than an error, for a clipboard that holds
+// nothing; only an application without a clipboard cannot reach one.
+std::optional<const QMimeData*> DesktopClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+  if (!clipboard) return std::nullopt;
+  return clipboard->mimeData(QClipboard::Clipboard);
 }
 
 // The machine takes one byte per key: the clipboard's text goes as Latin-1,
@@ -209,10 +212,10 @@ void KeyboardSimulationDialog::TypeClipboard() {
   // box's own event loop below.
   StopKeyboardSimulation(m);
   QString text;
-  if (const QMimeData* data = clipboard_()) {
-    if (data->hasText()) text = data->text();  // other kinds of data type nothing, silently
-  } else {
+  if (const std::optional<const QMimeData*> data = clipboard_(); !data) {
     window_.boxes().Message(this, BoxIcon::kWarning, Text(kWarningCaptionRow), Text(kClipboardErrorRow));
+  } else if (*data && (*data)->hasText()) {
+    text = (*data)->text();  // no data, or data that is not text, types nothing, silently
   }
   // Pending even with nothing to type: the next step finds no text and the
   // machine runs on.

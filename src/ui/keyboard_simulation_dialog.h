@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -29,10 +30,11 @@ class KeyboardSimulationDialog : public QDialog {
   // Called by the main window after each typing step.
   void ShowProgress();
 
-  // Where "Simulate with the clipboard" reads from: the clipboard's data,
-  // or null when the clipboard cannot be reached. The desktop's clipboard
-  // by default; a test puts an unreachable one in its place.
-  using ClipboardSource = std::function<const QMimeData*()>;
+  // Where "Simulate with the clipboard" reads from: the clipboard's data
+  // (null when it holds nothing), or no answer at all when there is no
+  // clipboard to reach. The desktop's clipboard by default; a test puts an
+  // unreachable one in its place.
+  using ClipboardSource = std::function<std::optional<const QMimeData*>()>;
   void SetClipboardSource(ClipboardSource source) { clipboard_ = std::move(source); }
 
   // Every way out (Quit, the close box, Esc) ends here.
