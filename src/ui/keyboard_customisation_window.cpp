@@ -167,7 +167,6 @@ QGroupBox* KeyboardCustomisationWindow::BuildStick(int stick, int groupNumber) {
   for (int k = 0; k < kStickKeyCount; ++k) {
     QPushButton* button = AddKeyButton(kStickCodes[stick][k], group);
     button->setFixedHeight(height);
-    button->setMinimumWidth(40);
     cross->addWidget(button, kStickCell[k][0], kStickCell[k][1]);
   }
   return group;
@@ -222,10 +221,15 @@ void KeyboardCustomisationWindow::ApplyLanguage() {
   howTo_->setText(Text(kHowToRow));
   avoid_->setText(Text(kAvoidRow));
   keyboardGroup_->setTitle(Text(kKeyboardGroupRow));
+  // The cross of a stick is as wide as its longest word needs, no wider.
+  int stickButtonWidth = fontMetrics().horizontalAdvance(QString::fromUtf8(kFireLegend));
+  for (int row : kDirectionRows) stickButtonWidth = std::max(stickButtonWidth, fontMetrics().horizontalAdvance(Text(row)));
+  stickButtonWidth += 16;
   for (int stick = 0; stick < 2; ++stick) {
     stickGroups_[stick]->setTitle(Text(kStickGroupRows[stick]));
     for (int k = 0; k < 4; ++k) keyButtons_.at(kStickCodes[stick][k])->setText(Text(kDirectionRows[k]));
     keyButtons_.at(kStickCodes[stick][4])->setText(QString::fromUtf8(kFireLegend));
+    for (int code : kStickCodes[stick]) keyButtons_.at(code)->setFixedWidth(stickButtonWidth);
   }
   const int baseModel = window_.machine().settings.machineType & 3;
   for (const auto& [code, button] : keyButtons_)
