@@ -33,6 +33,9 @@ void RefreshCounterAtBoundary(Machine& m) {
 
 std::string TapePath(const TapeDeck& tape) { return tape.directory + tape.fileName; }
 
+// Lower case only: "PROG.TXT" stays a raw image.
+bool IsListingName(const std::string& fileName) { return fileName.ends_with(".txt"); }
+
 // Right after a flush: the recording is still only in memory.
 bool WriteBackFailed(const TapeDeck& tape) { return tape.loaded && tape.modified; }
 
@@ -122,9 +125,10 @@ bool LoadTape(Machine& m, bool interactive) {
   std::vector<uint8_t>& bytes = *file;
 
   tape.length = static_cast<int>(bytes.size());
-  // Only the file's own name decides: a folder called "x.txt" must not turn
-  // the cassette images inside it into listings.
-  if (tape.fileName.find(".txt") != std::string::npos) {
+  // Only the end of the file's own name decides: a folder called "x.txt"
+  // must not turn the cassette images inside it into listings, nor must
+  // "my.txt.k7" become one.
+  if (IsListingName(tape.fileName)) {
     ConvertListing(m, std::string(bytes.begin(), bytes.end()));  // starts a fresh image
   } else {
     tape.capacity = tape.length + kLoadHeadroom;

@@ -179,18 +179,24 @@ void ConvertListing(Machine& m, const std::string& text) {
 
   Converter converter{m};
   std::string line;
+  // After a line has filled the buffer, the rest of it up to its end is
+  // no line of its own: a digit there would start a bogus one.
+  bool skippingRemainder = false;
   for (char c : text) {
     // CR LF, LF and CR all end a line: the LF of a CR LF pair ends an empty
     // line, which has no number and gives nothing.
     if (c == '\r' || c == '\n') {
-      converter.ConvertLine(line);
+      if (!skippingRemainder) converter.ConvertLine(line);
+      skippingRemainder = false;
       line.clear();
       continue;
     }
+    if (skippingRemainder) continue;
     line.push_back(c);
     if (line.size() == kLineBufferSize) {
       converter.ConvertLine(line);
       line.clear();
+      skippingRemainder = true;
     }
   }
   // Text after the last line end is not part of the program.

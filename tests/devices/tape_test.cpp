@@ -230,7 +230,8 @@ TEST_F(TapeTest, OnlyALowerCaseTxtNameIsAListing) {
   std::filesystem::create_directory(Path("notes.txt"));
   struct Case {
     std::string directory, fileName;
-  } cases[] = {{Path(""), "PROG.TXT"}, {Path("notes.txt/"), "prog.k7"}};
+  } cases[] = {{Path(""), "PROG.TXT"}, {Path("notes.txt/"), "prog.k7"}, {Path(""), "my.txt.k7"},
+               {Path(""), "prog.txt~"}, {Path(""), "prog.Txt"}, {Path(""), "txt"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileName);
     WriteFile(c.directory.substr(Path("").size()) + c.fileName, bytes);
@@ -247,6 +248,9 @@ TEST_F(TapeTest, OnlyALowerCaseTxtNameIsAListing) {
   LoadStored(bytes, "prog.txt");
   EXPECT_EQ(m.tape.fileName, "prog.k7");
   EXPECT_FALSE(m.tape.modified);
+  LoadStored(bytes, "old.txt.txt");  // the last extension decides
+  EXPECT_GT(m.tape.length, 8);
+  LoadStored(bytes, "prog.txt");
   EXPECT_GT(m.tape.length, 0);
   FlushTape(m);
   EXPECT_FALSE(Exists("prog.k7"));

@@ -204,6 +204,33 @@ TEST_F(ListingTest, AFullBufferEndsALine) {
   EXPECT_EQ(lines[0].data[55], 'B');
 }
 
+// A line cut by the full buffer ends there: what follows up to its line end
+// never becomes a line, even when it starts with a number.
+TEST_F(ListingTest, TheRemainderOfAnOverlongLineIsSkipped) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<int> lineNumbers;
+    std::vector<int> warnings;
+  };
+  const std::string longA = "10 " + std::string(252, 'A');  // 255 characters, too long a record
+  std::string fiftyPrints;  // 250 characters, 50 token bytes
+  for (int i = 0; i < 50; ++i) fiftyPrints += "PRINT";
+  const Case cases[] = {
+      {"skipped, then a number", longA + "20 PRINT\r30 END\r", {30}, {29}},
+      {"skipped, remainder over several bytes", longA + "99999 REM\n40 END\n", {40}, {29}},
+      {"kept, then a number", "10 " + fiftyPrints + "AB" + "20 X\r30 END\r", {10, 30}, {}},
+      {"exactly full, then the line end", longA + "\r\n50 END\r\n", {50}, {29}},
+  };
+  for (const Case& c : cases) {
+    host.warnings.clear();
+    std::vector<int> numbers;
+    for (const Block& line : Lines(c.text)) numbers.push_back(line.data[2] << 8 | line.data[3]);
+    EXPECT_EQ(numbers, c.lineNumbers) << c.what;
+    EXPECT_EQ(host.warnings, c.warnings) << c.what;
+  }
+}
+
 TEST_F(ListingTest, LineTooLongForABlockIsSkippedWithAWarning) {
   std::string fits = "10 " + std::string(250, 'A') + "\r";  // record of exactly 255 bytes
   std::string tooLong = "20 " + std::string(251, 'A') + "\r";
