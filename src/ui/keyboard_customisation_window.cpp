@@ -61,6 +61,12 @@ constexpr int kRowIndent[] = {1, 0, 0, 0, 6};
 
 void Number(QObject* object, int number) { object->setObjectName(QString::number(number)); }
 
+// Alt, F10 and keys held with Alt belong to the desktop and the menus; the
+// main window never hands them to the machine, so they are not offered here.
+bool IsSystemKey(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 || (event->modifiers() & Qt::AltModifier);
+}
+
 }  // namespace
 
 KeyboardCustomisationWindow::KeyboardCustomisationWindow(MainWindow& window, QWidget* parent)
@@ -291,6 +297,9 @@ void KeyboardCustomisationWindow::RefreshFields() {
 }
 
 bool KeyboardCustomisationWindow::event(QEvent* event) {
+  const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress ||
+                     event->type() == QEvent::KeyRelease;
+  if (isKey && IsSystemKey(static_cast<QKeyEvent*>(event))) return QDialog::event(event);
   switch (event->type()) {
     case QEvent::ShortcutOverride:
       // Claimed, so that no shortcut or default button takes the key first.

@@ -240,6 +240,29 @@ class KeyboardCustomisationTest : public QObject {
     }
   }
 
+  // The keys the main window keeps from the machine are not assigned.
+  void SystemKeysAreNotAssigned() {
+    struct Case {
+      const char* name;
+      int input;
+      int qtKey;
+      Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"Alt", KEY_LEFTALT, Qt::Key_Alt, Qt::NoModifier},
+        {"F10", KEY_F10, Qt::Key_F10, Qt::NoModifier},
+        {"F2 with Alt", KEY_F2, Qt::Key_F2, Qt::AltModifier},
+    };
+    for (const Case& c : cases) {
+      Fixture f;
+      Window w(f);
+      w.Click(kCodeE);
+      QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, c.input + kNativeOffset, 0, 0);
+      QCoreApplication::sendEvent(w.dialog, &press);
+      QVERIFY2(f.m().keyMap == DefaultKeyMap(), c.name);
+      QVERIFY2(w.Fields()[1] == "012", c.name);
+    }
+  }
+
   void RightShiftStillDrivesTheMachineShift() {
     Fixture f;
     Window w(f);
