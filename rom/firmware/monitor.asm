@@ -167,13 +167,16 @@ banner	ldx #msgtitle
 	ldx #msgmodel
 	if EF9345
 	; The Alice 90 is the one with RAM up to 0xAFFF; an Alice 32 stops at
-	; 0x8FFF even with its extension.
+	; 0x8FFF even with its extension. With disks both have RAM up to
+	; 0xBEFF, and the name says both.
+	if DISK = 0
 	pshx
 	ldx #$A010
 	jsr isram
 	pulx
 	bne .named
 	ldx #msgmodel90
+	endc
 	endc
 .named	jsr puts
 	ldaa #' '
@@ -353,15 +356,19 @@ putch	pshb
 	pulb
 	rts
 
+; Keeps A: putch calls it with the character still to be drawn when a
+; line wraps.
 	code
-linefeed clr CURCOL
+linefeed psha
+	clr CURCOL
 	inc CURROW
 	ldaa CURROW
 	cmpa #ROWS
 	bcs .done
 	dec CURROW
 	jsr scroll
-.done	rts
+.done	pula
+	rts
 
 ; Starts a new line unless the cursor already is at the start of one.
 	code
@@ -982,8 +989,12 @@ msgmodel asc "MC-10\0"
 msgmodel asc "ALICE 4K\0"
 	endc
 	if MODEL = 2
+	if DISK
+msgmodel asc "ALICE 32/90\0"
+	else
 msgmodel asc "ALICE 32\0"
 msgmodel90 asc "ALICE 90\0"
+	endc
 	endc
 msgram	asc "K RAM\0"
 msgdrives asc " 2 DRIVES\0"

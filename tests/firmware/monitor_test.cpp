@@ -1,5 +1,6 @@
 // The monitor's banner on every configuration, its line input and the
 // commands that need no medium.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ const BannerCase kBanners[] = {
     {6, false, "ALICE 32 24K RAM"},
     {8, false, "MC-10 40K RAM 2 DRIVES"},
     {9, false, "ALICE 4K 40K RAM 2 DRIVES"},
-    {10, false, "ALICE 90 40K RAM 2 DRIVES"},
-    {11, false, "ALICE 90 40K RAM 2 DRIVES"},
+    // With disks both have RAM up to 0xBEFF: nothing tells them apart.
+    {10, false, "ALICE 32/90 40K RAM 2 DRIVES"},
+    {11, false, "ALICE 32/90 40K RAM 2 DRIVES"},
 };
 
 // Ten million cycles at the prompt, with the periodic interrupt and the
@@ -122,6 +124,29 @@ TEST_F(FirmwareTest, ThePrinterGetsTheTextAndALineEnd) {
   ClosePrinter(*m);
   const std::vector<uint8_t> printed = ReadFile("korvane-printer.txt");
   EXPECT_EQ(std::string(printed.begin(), printed.end()), "OLD\rHELLO, WORLD\n");
+}
+
+// A line longer than the screen goes on at the start of the next row, its
+// first character included; the printer gets it whole.
+TEST_F(FirmwareTest, ALongLineWrapsOntoTheNextRow) {
+  const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJ";
+  const std::string echoed = ">P " + text;
+  for (int type : {1, 2}) {
+    SCOPED_TRACE(type);
+    Boot(type);
+    const size_t columns = m->memory.ef9345Video ? 40 : 32;
+    StartTypingText(*m, "P " + text + "\r");
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+    ASSERT_TRUE(RunUntilPrompt());
+    const Text lines = ScreenLines();
+    const auto first = std::find(lines.begin(), lines.end(), echoed.substr(0, columns));
+    ASSERT_NE(first, lines.end());
+    ASSERT_LT(first + 1, lines.end());
+    EXPECT_EQ(first[1], echoed.substr(columns));
+    ClosePrinter(*m);
+    EXPECT_EQ(ReadText("korvane-printer.txt"), text + "\n");
+    std::filesystem::remove(Path("korvane-printer.txt"));
+  }
 }
 
 TEST_F(FirmwareTest, ToneTogglesTheSoundBit) {
