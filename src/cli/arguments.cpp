@@ -49,6 +49,16 @@ int ParseMachineType(const std::string& text) {
   return type;
 }
 
+// Every bad value gets the same message, naming the range.
+int ParseInRange(const std::string& option, const std::string& text, int low, int high) {
+  uint64_t value = 0;
+  if (!ParseDigits(text, 10, static_cast<uint64_t>(high), value) || value < static_cast<uint64_t>(low)) {
+    throw UsageError{option + " must be " + std::to_string(low) + ".." + std::to_string(high) + ", not '" + text +
+                     "'"};
+  }
+  return static_cast<int>(value);
+}
+
 int ParseLanguage(const std::string& text) {
   if (text == "fr") return 0;
   if (text == "en") return 1;
@@ -121,6 +131,10 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       options.printScreen = true;
     } else if (option == "--save-snapshot") {
       options.saveSnapshot = reader.Value(option);
+    } else if (option == "--audio") {
+      options.audio = reader.Value(option);
+    } else if (option == "--volume") {
+      options.volume = ParseInRange(option, reader.Value(option), 0, 9);
     } else if (option == "--stats") {
       options.stats = true;
     } else {

@@ -35,6 +35,8 @@ struct RunOptions {
   std::string loadSnapshot;
   std::vector<RunAction> actions;  // in command-line order
   std::string dumpRam, screenshot, saveSnapshot;
+  std::string audio;  // WAV file of the run's sound
+  int volume = 4;     // 0..9, as in the settings
   bool printScreen = false;
   bool stats = false;
 };

@@ -16,7 +16,7 @@ constexpr const char* kUsage =
     "                  [--tape FILE] [--disk0 FILE] [--disk1 FILE] [--tape-writable] [--disk-writable]\n"
     "                  [--load-snapshot FILE] [--cycles N | --frames N | --type TEXT | --type-file FILE]...\n"
     "                  [--dump-ram FILE] [--screenshot FILE.bmp] [--print-screen] [--save-snapshot FILE]\n"
-    "                  [--stats]\n"
+    "                  [--audio FILE.wav] [--volume 0..9] [--stats]\n"
     "  korvane-cli disasm FILE --org ADDR [--count N]\n"
     "  korvane-cli listing IN.txt OUT.k7\n"
     "  korvane-cli tape-files FILE.k7\n"

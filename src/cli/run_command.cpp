@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "core/machine.h"
 #include "files/snapshot.h"
+#include "files/wav_file.h"
 #include "video/screen_text.h"
 #include "video/screenshot.h"
 
@@ -29,10 +30,18 @@ uint64_t CyclesPerPresentedFrame(const Machine& m) {
   return uint64_t{31 * 800} * static_cast<uint64_t>(m.settings.frequencyKhz / 1000 + 1);
 }
 
+// The sound of the run, one sample per sample period as the desktop's
+// audio output takes it, when --audio asks for it.
+struct SoundRecording {
+  bool wanted = false;
+  int volume = 4;
+  std::vector<uint8_t> samples;
+};
+
 // One audio sample's worth at a time, as the desktop's audio driver does.
 // A call that ends on an undefined opcode may run no cycle at all; it still
 // counts as one sample of time so the loop always ends.
-void RunUntil(Machine& m, uint64_t cycleLimit, uint64_t frameTarget) {
+void RunUntil(Machine& m, SoundRecording& sound, uint64_t cycleLimit, uint64_t frameTarget) {
   const int step = std::max(1, CyclesPerSample(m));
   uint64_t elapsed = 0;
   const uint64_t startFrames = m.scheduler.framesPresented;
@@ -40,12 +49,14 @@ void RunUntil(Machine& m, uint64_t cycleLimit, uint64_t frameTarget) {
     const uint64_t before = m.scheduler.totalCycles;
     RunCycles(m, step);
     elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
+    // The sample takes the level at the end of its period.
+    if (sound.wanted) sound.samples.push_back(SampleValue(m.memory.soundLevel, sound.volume));
   }
 }
 
-void RunFrames(Machine& m, uint64_t frames) {
+void RunFrames(Machine& m, SoundRecording& sound, uint64_t frames) {
   const uint64_t perFrame = CyclesPerPresentedFrame(m);
-  RunUntil(m, (frames + 1) * perFrame * 2, frames);
+  RunUntil(m, sound, (frames + 1) * perFrame * 2, frames);
 }
 
 // The desktop's timer calls TypeNextChunk until the text is used up. Every
@@ -59,13 +70,15 @@ void TypeUntilIdle(Machine& m, size_t length) {
   if (m.keyboardSimulation.state != SimulationState::kIdle) StopKeyboardSimulation(m);
 }
 
-bool PerformAction(Machine& m, const RunAction& action) {
+// Typing runs no emulated time of the scheduler, so it adds no sound, as on
+// the desktop, where the audio output pauses while a text is typed.
+bool PerformAction(Machine& m, SoundRecording& sound, const RunAction& action) {
   switch (action.kind) {
     case RunAction::Kind::kCycles:
-      RunUntil(m, action.count, UINT64_MAX);
+      RunUntil(m, sound, action.count, UINT64_MAX);
       return true;
     case RunAction::Kind::kFrames:
-      RunFrames(m, action.count);
+      RunFrames(m, sound, action.count);
       return true;
     case RunAction::Kind::kType:
       StartTypingText(m, action.text);
@@ -143,8 +156,12 @@ void PrintStats(const Machine& m, double seconds) {
   if (seconds > 0) std::printf("speed: %.1fx real time\n", emulatedSeconds / seconds);
 }
 
-bool WriteOutputs(Machine& m, const RunOptions& options, double seconds) {
+bool WriteOutputs(Machine& m, const RunOptions& options, const SoundRecording& sound, double seconds) {
   bool ok = true;
+  if (sound.wanted) {
+    const std::vector<uint8_t> wav = WavFile(sound.samples);
+    ok &= WriteWholeFile(options.audio, wav.data(), wav.size());
+  }
   if (!options.dumpRam.empty()) {
     ok &= WriteWholeFile(options.dumpRam, m.memory.ram.data(), m.memory.ram.size());
   }
@@ -186,13 +203,14 @@ int RunMachine(const RunOptions& options) {
       ok = false;
     }
   }
+  SoundRecording sound{!options.audio.empty(), options.volume, {}};
   const auto start = std::chrono::steady_clock::now();
   for (const RunAction& action : options.actions) {
     if (!ok) break;
-    ok = PerformAction(m, action);
+    ok = PerformAction(m, sound, action);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (ok) ok = WriteOutputs(m, options, seconds);
+  if (ok) ok = WriteOutputs(m, options, sound, seconds);
 
   // Changed media reach their files as when the desktop exits.
   FlushNamedMedia(m, options);

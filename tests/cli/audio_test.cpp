@@ -1,0 +1,82 @@
+// --audio: the run's sound as a WAV file, checked on the monitor's tone.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/cli_fixture.h"
+
+namespace korvane::test {
+namespace {
+
+uint32_t Le(const std::vector<uint8_t>& bytes, size_t at, int size) {
+  uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+// The cycles of one period of the monitor's T: two halves of LDAA #, STAA
+// extended, BSR, then LDAB #84, 84 times DECB and BNE, and RTS; then DEX
+// and BNE. 300 periods make the tone.
+constexpr int kHalfPeriodCycles = 2 + 4 + 6 + 2 + 84 * (2 + 3) + 5;
+constexpr int kPeriodCycles = 2 * kHalfPeriodCycles + 3 + 3;
+constexpr int kPeriods = 300;
+
+uint64_t StatsCycles(const std::string& out) {
+  const size_t at = out.find("cycles: ");
+  return at == std::string::npos ? 0 : std::stoull(out.substr(at + 8));
+}
+
+TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
+  struct Case {
+    std::vector<std::string> volume;
+    uint8_t high;  // the sample of sound level 1
+  };
+  for (const Case& c : {Case{{}, 188}, Case{{"--volume", "9"}, 7}, Case{{"--volume", "0"}, 128}}) {
+    SCOPED_TRACE(c.high);
+    std::vector<std::string> args = {"run", "--machine", "0", "--frames", "20", "--type", "T\r", "--frames", "20",
+                                     "--audio", "tone.wav", "--stats"};
+    args.insert(args.end(), c.volume.begin(), c.volume.end());
+    const CliResult run = Run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<uint8_t> wav = ReadFile("tone.wav");
+    ASSERT_GT(wav.size(), 44u);
+
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(Le(wav, 4, 4), wav.size() - 8);
+    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(Le(wav, 16, 4), 16u);     // PCM format chunk
+    EXPECT_EQ(Le(wav, 20, 2), 1u);      // plain PCM
+    EXPECT_EQ(Le(wav, 22, 2), 1u);      // mono
+    EXPECT_EQ(Le(wav, 24, 4), 22050u);  // samples a second
+    EXPECT_EQ(Le(wav, 28, 4), 22050u);  // bytes a second
+    EXPECT_EQ(Le(wav, 32, 2), 1u);      // bytes a sample
+    EXPECT_EQ(Le(wav, 34, 2), 8u);      // bits a sample
+    EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
+    const std::vector<uint8_t> samples(wav.begin() + 44, wav.end());
+    ASSERT_EQ(Le(wav, 40, 4), samples.size());
+
+    // Every sample is one of the two levels; at volume 0 both are silence.
+    size_t rises = 0, firstRise = 0, lastRise = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      ASSERT_TRUE(samples[i] == 128 || samples[i] == c.high) << i << ": " << int{samples[i]};
+      if (i > 0 && samples[i] == c.high && samples[i - 1] == 128 && c.high != 128) {
+        if (rises++ == 0) firstRise = i;
+        lastRise = i;
+      }
+    }
+    if (c.high == 128) continue;
+
+    // 40 frames of 83,200 cycles, each sample a little over 40 cycles (a
+    // call ends after the instruction that crosses its budget).
+    const double cyclesPerSample = static_cast<double>(StatsCycles(run.out)) / static_cast<double>(samples.size());
+    EXPECT_GE(cyclesPerSample, 40.0);
+    EXPECT_LT(cyclesPerSample, 44.0);
+    EXPECT_EQ(rises, static_cast<size_t>(kPeriods));
+    const double period = static_cast<double>(lastRise - firstRise) / (kPeriods - 1);
+    EXPECT_NEAR(period, kPeriodCycles / cyclesPerSample, 0.5);
+    EXPECT_EQ(samples.back(), 128) << "the tone ends with the sound off";
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
