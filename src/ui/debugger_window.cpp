@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <fstream>
 #include <iterator>
@@ -107,16 +107,6 @@ constexpr int kCaptionRow = 150;
 constexpr int kConfirmationCaptionRow = 12;
 constexpr int kCopyQuestionRow = 26;
 
-// The lists' fixed-pitch font: Courier New where it exists, the system's
-// monospaced font otherwise.
-QFont ListFont() {
-  QFont font(QStringLiteral("Courier New"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setPixelSize(13);
-  return font;
-}
-
 QLineEdit* MakeField(QWidget* parent, const char* objectName, int characters) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(objectName);
@@ -159,9 +149,10 @@ DebuggerWindow::DebuggerWindow(MainWindow& window, QWidget* parent) : QDialog(pa
   helpLine_->setAlignment(Qt::AlignCenter);
   layout->addWidget(helpLine_);
 
-  for (DebuggerList* list : {dumpStarts_, dumpLines_, pcDisassembly_, patchDisassembly_, patchDump_, ef9345Dump_})
-    list->setFont(ListFont());
   ApplyLanguage();
+  // The whole window at once where the screen has room: Qt would open it at
+  // two thirds of the screen, cutting the 20 lines of the disassembly.
+  resize(sizeHint().boundedTo(screen()->availableGeometry().size()));
 
   // Opening: Next step, and everything shown afresh.
   runMode_ = RunMode::kNextStep;
@@ -200,8 +191,8 @@ void DebuggerWindow::BuildRegisterGroup(QVBoxLayout* layout) {
   }
   flagsField_ = MakeField(registerGroup_, "922", 12);
   flagsField_->setReadOnly(true);
-  flagsField_->setFont(ListFont());
-  flagsField_->setFixedWidth(QFontMetrics(ListFont()).horizontalAdvance(QString(14, '0')) + 12);
+  flagsField_->setFont(DebuggerList::FixedFont());
+  flagsField_->setFixedWidth(QFontMetrics(DebuggerList::FixedFont()).horizontalAdvance(QString(14, '0')) + 12);
   row->addSpacing(6);
   row->addWidget(MakeLabel(registerGroup_, QStringLiteral("CC flags : H I N Z V C"), flagsField_));
   row->addWidget(flagsField_);
@@ -343,7 +334,7 @@ void DebuggerWindow::BuildEf9345Group(QVBoxLayout* layout) {
   grid->setColumnStretch(16, 1);
   column->addLayout(grid);
   ef9345Dump_ = new DebuggerList("959", 3, ef9345Group_);
-  ef9345Dump_->SetVisibleSize(5, 74);
+  ef9345Dump_->SetVisibleSize(6, 74);
   column->addWidget(ef9345Dump_);
   connect(ef9345Dump_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(ef9345Dump_); });
   layout->addWidget(ef9345Group_);
@@ -352,7 +343,6 @@ void DebuggerWindow::BuildEf9345Group(QVBoxLayout* layout) {
 // --- Texts -----------------------------------------------------------------------
 
 void DebuggerWindow::ApplyLanguage() {
-  if (!registerGroup_) return;
   setWindowTitle(Text(kCaptionRow));
   for (const ControlText& c : kControlTexts) SetControlText(findChild<QWidget*>(c.objectName), Text(c.row));
   breakpointField_->setAccessibleName(Text(158));
