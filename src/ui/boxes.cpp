@@ -32,8 +32,8 @@ class QtBoxes : public Boxes {
     box.exec();
   }
 
-  bool Confirm(QWidget* owner, const QString& caption, const QString& text) override {
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
+  bool Confirm(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) override {
+    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return box.exec() == QMessageBox::Ok;
   }
@@ -50,7 +50,8 @@ class QtBoxes : public Boxes {
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
       const QString path = dialog.selectedFiles().first();
       if (!request.createPrompt || QFileInfo::exists(path)) return path;
-      if (Confirm(nullptr, MessageText(12, request.language), path + "\n" + MessageText(kMessageCreateFile, request.language)))
+      if (Confirm(nullptr, MessageText(12, request.language),
+                  path + "\n" + MessageText(kMessageCreateFile, request.language), BoxIcon::kWarning))
         return path;
     }
     return std::nullopt;

@@ -34,8 +34,10 @@ class Boxes {
   // An OK box. `owner` may be null: the box then stands on its own.
   virtual void Message(QWidget* owner, BoxIcon icon, const QString& caption, const QString& text,
                        bool topmost = false) = 0;
-  // An OK and Cancel box with a warning icon, on top. True for OK.
-  virtual bool Confirm(QWidget* owner, const QString& caption, const QString& text) = 0;
+  // An OK and Cancel box on top, with a warning icon unless told otherwise.
+  // True for OK.
+  virtual bool Confirm(QWidget* owner, const QString& caption, const QString& text,
+                       BoxIcon icon = BoxIcon::kWarning) = 0;
   // The chosen full path, or nothing when the user cancelled.
   virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
   // Runs a modal dialog to its end.

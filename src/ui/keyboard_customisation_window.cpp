@@ -325,7 +325,8 @@ void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
   const int language = window_.machine().settings.language;
   AssignPcKey(window_.machine().keyMap, selection_, PressedPcKeyIndex(scanWord), [&](int otherCode) {
     return window_.boxes().Confirm(nullptr, Text(kConfirmationCaptionRow),
-                                   QString::asprintf(MessageText(kAlreadyUsedRow, language), otherCode));
+                                   QString::asprintf(MessageText(kAlreadyUsedRow, language), otherCode),
+                                   BoxIcon::kNone);
   });
   RefreshFields();
 }
@@ -356,8 +357,8 @@ void KeyboardCustomisationWindow::SaveAndClose() {
 
 void KeyboardCustomisationWindow::done(int result) {
   menuHeld_ = false;
+  QDialog::done(result);  // hidden first: the menu no longer waits for it
   window_.RefreshMenuState();
-  QDialog::done(result);
 }
 
 }  // namespace korvane::ui

@@ -374,9 +374,13 @@ void MainWindow::ShowRecordKey() {
 
 void MainWindow::RefreshMenuState() {
   const Machine& m = machine();
-  // Typing and changing the machine or its keys do not mix.
-  actions_.at(kSettings)->setEnabled(!keyboardSimulation_);
-  actions_.at(kKeyboardCustomisation)->setEnabled(!keyboardSimulation_);
+  // Typing, changing the machine and changing its keys do not mix: while
+  // the typing or the keyboard window is open, the other two wait.
+  // (A window that has closed and waits for its deletion no longer counts.)
+  const bool settingsFree = !(keyboardSimulation_ && keyboardSimulation_->isVisible()) &&
+                            !(keyboardCustomisation_ && keyboardCustomisation_->isVisible());
+  actions_.at(kSettings)->setEnabled(settingsFree);
+  actions_.at(kKeyboardCustomisation)->setEnabled(settingsFree);
   const bool disks = HasDiskDrives(m.settings.machineType);
   actions_.at(kLoadTape)->setEnabled(true);
   actions_.at(kUnloadTape)->setEnabled(m.tape.loaded);
@@ -669,8 +673,15 @@ void MainWindow::OpenKeyboardSimulation() {
 }
 
 void MainWindow::OpenKeyboardCustomisation() {
+  const bool opening = !keyboardCustomisation_;
   OpenModeless<KeyboardCustomisationWindow>(keyboardCustomisation_, *this);
   keyboardCustomisation_->Initialise();
+  if (!opening) return;
+  RefreshMenuState();
+  connect(keyboardCustomisation_.data(), &QObject::destroyed, this, [this] {
+    keyboardCustomisation_ = nullptr;
+    RefreshMenuState();
+  });
 }
 
 void MainWindow::RunSettings() {

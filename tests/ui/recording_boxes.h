@@ -24,8 +24,8 @@ class RecordingBoxes : public ui::Boxes {
     shown.push_back({icon, caption, text});
     if (onMessage) onMessage();
   }
-  bool Confirm(QWidget*, const QString& caption, const QString& text) override {
-    shown.push_back({ui::BoxIcon::kWarning, caption, text});
+  bool Confirm(QWidget*, const QString& caption, const QString& text, ui::BoxIcon icon) override {
+    shown.push_back({icon, caption, text});
     return confirmAnswer;
   }
   std::optional<QString> ChooseFile(const ui::FileRequest& request) override {
