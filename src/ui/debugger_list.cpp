@@ -52,7 +52,8 @@ class TabStopDelegate : public QStyledItemDelegate {
 
  private:
   qreal TabStop(const QFontMetrics& metrics) const {
-    return tabStopCharacters_ > 0 ? tabStopCharacters_ * metrics.horizontalAdvance('0') : 8 * metrics.horizontalAdvance('0');
+    // A list without tabs of its own keeps Qt's usual eight columns.
+    return (tabStopCharacters_ > 0 ? tabStopCharacters_ : 8) * metrics.horizontalAdvance('0');
   }
 
   int Width(const QFontMetrics& metrics, const QString& text) const {

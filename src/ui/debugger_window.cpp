@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -159,8 +160,7 @@ DebuggerWindow::DebuggerWindow(MainWindow& window, QWidget* parent) : QDialog(pa
   ShowRegisters();
   std::vector<std::string> starts;
   for (int i = 0; i < kDumpStartCount; ++i) starts.push_back(DumpStartLine(i));
-  dumpStarts_->SetLines(starts);  // selecting the first line shows the dump
-  ShowMemoryDump();
+  dumpStarts_->SetLines(starts);  // selecting the first line shows the dump again
   ShowDisassemblyAtPc();
   ShowBreakpoint();
   modeRadios_[static_cast<int>(runMode_)]->setChecked(true);
@@ -420,7 +420,8 @@ void DebuggerWindow::ShowPatchArea() {
   patchDump_->SetLines(PatchDump(m, address));
   std::vector<std::string> video;
   if (HasEf9345())
-    for (int line = 0; line < kEf9345DumpLines; ++line) video.push_back(Ef9345DumpLine(m.ef9345, line * kDumpLineBytes));
+    for (int line = 0; line < kEf9345DumpLines; ++line)
+      video.push_back(Ef9345DumpLine(m.ef9345, line * kDumpLineBytes));
   ef9345Dump_->SetLines(video);
   ef9345Dump_->setEnabled(HasEf9345());
 }
@@ -525,9 +526,12 @@ void DebuggerWindow::LoadBinaryFile() {
   if (!window_.ChooseFile(FileKind::kBinary, path)) return;
   std::ifstream file(path, std::ios::binary);
   if (!file) return;
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // Byte after byte through the memory map, so ROM stays ROM and I/O sees
+  // its writes; a file longer than the space from the patch address wraps
+  // round to 0x0000.
   uint16_t address = m.settings.patchAddress;
-  for (char byte : bytes) WriteMemory(m, address++, static_cast<uint8_t>(byte));
+  for (auto byte = std::istreambuf_iterator<char>(file); byte != std::istreambuf_iterator<char>(); ++byte)
+    WriteMemory(m, address++, static_cast<uint8_t>(*byte));
   ShowPatchArea();
   RefreshDisplay(m);
 }

@@ -62,7 +62,6 @@ class DebuggerWindow : public QDialog {
   void BuildDisassemblyAndExecution(QVBoxLayout* layout);
   void BuildPatchGroup(QVBoxLayout* layout);
   void BuildEf9345Group(QVBoxLayout* layout);
-  QLineEdit* AddField(QWidget* group, const char* objectName, const QString& label, int characters);
 
   void ShowRegisters();
   void ShowMemoryDump();

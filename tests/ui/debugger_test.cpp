@@ -252,6 +252,22 @@ class DebuggerTest : public QObject {
     QVERIFY(d.Line("928", 0).startsWith("4400"));
   }
 
+  void UndefinedOpcodeEndsTheRunOnlyWhenTheSettingsStopOnIt() {
+    for (bool stop : {true, false}) {
+      Debugger d;
+      d.f.m().settings.stopOnInvalidOpcode = stop;
+      d.Poke(kCode, {0x4C, 0x00, 0x20, 0xFC});  // INCA; undefined; BRA $4400
+      d.SetRegisters("4400");
+      d.Exec("935");
+      d.window->RunTimerTick();
+      QCOMPARE(d.window->Running(), !stop);
+      if (stop) {
+        QCOMPARE(d.f.m().cpu.pc, uint16_t{0x4402});  // just past the undefined byte
+        QCOMPARE(d.f.m().cpu.a, uint8_t{1});
+      }
+    }
+  }
+
   void RegisterEditsApplyOrCancel() {
     Debugger d;
     d.Type("915", "4400");
