@@ -2,6 +2,7 @@
 // 0 done, 1 a file could not be read or written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,13 +11,18 @@
 
 namespace korvane::cli {
 
+// Far beyond any listing, tape or code file the runner reads whole.
+constexpr size_t kLargestInputFile = size_t{16} << 20;
+
 int RunMachine(const RunOptions& options);
 int DisassembleFile(const DisasmOptions& options);
 int ConvertListingFile(const std::string& input, const std::string& output);
 int ListTapeFiles(const std::string& file);
 
-// Whole-file helpers; on failure they print one line naming the file.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Whole-file helpers; on failure they print one line naming the file. A
+// file longer than `limit` is refused: a device such as /dev/zero never ends.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                   size_t limit = kLargestInputFile);
 bool WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size);
 bool CheckReadable(const std::string& path);
 

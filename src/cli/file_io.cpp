@@ -17,10 +17,15 @@ void ReportFileError(const char* what, const std::string& path) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::optional<std::vector<uint8_t>> file = ReadHostFile(path);
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
+  // One byte past the limit tells a file that is too long.
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, limit + 1);
   if (!file) {
     ReportFileError("read", path);
+    return false;
+  }
+  if (file->size() > limit) {
+    std::fprintf(stderr, "korvane-cli: %s is larger than %zu MB\n", path.c_str(), limit >> 20);
     return false;
   }
   bytes = std::move(*file);
@@ -33,9 +38,12 @@ bool WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size) 
   return false;
 }
 
+// One byte tells: a device that never ends (/dev/zero) must not be read
+// whole just to see that it can be read.
 bool CheckReadable(const std::string& path) {
-  std::vector<uint8_t> ignored;
-  return ReadWholeFile(path, ignored);
+  if (ReadHostFile(path, 1)) return true;
+  ReportFileError("read", path);
+  return false;
 }
 
 void PlaceMedium(const std::string& path, const std::string& programDirectory, std::string& directory,

@@ -130,6 +130,20 @@ void FlushNamedMedia(Machine& m, const RunOptions& options) {
   if (!options.disk1.empty()) FlushDisk(m, 1);
 }
 
+// A medium the library refused (a folder, a device, a tape over its limit)
+// has said why in its warning; the run does not go on without it.
+bool NamedMediaLoaded(const Machine& m, const RunOptions& options) {
+  bool ok = true;
+  auto refused = [&](const std::string& path) {
+    std::fprintf(stderr, "korvane-cli: %s was not loaded\n", path.c_str());
+    ok = false;
+  };
+  if (!options.tape.empty() && !m.tape.loaded) refused(options.tape);
+  if (!options.disk0.empty() && m.disks[0].fileName.empty()) refused(options.disk0);
+  if (!options.disk1.empty() && m.disks[1].fileName.empty()) refused(options.disk1);
+  return ok;
+}
+
 void SetUp(Machine& m, const RunOptions& options) {
   m.settings.machineType = options.machineType;
   m.settings.frequencyKhz = options.frequencyKhz.value_or(kMachineTable[options.machineType].frequencyKhz);
@@ -193,11 +207,12 @@ int RunMachine(const RunOptions& options) {
   for (const std::string& warning : m.roms.warnings) std::fprintf(stderr, "warning: %s\n", warning.c_str());
   ApplyWriteProtection(m, options);
 
-  bool ok = true;
-  if (!options.loadSnapshot.empty()) {
+  bool ok = NamedMediaLoaded(m, options);
+  if (ok && !options.loadSnapshot.empty()) {
     if (RestoreSnapshot(m, options.loadSnapshot) == SnapshotResult::kOk) {
       InsertNamedMedia(m, options);
       ApplyWriteProtection(m, options);
+      ok = NamedMediaLoaded(m, options);
     } else {
       std::fprintf(stderr, "korvane-cli: cannot restore the snapshot %s\n", options.loadSnapshot.c_str());
       ok = false;

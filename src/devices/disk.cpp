@@ -227,7 +227,12 @@ bool LoadDisk(Machine& m, int drive, bool interactive) {
   }
 
   std::optional<std::vector<uint8_t>> bytes;
-  if (!disk.fileName.empty()) bytes = ReadHostFile(DiskPath(disk), kDiskImageSize);
+  if (!disk.fileName.empty()) {
+    if (IsAcceptableMediumFile(m, DiskPath(disk)))
+      bytes = ReadHostFile(DiskPath(disk), kDiskImageSize);
+    else
+      interactive = false;  // already said
+  }
   if (!bytes) {
     disk.directory = m.programDirectory;
     disk.fileName.clear();

@@ -14,4 +14,9 @@ struct Machine;
 // not exist yet is created empty, so that a new name gives an empty medium.
 bool ChooseMediumFile(Machine& m, FileKind kind, std::string& directory, std::string& fileName);
 
+// False, with a warning naming it, for a folder or a device given as an
+// image file: a folder has no bytes and a device such as /dev/zero never
+// ends. A path that does not exist passes; reading it fails soon enough.
+bool IsAcceptableMediumFile(Machine& m, const std::string& path);
+
 }  // namespace korvane

@@ -5,6 +5,7 @@
 
 #include "core/host_file.h"
 #include "core/machine.h"
+#include "core/warnings.h"
 #include "devices/media_file.h"
 #include "files/listing.h"
 
@@ -21,8 +22,6 @@ constexpr int kWarningWriteProtected = 42;
 constexpr int kLoadHeadroom = 4096;
 constexpr int kFirstCapacity = 1024;
 constexpr int kCounterUnit = 512;
-// Far beyond any cassette, and keeps lengths and capacities within int.
-constexpr size_t kLargestTapeFile = size_t{1} << 30;
 
 void RefreshCounterAtBoundary(Machine& m) {
   if (m.tape.position % kCounterUnit == 0) {
@@ -43,6 +42,25 @@ void ForgetTapeFile(Machine& m) {
   m.tape.loaded = false;
   m.tape.directory = m.programDirectory;
   m.tape.fileName.clear();
+}
+
+// The tape's file, unless it cannot be read or is refused: a folder, a
+// device, or a file past the limit (one byte more than it tells). A refusal
+// has said why, so `warnOnFailure` is cleared then.
+std::optional<std::vector<uint8_t>> ReadTapeFile(Machine& m, bool& warnOnFailure) {
+  const std::string path = TapePath(m.tape);
+  if (m.tape.fileName.empty()) return std::nullopt;
+  if (!IsAcceptableMediumFile(m, path)) {
+    warnOnFailure = false;
+    return std::nullopt;
+  }
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, kLargestTapeFile + 1);
+  if (file && file->size() > kLargestTapeFile) {
+    PostWarningAbout(m, kMessageTapeTooLarge, path);
+    warnOnFailure = false;
+    return std::nullopt;
+  }
+  return file;
 }
 
 }  // namespace
@@ -115,8 +133,7 @@ bool LoadTape(Machine& m, bool interactive) {
     return false;
   }
 
-  std::optional<std::vector<uint8_t>> file;
-  if (!tape.fileName.empty()) file = ReadHostFile(TapePath(tape), kLargestTapeFile);
+  std::optional<std::vector<uint8_t>> file = ReadTapeFile(m, interactive);
   if (!file) {
     ForgetTapeFile(m);
     if (interactive) m.host->PostWarning(kWarningOpenError);

@@ -18,6 +18,10 @@ constexpr uint8_t kTapeNameBlock = 0x00;
 constexpr uint8_t kTapeDataBlock = 0x01;
 constexpr uint8_t kTapeEndOfFileBlock = 0xFF;
 
+// Far beyond any cassette (an hour of recording is under 1 MB): a larger
+// file is refused, and lengths and capacities stay well within int.
+constexpr size_t kLargestTapeFile = size_t{16} << 20;
+
 struct TapeDeck {
   std::vector<uint8_t> image;  // bytes 0..length-1 valid; size() is the capacity
   int capacity = 0;
@@ -37,6 +41,8 @@ void TapeWriteByte(Machine& m, uint16_t resume);
 
 void PutTapeByte(Machine& m, uint8_t value);
 // interactive: asks the Host for a file first. Returns true when loaded.
+// A folder, a device or a file larger than kLargestTapeFile is refused with
+// a warning naming it.
 bool LoadTape(Machine& m, bool interactive);
 void UnloadTape(Machine& m);
 void FlushTape(Machine& m);

@@ -74,6 +74,9 @@ static_assert(FieldsFollowOneAnother(), "snapshot fields must be contiguous and 
 // Fields read before the hard reset of a restore; the rest come after it.
 constexpr int kLastConfigurationField = 9;
 constexpr int kMachineTypeField = 2;
+constexpr int kFrequencyField = 4;
+constexpr int kLowestFrequencyKhz = 100;
+constexpr int kHighestFrequencyKhz = 9999;
 constexpr int kTapePositionField = 24;
 constexpr int kTapeLengthField = 25;
 constexpr uint8_t kFormatStamp[5] = {0x78, 0x06, 0x33, 0x01, 0x00};  // 20121208, then 0
@@ -226,6 +229,10 @@ void LoadFields(Machine& m, const std::vector<uint8_t>& file, int first, int las
 bool Acceptable(const std::vector<uint8_t>& file) {
   if (file.size() < static_cast<size_t>(kSnapshotFixedSize)) return false;
   if (!IsValidMachineType(NumberField(file, kMachineTypeField))) return false;
+  // Outside the settings' range the scheduler's periods make no sense (0 kHz
+  // would never present a frame).
+  const int32_t frequency = NumberField(file, kFrequencyField);
+  if (frequency < kLowestFrequencyKhz || frequency > kHighestFrequencyKhz) return false;
   int64_t length = NumberField(file, kTapeLengthField);
   if (length < 0 || length > static_cast<int64_t>(file.size()) - kSnapshotFixedSize) return false;
   // The tape handlers index the image with the position; only 0..length + 1
@@ -258,7 +265,10 @@ SnapshotResult SaveSnapshot(Machine& m, const std::string& path) {
 }
 
 SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
-  std::optional<std::vector<uint8_t>> read = ReadHostFile(path);
+  // No snapshot carries more than its fields and the largest tape: a longer
+  // file (a device that never ends) is read no further, and its tape
+  // length then fails the checks.
+  std::optional<std::vector<uint8_t>> read = ReadHostFile(path, kSnapshotFixedSize + kLargestTapeFile);
   if (!read) return SnapshotResult::kCannotOpen;
   const std::vector<uint8_t>& file = *read;
   if (!Acceptable(file)) {

@@ -24,8 +24,9 @@ enum class SnapshotResult { kOk, kCannotOpen, kRefused, kWriteFailed, kNoFreeNum
 // kCannotOpen when the file cannot be created; kWriteFailed when it was
 // created but not completely written.
 SnapshotResult SaveSnapshot(Machine& m, const std::string& path);
-// A file too short for its fields, with an impossible MachineType, tape
-// length or tape position, changes nothing and is refused with a warning.
+// A file too short for its fields, with an impossible MachineType, a
+// frequency outside 100..9999 kHz, or an impossible tape length or tape
+// position, changes nothing and is refused with a warning.
 SnapshotResult RestoreSnapshot(Machine& m, const std::string& path);
 
 // F11: saves under the next free number. Returns the path, "" when all 99

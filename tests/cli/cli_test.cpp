@@ -146,8 +146,7 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
       {{"run", "--language", "en", "--load-snapshot", "one-short.mrx"}, 1, refused},
       {{"run", "--language", "en", "--load-snapshot", "ones.mrx"}, 1, refused},
       {{"run", "--language", "en", "--load-snapshot", "long-tape.mrx"}, 1, refused},
-      {{"run", "--load-snapshot", "zeros.mrx", "--frames", "20", "--print-screen", "--screenshot", "z.bmp", "--stats"},
-       0, ""},
+      {{"run", "--language", "en", "--load-snapshot", "zeros.mrx", "--frames", "20", "--print-screen"}, 1, refused},
       {{"run", "--tape", "no/such/tape.k7"}, 1, "no/such/tape.k7"},
       {{"run", "--tape", "noise-rom"}, 1, "noise-rom"},  // a directory
       {{"tape-files", "noise.k7"}, 0, ""},
@@ -159,6 +158,24 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
       {{"run", "--machine", "3", "--frames", "50", "--type-file", "noise.bin", "--frames", "5"}, 0, ""},
       {{"disasm", "noise.bin", "--org", "FF00"}, 0, ""},
   };
+  // Inputs that never end or are no files at all are refused, not read.
+  if (std::filesystem::exists("/dev/zero")) {
+    const std::string device = "warning: /dev/zero is not a regular file (a folder or a device): it was not loaded";
+    const std::vector<Case> devices = {
+        {{"run", "--language", "en", "--tape", "/dev/zero"}, 1, device},
+        {{"run", "--language", "en", "--disk1", "/dev/zero"}, 1, device},
+        {{"run", "--language", "en", "--load-snapshot", "/dev/zero"}, 1, refused},
+        {{"tape-files", "/dev/zero"}, 1, "/dev/zero is larger than 16 MB"},
+        {{"listing", "/dev/zero", "out.k7"}, 1, "/dev/zero is larger than 16 MB"},
+        {{"disasm", "/dev/zero", "--org", "0"}, 1, "/dev/zero is larger than 16 MB"},
+    };
+    cases.insert(cases.end(), devices.begin(), devices.end());
+  }
+  std::filesystem::create_directory(Path("folder.fd"));
+  cases.push_back({{"run", "--disk0", "folder.fd"}, 1, "folder.fd"});
+  WriteFile("huge.k7", {});
+  std::filesystem::resize_file(Path("huge.k7"), (size_t{16} << 20) + 1);
+  cases.push_back({{"run", "--language", "en", "--tape", "huge.k7"}, 1, "huge.k7 is larger than 16 MB: it was not loaded"});
   for (int machine : kEveryMachineType) {
     cases.push_back({{"run", "--machine", std::to_string(machine), "--rom-dir", "noise-rom", "--frames", "60",
                       "--print-screen", "--screenshot", "n.bmp"},

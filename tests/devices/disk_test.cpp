@@ -279,6 +279,26 @@ TEST_F(DiskTest, FilesOfAnotherSizeAreNamedAndLargerOnesKeptWhole) {
   }
 }
 
+TEST_F(DiskTest, FoldersAndDevicesAreRefused) {
+  std::filesystem::create_directory(Path("folder.fd"));
+  std::vector<std::string> paths = {Path("folder.fd")};
+  if (std::filesystem::exists("/dev/zero")) paths.push_back("/dev/zero");
+  for (bool interactive : {false, true}) {
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      host.warnings.clear();
+      const std::filesystem::path p(path);
+      m.disks[1].directory = p.parent_path().string() + "/";
+      m.disks[1].fileName = p.filename().string();
+      host.nextChoice = path;
+      EXPECT_FALSE(LoadDisk(m, 1, interactive));
+      EXPECT_TRUE(m.disks[1].fileName.empty());
+      EXPECT_EQ(host.warnings, std::vector<int>{kMessageNotARegularFile});
+      EXPECT_EQ(m.warningSubjects[kMessageNotARegularFile].name, path);
+    }
+  }
+}
+
 TEST_F(DiskTest, ChoosingANewNameCreatesAnEmptyFile) {
   host.nextChoice = Path("new.fd");
   ASSERT_TRUE(LoadDisk(m, 1, true));

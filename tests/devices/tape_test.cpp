@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/warnings.h"
+
 #include "device_fixture.h"
 
 namespace korvane::test {
@@ -254,6 +256,46 @@ TEST_F(TapeTest, OnlyALowerCaseTxtNameIsAListing) {
   EXPECT_GT(m.tape.length, 0);
   FlushTape(m);
   EXPECT_FALSE(Exists("prog.k7"));
+}
+
+// A folder, a device that never ends, and a file past the 16 MB limit are
+// refused with a warning naming them, chosen or stored alike; the limit
+// itself still loads.
+TEST_F(TapeTest, FoldersDevicesAndHugeFilesAreRefused) {
+  std::filesystem::create_directory(Path("folder.k7"));
+  auto sized = [&](const std::string& name, size_t size) {
+    WriteFile(name, {});
+    std::filesystem::resize_file(Path(name), size);
+    return Path(name);
+  };
+  struct Case {
+    std::string path;
+    int warning;
+  };
+  std::vector<Case> cases = {
+      {Path("folder.k7"), kMessageNotARegularFile},
+      {sized("huge.k7", kLargestTapeFile + 1), kMessageTapeTooLarge},
+  };
+  if (std::filesystem::exists("/dev/zero")) cases.push_back({"/dev/zero", kMessageNotARegularFile});
+  for (bool interactive : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path);
+      host.warnings.clear();
+      const std::filesystem::path path(c.path);
+      m.tape.directory = path.parent_path().string() + "/";
+      m.tape.fileName = path.filename().string();
+      host.nextChoice = c.path;
+      EXPECT_FALSE(LoadTape(m, interactive));
+      EXPECT_FALSE(m.tape.loaded);
+      EXPECT_EQ(host.warnings, std::vector<int>{c.warning});
+      EXPECT_EQ(m.warningSubjects[c.warning].name, c.path);
+    }
+  }
+  m.tape.directory = Path("");
+  m.tape.fileName = "limit.k7";
+  sized("limit.k7", kLargestTapeFile);
+  EXPECT_TRUE(LoadTape(m, false));
+  EXPECT_EQ(static_cast<size_t>(m.tape.length), kLargestTapeFile);
 }
 
 TEST_F(TapeTest, PositionIsClampedToTheTape) {
