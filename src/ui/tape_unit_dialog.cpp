@@ -51,6 +51,9 @@ constexpr int kUnloadRow = 143;
 // The counter counts blocks of 512 bytes, and so do the winding keys.
 constexpr int kBlockBytes = 512;
 constexpr QSize kDialogUnits(200, 271);
+// Where the recorder opens, from the top left corner of the main window's
+// picture.
+constexpr QSize kOpeningPlace(25, 15);
 // A list box's tab stops stand every 32 dialog units.
 constexpr int kTabStopUnits = 32;
 
@@ -143,6 +146,7 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window, QWidget* parent) : QDialog(pa
     window_.boxes().Message(this, BoxIcon::kError, "Error", "TAVRIK tape tool : LoadBitmap failed");
   }
   BuildControls();
+  PlaceOverTheMainWindow();
   ApplyLanguage();
   ShowTapeCounter();
   ShowTapeContents();
@@ -159,6 +163,12 @@ QSize TapeUnitDialog::DialogUnitsToPixels(QSize units) const {
   const int baseX = (letters / 26 + 1) / 2;
   const int baseY = metrics.height();
   return QSize((units.width() * baseX + 2) / 4, (units.height() * baseY + 4) / 8);
+}
+
+void TapeUnitDialog::PlaceOverTheMainWindow() {
+  QWidget* picture = window_.centralWidget() ? window_.centralWidget() : &window_;
+  const QSize offset = DialogUnitsToPixels(kOpeningPlace);
+  move(picture->mapToGlobal(QPoint(offset.width(), offset.height())));
 }
 
 void TapeUnitDialog::BuildControls() {
@@ -298,11 +308,13 @@ void TapeUnitDialog::paintEvent(QPaintEvent*) {
 }
 
 void TapeUnitDialog::keyPressEvent(QKeyEvent* event) {
-  // Enter closes the recorder like Escape, unless a key has the focus: then
-  // the key takes it.
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
-    accept();
+  // Enter presses the key that has the focus; anywhere else it closes the
+  // recorder, like Escape.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* key = qobject_cast<QPushButton*>(focusWidget()))
+      key->click();
+    else
+      accept();
     return;
   }
   QDialog::keyPressEvent(event);

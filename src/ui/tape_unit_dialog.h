@@ -43,6 +43,7 @@ class TapeUnitDialog : public QDialog {
 
  private:
   void BuildControls();
+  void PlaceOverTheMainWindow();
   QWidget* MakeControl(const TapeControl& control);
   void RunCommand(int id);
   Machine& machine();

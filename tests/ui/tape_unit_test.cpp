@@ -469,16 +469,43 @@ class TapeUnitTest : public QObject {
     QVERIFY(qAbs(a.red() - b.red()) < 24 && qAbs(a.blue() - b.blue()) < 24);
   }
 
-  void EscapeClosesTheRecorder() {
+  void KeysCloseTheRecorder_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("focus");  // the control with the focus, 0 for none
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("position");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << true << 1000;
+    QTest::newRow("Escape on a key") << int(Qt::Key_Escape) << 864 << true << 1000;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << 1000;
+    QTest::newRow("Enter in the file list") << int(Qt::Key_Enter) << 851 << true << 1000;
+    QTest::newRow("Enter on >>") << int(Qt::Key_Return) << 864 << false << 1512;
+  }
+  void KeysCloseTheRecorder() {
+    QFETCH(int, key);
+    QFETCH(int, focus);
+    QFETCH(bool, closes);
+    QFETCH(int, position);
     Fixture f;
-    Recorder r(f);
-    QPointer<QDialog> dialog = r.dialog;
-    QTest::keyClick(dialog.data(), Qt::Key_Escape);
-    QTRY_VERIFY(!dialog);
-    QVERIFY(!f.window->tapeUnit());
-    // The tape moving with the recorder closed reaches nobody.
     f.directory.WriteFile("t.k7", Bytes(2000, 0));
     f.window->OpenFiles({f.P("t.k7")});
+    SetTapePosition(f.m(), 1000);
+    Recorder r(f);
+    QPointer<QDialog> dialog = r.dialog;
+    QWidget* target = dialog;
+    if (focus) {
+      target = dialog->findChild<QWidget*>(QString::number(focus));
+      target->setFocus();
+    }
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(f.m().tape.position, position);
+    if (!closes) {
+      QCoreApplication::processEvents();
+      QVERIFY(dialog);
+      return;
+    }
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!f.window->tapeUnit());
+    // The tape moving with the recorder closed reaches only the status bar.
     SetTapePosition(f.m(), 1024);
     QCOMPARE(StatusPart(f, 1), QString("0002/0003"));
   }
