@@ -246,6 +246,7 @@ void MainWindow::OpenAudio(StartOptions& options) {
 void MainWindow::HardResetMachine() {
   Machine& m = machine();
   HardReset(m);
+  RefreshTapeUnit();
   if (m.roms.warnings.empty()) return;
   QString text;
   for (const std::string& warning : m.roms.warnings) text += QString::fromStdString(warning) + "\n";
@@ -776,6 +777,15 @@ void MainWindow::AfterSnapshotRestore() {
   SetFullScreen(restoredFullScreen);
   RefreshStatusBar();
   RefreshMenuState();
+  RefreshTapeUnit();
+}
+
+// A hard reset or a restore may bring another tape, or none: the library
+// calls no tape refresh for it.
+void MainWindow::RefreshTapeUnit() {
+  ShowTapeCounter();
+  ShowTapeContents();
+  ShowRecordKey();
 }
 
 // --- Files from outside ------------------------------------------------------------

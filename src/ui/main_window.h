@@ -162,6 +162,7 @@ class MainWindow : public QMainWindow, public Host {
   void SnapshotToFile();
   void RestoreSnapshotFromFile();
   void AfterSnapshotRestore();
+  void RefreshTapeUnit();
   void LoadTapeFrom(const std::string& path);
   void LoadDiskFrom(int drive, const std::string& path);
   void OpenDebugger();
