@@ -472,7 +472,10 @@ void DebuggerWindow::Stop() {
 
 void DebuggerWindow::SingleStep() {
   runTimer_.stop();
-  RunCycles(machine(), 1);
+  {
+    MainWindow::EmulationStep step(window_);
+    RunCycles(machine(), 1);
+  }
   ShowRegisters();
   ShowDisassemblyAtPc();
   RefreshDisplay(machine());
@@ -490,6 +493,7 @@ void DebuggerWindow::RunTimerTick() {
   if (inRun_) return;
   inRun_ = true;
   Machine& m = machine();
+  MainWindow::EmulationStep step(window_);
   for (int i = 0; i < kInstructionsPerTick; ++i) {
     const uint64_t before = m.scheduler.totalInstructions;
     RunCycles(m, 1);

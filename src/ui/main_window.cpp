@@ -285,7 +285,7 @@ void MainWindow::Tick() {
   // A nested event loop inside a step (a box, the disk copy's wait) must
   // not run the machine again; nor does the black second of Scroll Lock.
   if (inStep_ || blanking_ || !audio_) return;
-  inStep_ = true;
+  EmulationStep step(*this);
   if (++ticks_ % kJoystickPollTicks == 0) PollJoysticks();
   Machine& m = machine();
   if (m.keyboardSimulation.state == SimulationState::kPending) {
@@ -294,7 +294,6 @@ void MainWindow::Tick() {
   }
   if (m.keyboardSimulation.state == SimulationState::kIdle && FillAudioBuffer(m, *audio_) && reportPace_)
     CountPace();
-  inStep_ = false;
 }
 
 void MainWindow::CountPace() {

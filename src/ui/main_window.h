@@ -79,6 +79,22 @@ class MainWindow : public QMainWindow, public Host {
   Q_OBJECT
 
  public:
+  // Marks an emulation step on the stack for as long as it lives. Whatever
+  // a nested event loop brings meanwhile (a posted warning, the close
+  // request, the timer's next tick) waits for the step to end. Anything
+  // that runs the machine outside the timer (the debugger) holds one.
+  class EmulationStep {
+   public:
+    explicit EmulationStep(MainWindow& window) : window_(window), outer_(window.inStep_) { window.inStep_ = true; }
+    ~EmulationStep() { window_.inStep_ = outer_; }
+    EmulationStep(const EmulationStep&) = delete;
+    EmulationStep& operator=(const EmulationStep&) = delete;
+
+   private:
+    MainWindow& window_;
+    bool outer_;
+  };
+
   explicit MainWindow(std::unique_ptr<Boxes> boxes = MakeQtBoxes(), QWidget* parent = nullptr);
   ~MainWindow() override;
 
