@@ -43,18 +43,22 @@ bool ParseDigits(const std::string& text, int base, uint64_t max, uint64_t& valu
   return true;
 }
 
+// One message for every bad value, naming the values that are good.
 int ParseMachineType(const std::string& text) {
-  const int type = static_cast<int>(ParseCount("--machine", text, 99));
-  if (!IsValidMachineType(type)) throw UsageError{"--machine must be 0..6 or 8..11, not " + text};
-  return type;
+  uint64_t type = 0;
+  if (!ParseDigits(text, 10, kMachineTypeCount - 1, type) || !IsValidMachineType(static_cast<int>(type))) {
+    throw UsageError{"--machine must be 0..6 or 8..11, not '" + text + "'"};
+  }
+  return static_cast<int>(type);
 }
 
-// Every bad value gets the same message, naming the range.
-int ParseInRange(const std::string& option, const std::string& text, int low, int high) {
+// Every bad value gets the same message, naming the range (and its unit).
+int ParseInRange(const std::string& option, const std::string& text, int low, int high,
+                 const std::string& unit = "") {
   uint64_t value = 0;
   if (!ParseDigits(text, 10, static_cast<uint64_t>(high), value) || value < static_cast<uint64_t>(low)) {
-    throw UsageError{option + " must be " + std::to_string(low) + ".." + std::to_string(high) + ", not '" + text +
-                     "'"};
+    throw UsageError{option + " must be " + std::to_string(low) + ".." + std::to_string(high) + unit + ", not '" +
+                     text + "'"};
   }
   return static_cast<int>(value);
 }
@@ -67,10 +71,20 @@ int ParseLanguage(const std::string& text) {
 
 }  // namespace
 
+std::string DiskDrivesMissing(int machineType) {
+  return "--disk0 and --disk1 need a configuration with disk drives (8..11), not machine " +
+         std::to_string(machineType);
+}
+
+// Only in first place: later, "--help" may be the value of --type.
+bool IsHelpRequest(const std::vector<std::string>& args) {
+  return !args.empty() && (args[0] == "--help" || args[0] == "-h");
+}
+
 uint64_t ParseCount(const std::string& option, const std::string& text, uint64_t max) {
   uint64_t value = 0;
   if (!ParseDigits(text, 10, max, value)) {
-    throw UsageError{option + " needs a whole number up to " + std::to_string(max) + ", not '" + text + "'"};
+    throw UsageError{option + " must be a whole number 0.." + std::to_string(max) + ", not '" + text + "'"};
   }
   return value;
 }
@@ -97,10 +111,7 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
     } else if (option == "--rom-dir") {
       options.romDirectory = reader.Value(option);
     } else if (option == "--frequency") {
-      const std::string& text = reader.Value(option);
-      const uint64_t khz = ParseCount(option, text, 9999);
-      if (khz < 100) throw UsageError{"--frequency must be 100..9999 kHz, not " + text};
-      options.frequencyKhz = static_cast<int>(khz);
+      options.frequencyKhz = ParseInRange(option, reader.Value(option), 100, 9999, " kHz");
     } else if (option == "--language") {
       options.language = ParseLanguage(reader.Value(option));
     } else if (option == "--tape") {
@@ -145,6 +156,27 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
   // either without losing the state it restores.
   if (!options.loadSnapshot.empty() && (options.machineGiven || options.frequencyKhz)) {
     throw UsageError{"--load-snapshot restores the machine and its frequency: leave out --machine and --frequency"};
+  }
+  // With a snapshot the machine is known only once it is restored.
+  if (options.loadSnapshot.empty() && !HasDiskDrives(options.machineType) &&
+      (!options.disk0.empty() || !options.disk1.empty())) {
+    throw UsageError{DiskDrivesMissing(options.machineType)};
+  }
+  return options;
+}
+
+MediaToolOptions ParseMediaToolArguments(const std::string& command, const std::vector<std::string>& args) {
+  MediaToolOptions options;
+  ArgumentReader reader(args);
+  while (!reader.Done()) {
+    const std::string argument = reader.Next();
+    if (argument == "--language") {
+      options.language = ParseLanguage(reader.Value(argument));
+    } else if (argument.rfind("--", 0) == 0) {
+      throw UsageError{command + ": unknown option '" + argument + "'"};
+    } else {
+      options.files.push_back(argument);
+    }
   }
   return options;
 }

@@ -48,11 +48,27 @@ struct DisasmOptions {
 };
 
 RunOptions ParseRunArguments(const std::vector<std::string>& args);
+
+// The arguments of a command that only ask for the usage (--help or -h
+// right after the command).
+bool IsHelpRequest(const std::vector<std::string>& args);
+
+// `listing` and `tape-files`: their files, and --language for their
+// warnings and texts.
+struct MediaToolOptions {
+  std::vector<std::string> files;
+  int language = 0;
+};
+MediaToolOptions ParseMediaToolArguments(const std::string& command, const std::vector<std::string>& args);
+
+// The message for --disk0 or --disk1 on a configuration without drives.
+std::string DiskDrivesMissing(int machineType);
+
 DisasmOptions ParseDisasmArguments(const std::vector<std::string>& args);
 
-// Decimal, or hexadecimal with or without 0x, within [0, max]; UsageError
-// otherwise.
+// A decimal number within [0, max]; UsageError otherwise.
 uint64_t ParseCount(const std::string& option, const std::string& text, uint64_t max);
+// Hexadecimal, with or without 0x, 0000..FFFF; UsageError otherwise.
 uint16_t ParseHexAddress(const std::string& option, const std::string& text);
 
 }  // namespace korvane::cli

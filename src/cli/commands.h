@@ -16,8 +16,12 @@ constexpr size_t kLargestInputFile = size_t{16} << 20;
 
 int RunMachine(const RunOptions& options);
 int DisassembleFile(const DisasmOptions& options);
-int ConvertListingFile(const std::string& input, const std::string& output);
-int ListTapeFiles(const std::string& file);
+int ConvertListingFile(const std::string& input, const std::string& output, int language);
+int ListTapeFiles(const std::string& file, int language);
+
+// A file the run will write can be created there: checked before the run,
+// so a long run does not end in a lost result. Says why when it cannot.
+bool CheckWritable(const std::string& path);
 
 // Whole-file helpers; on failure they print one line naming the file. A
 // file longer than `limit` is refused: a device such as /dev/zero never ends.

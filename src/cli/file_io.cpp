@@ -46,6 +46,20 @@ bool CheckReadable(const std::string& path) {
   return false;
 }
 
+bool CheckWritable(const std::string& path) {
+  std::error_code error;
+  const bool existed = std::filesystem::exists(path, error);
+  // Appending changes nothing in a file that is there already.
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (!file) {
+    ReportFileError("write", path);
+    return false;
+  }
+  std::fclose(file);
+  if (!existed) std::filesystem::remove(path, error);
+  return true;
+}
+
 void PlaceMedium(const std::string& path, const std::string& programDirectory, std::string& directory,
                  std::string& fileName) {
   std::error_code error;

@@ -18,10 +18,13 @@ constexpr const char* kUsage =
     "                  [--dump-ram FILE] [--screenshot FILE.bmp] [--print-screen] [--save-snapshot FILE]\n"
     "                  [--audio FILE.wav] [--volume 0..9] [--stats]\n"
     "  korvane-cli disasm FILE --org ADDR [--count N]\n"
-    "  korvane-cli listing IN.txt OUT.k7\n"
-    "  korvane-cli tape-files FILE.k7\n"
+    "  korvane-cli listing [--language fr|en] IN.txt OUT.k7\n"
+    "  korvane-cli tape-files [--language fr|en] FILE.k7\n"
+    "  korvane-cli [COMMAND] --help\n"
     "machines: 0 MC10, 1 Alice4K, 2 Alice32, 3 Alice90, 4..6 the same with 16K,\n"
-    "          8..11 the same with 32K and disks (default 11)\n";
+    "          8..11 the same with 32K and disks (default 11)\n"
+    "frequency: 100..9999 kHz (default 890 on the MC10 and Alice4K, 1000 on the others)\n"
+    "warnings are in French unless --language en\n";
 
 int Dispatch(const std::vector<std::string>& args) {
   using namespace korvane::cli;
@@ -31,15 +34,21 @@ int Dispatch(const std::vector<std::string>& args) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (IsHelpRequest(rest)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (command == "run") return RunMachine(ParseRunArguments(rest));
   if (command == "disasm") return DisassembleFile(ParseDisasmArguments(rest));
   if (command == "listing") {
-    if (rest.size() != 2) throw UsageError{"listing needs IN.txt and OUT.k7"};
-    return ConvertListingFile(rest[0], rest[1]);
+    const MediaToolOptions options = ParseMediaToolArguments(command, rest);
+    if (options.files.size() != 2) throw UsageError{"listing needs IN.txt and OUT.k7"};
+    return ConvertListingFile(options.files[0], options.files[1], options.language);
   }
   if (command == "tape-files") {
-    if (rest.size() != 1) throw UsageError{"tape-files needs one FILE.k7"};
-    return ListTapeFiles(rest[0]);
+    const MediaToolOptions options = ParseMediaToolArguments(command, rest);
+    if (options.files.size() != 1) throw UsageError{"tape-files needs one FILE.k7"};
+    return ListTapeFiles(options.files[0], options.language);
   }
   throw UsageError{"unknown command '" + command + "' (try --help)"};
 }

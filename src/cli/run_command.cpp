@@ -1,8 +1,10 @@
 // `korvane-cli run`: one machine, set up like the desktop would, driven by
 // the actions of the command line as fast as the host allows.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/cli_host.h"
 #include "cli/commands.h"
@@ -103,6 +105,19 @@ bool CheckInputs(const RunOptions& options) {
   return ok;
 }
 
+bool CheckOutputs(const RunOptions& options) {
+  bool ok = true;
+  for (const std::string* path : {&options.dumpRam, &options.screenshot, &options.saveSnapshot, &options.audio}) {
+    if (!path->empty() && !CheckWritable(*path)) ok = false;
+  }
+  return ok;
+}
+
+// errno still tells why the last write failed.
+void ReportWriteFailure(const std::string& path) {
+  std::fprintf(stderr, "korvane-cli: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+}
+
 // The media named on the command line replace what a restored snapshot put
 // in the tape unit and the drives; the snapshot's own images are dropped
 // unwritten, since their files belong to another session.
@@ -180,14 +195,14 @@ bool WriteOutputs(Machine& m, const RunOptions& options, const SoundRecording& s
     ok &= WriteWholeFile(options.dumpRam, m.memory.ram.data(), m.memory.ram.size());
   }
   if (!options.screenshot.empty() && !WriteScreenshot(m, options.screenshot)) {
-    std::fprintf(stderr, "korvane-cli: cannot write %s\n", options.screenshot.c_str());
+    ReportWriteFailure(options.screenshot);
     ok = false;
   }
   if (options.printScreen) {
     for (const std::string& line : ScreenText(m)) std::printf("%s\n", line.c_str());
   }
   if (!options.saveSnapshot.empty() && SaveSnapshot(m, options.saveSnapshot) != SnapshotResult::kOk) {
-    std::fprintf(stderr, "korvane-cli: cannot write %s\n", options.saveSnapshot.c_str());
+    ReportWriteFailure(options.saveSnapshot);
     ok = false;
   }
   if (options.stats) PrintStats(m, seconds);
@@ -197,7 +212,7 @@ bool WriteOutputs(Machine& m, const RunOptions& options, const SoundRecording& s
 }  // namespace
 
 int RunMachine(const RunOptions& options) {
-  if (!CheckInputs(options)) return 1;
+  if (!CheckInputs(options) || !CheckOutputs(options)) return 1;
   auto machine = std::make_unique<Machine>();  // large: keep it off the stack
   Machine& m = *machine;
   CliHost host(options.language, m);
@@ -210,6 +225,10 @@ int RunMachine(const RunOptions& options) {
   bool ok = NamedMediaLoaded(m, options);
   if (ok && !options.loadSnapshot.empty()) {
     if (RestoreSnapshot(m, options.loadSnapshot) == SnapshotResult::kOk) {
+      if (!m.memory.diskDrives && (!options.disk0.empty() || !options.disk1.empty())) {
+        std::fprintf(stderr, "korvane-cli: %s\n", DiskDrivesMissing(m.memory.machineType).c_str());
+        return 2;
+      }
       InsertNamedMedia(m, options);
       ApplyWriteProtection(m, options);
       ok = NamedMediaLoaded(m, options);

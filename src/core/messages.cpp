@@ -136,6 +136,7 @@ constexpr MessageRow kMessageRows[] = {
     {115, "texte touche inconnu", "key text unknown"},
     {116, "Cette touche du PC est déjà utilisée. Si vous répondez\nOK, la touche de code &H%02x ne sera plus émulée.", "This PC key is already in use. If you click OK, the key\nwith scancode &H%02x will be no longer emulated."},
     {117, "?", "?"},
+    {118, "%s ne contient aucun bloc de cassette", "%s holds no tape block"},  // Korvane's own
     {120, " Korvane - Simulation du clavier", " Korvane - Keyboard simulation"},
     {121, "Fichier texte à envoyer", "Text file to send"},
     {122, "Parcourir...", "Browse..."},
@@ -191,6 +192,8 @@ constexpr MessageRow kMessageRows[] = {
     {170, "%s : non utilisé, ce fichier doit faire %u octets", "%s: not used, it must be %u bytes long"},
     {171, "%s n'est pas un fichier ordinaire (dossier ou périphérique) : il n'a pas été chargé",
      "%s is not a regular file (a folder or a device): it was not loaded"},
+    {172, "pos. : nom\ttype ascii intervalle exécution chargement",
+     "pos. : name\ttype ascii gap execution load"},
     {173, "Charger un fichier binaire", "Load binary file"},
     {174, "Dans les listes déroulantes : double-clic pour copier la sélection dans le presse-papier", "In every listboxes : double-clic to copy selected data to clipboard"},
     {175, "Contrôleur vidéo EF9345 (uniquement pour Alice 32 et 90)", "EF9345 video controller (only with Alice 32 or 90)"},

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "core/builtin_firmware.h"
+#include "core/messages.h"
+#include "core/warning_text.h"
+#include "core/warnings.h"
 #include "video/fonts.h"
 
 namespace korvane {
@@ -40,17 +43,21 @@ FileRead ReadExactly(const std::string& path, size_t size, std::vector<uint8_t>&
 
 // The user's file where it exists with the right size, else `builtIn`; the
 // result always has exactly `size` bytes so no reader can run off its end.
+struct WarningSink {
+  std::vector<std::string>& lines;
+  int language;
+};
+
 bool LoadImage(const std::string& directory, const char* fileName, size_t size,
-               std::vector<uint8_t> builtIn, std::vector<uint8_t>& image,
-               std::vector<std::string>& warnings) {
+               std::vector<uint8_t> builtIn, std::vector<uint8_t>& image, WarningSink warnings) {
   std::vector<uint8_t> user;
   switch (ReadExactly(directory + fileName, size, user)) {
     case FileRead::kOk:
       image = std::move(user);
       return true;
     case FileRead::kWrongSize:
-      warnings.push_back(std::string(fileName) + ": not used, it must be " + std::to_string(size) +
-                         " bytes long");
+      warnings.lines.push_back(FillWarningText(MessageText(kMessageRomWrongSize, warnings.language),
+                                               static_cast<int64_t>(size), std::string(fileName)));
       break;
     case FileRead::kMissing:
       break;
@@ -63,7 +70,8 @@ bool LoadImage(const std::string& directory, const char* fileName, size_t size,
 }  // namespace
 
 void LoadRomImages(RomImages& roms, const std::string& romDirectory,
-                   std::vector<std::string>& warnings) {
+                   std::vector<std::string>& lines, int language) {
+  const WarningSink warnings{lines, language};
   std::string directory = romDirectory;
   if (!directory.empty() && directory.back() != '/') directory += '/';
   for (int i = 0; i < kRomCount; ++i) {

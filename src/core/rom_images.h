@@ -49,8 +49,8 @@ constexpr const char* kEf9345CharsetFile = "ef9345-charset.rom";
 
 // Loads every image from `romDirectory` (ending with '/'), falling back to the
 // built-in ones. A file of the wrong size is not used: `warnings` receives one
-// line naming it and the size expected.
+// line naming it and the size expected, in `language`.
 void LoadRomImages(RomImages& roms, const std::string& romDirectory,
-                   std::vector<std::string>& warnings);
+                   std::vector<std::string>& warnings, int language = 0);
 
 }  // namespace korvane

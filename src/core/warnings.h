@@ -12,12 +12,16 @@ namespace korvane {
 struct Machine;
 
 // Rows of Korvane's own that name a file (%s) and, for some, a size (%u).
+constexpr int kMessageNoTapeBlock = 118;         // the tape file list of a file without one
 constexpr int kMessageRomWrongSize = 170;       // a user's ROM image left unused
 constexpr int kMessageNotARegularFile = 171;    // a folder or device given as a medium
 constexpr int kMessagePrinterFile = 176;        // the printer file cannot be written
 constexpr int kMessageDiskTooSmall = 177;       // padded in memory
 constexpr int kMessageDiskTooLarge = 178;       // loaded write-protected
 constexpr int kMessageTapeTooLarge = 179;       // refused
+
+// The heading of the tape file list's columns.
+constexpr int kMessageTapeFileColumns = 172;
 
 struct WarningSubject {
   std::string name;

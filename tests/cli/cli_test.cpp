@@ -48,6 +48,106 @@ TEST_F(CliTest, ExitStatusTellsUsageFromFileTrouble) {
   }
 }
 
+TEST_F(CliTest, HelpPrintsTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"run", "--help"}, {"listing", "--help"},
+        {"tape-files", "-h"}, {"disasm", "--help"}}) {
+    const CliResult run = Run(args);
+    EXPECT_EQ(run.status, 0) << args[0];
+    EXPECT_EQ(run.out.rfind("usage:\n", 0), 0u) << args[0];
+    EXPECT_TRUE(Contains(run.out, "--audio FILE.wav")) << args[0];
+    EXPECT_EQ(run.err, "");
+  }
+  // Typed text is taken as it is, even when it looks like an option.
+  EXPECT_EQ(Run({"run", "--machine", "0", "--type", "--help", "--frames", "1"}).out, "");
+}
+
+// Each bad value gets one message, which names what would be good.
+TEST_F(CliTest, BadValuesNameTheirRange) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string machine = "korvane-cli: --machine must be 0..6 or 8..11, not ";
+  const std::string frequency = "korvane-cli: --frequency must be 100..9999 kHz, not ";
+  const std::string volume = "korvane-cli: --volume must be 0..9, not ";
+  const std::string drives = "korvane-cli: --disk0 and --disk1 need a configuration with disk drives (8..11), not machine ";
+  const Case cases[] = {
+      {{"run", "--machine", "7"}, machine + "'7'"},
+      {{"run", "--machine", "12"}, machine + "'12'"},
+      {{"run", "--machine", "100"}, machine + "'100'"},
+      {{"run", "--machine", "-1"}, machine + "'-1'"},
+      {{"run", "--machine", "x"}, machine + "'x'"},
+      {{"run", "--frequency", "99"}, frequency + "'99'"},
+      {{"run", "--frequency", "10000"}, frequency + "'10000'"},
+      {{"run", "--frequency", "1MHz"}, frequency + "'1MHz'"},
+      {{"run", "--volume", "10"}, volume + "'10'"},
+      {{"run", "--volume", ""}, volume + "''"},
+      {{"run", "--language", "de"}, "korvane-cli: --language must be fr or en, not de"},
+      {{"run", "--cycles", "-5"}, "korvane-cli: --cycles must be a whole number 0..1099511627776, not '-5'"},
+      {{"run", "--machine", "3", "--disk0", "a.fd"}, drives + "3"},
+      {{"run", "--disk1", "a.fd", "--machine", "0"}, drives + "0"},
+  };
+  for (const Case& c : cases) {
+    const CliResult run = Run(c.args);
+    EXPECT_EQ(run.status, 2) << c.err;
+    EXPECT_EQ(run.err, c.err + "\n");
+  }
+
+  // A snapshot's machine is known only once it is restored.
+  ASSERT_EQ(Run({"run", "--machine", "2", "--frames", "1", "--save-snapshot", "a32.mrx"}).status, 0);
+  WriteFile("a.fd", {});
+  const CliResult restored = Run({"run", "--load-snapshot", "a32.mrx", "--disk0", "a.fd"});
+  EXPECT_EQ(restored.status, 2);
+  EXPECT_EQ(restored.err, drives + "2\n");
+}
+
+// Output paths are tried before the run, so nothing runs (the printer file
+// stays unmade) when a result could not be kept; a write that fails at the
+// end still says why.
+TEST_F(CliTest, OutputsThatCannotBeWrittenSayWhy) {
+  std::filesystem::create_directory(Path("folder"));
+  const std::vector<std::string> run = {"run", "--machine", "0", "--frames", "30", "--type", "P HELLO\r",
+                                        "--frames", "30"};
+  struct Case {
+    std::string option;
+    std::string path;
+    std::string reason;
+  };
+  std::vector<Case> cases;
+  for (const char* option : {"--dump-ram", "--screenshot", "--save-snapshot", "--audio"}) {
+    cases.push_back({option, "no-dir/out", "cannot write no-dir/out: No such file or directory"});
+    cases.push_back({option, "folder", "cannot write folder: Is a directory"});
+  }
+  for (const Case& c : cases) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {c.option, c.path});
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.status, 1) << c.option;
+    EXPECT_EQ(result.err, "korvane-cli: " + c.reason + "\n") << c.option;
+    EXPECT_FALSE(Exists("korvane-printer.txt")) << c.option << ": the run must not start";
+  }
+  if (std::filesystem::exists("/dev/full")) {
+    for (const char* option : {"--dump-ram", "--screenshot", "--save-snapshot", "--audio"}) {
+      const CliResult result = Run({"run", "--machine", "0", "--frames", "1", option, "/dev/full"});
+      EXPECT_EQ(result.status, 1) << option;
+      EXPECT_EQ(result.err, "korvane-cli: cannot write /dev/full: No space left on device\n") << option;
+    }
+  }
+  // A checked output that did not exist is not left behind by the check.
+  EXPECT_EQ(Run({"run", "--machine", "0", "--cycles", "10", "--audio", "a.wav", "--dump-ram", "no-dir/x"}).status, 1);
+  EXPECT_FALSE(Exists("a.wav"));
+}
+
+TEST_F(CliTest, RomSizeWarningsFollowTheLanguage) {
+  std::filesystem::create_directory(Path("rom"));
+  WriteFile("rom/mc10.rom", std::vector<uint8_t>(100, 0x01));
+  const CliResult english = Run({"run", "--machine", "0", "--rom-dir", "rom", "--frames", "1", "--language", "en"});
+  EXPECT_EQ(english.err, "warning: mc10.rom: not used, it must be 8192 bytes long\n");
+  const CliResult french = Run({"run", "--machine", "0", "--rom-dir", "rom", "--frames", "1"});
+  EXPECT_EQ(french.err, "warning: mc10.rom : non utilisé, ce fichier doit faire 8192 octets\n");
+}
+
 // A BASIC image of the test's own computes known values; the dump is the
 // machine's 48 KB of RAM, byte for byte.
 TEST_F(CliTest, DumpRamHoldsWhatTheProgramComputed) {
@@ -181,7 +281,7 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
                       "--print-screen", "--screenshot", "n.bmp"},
                      0, ""});
     cases.push_back({{"run", "--machine", std::to_string(machine), "--rom-dir", "odd-rom", "--frames", "5"}, 0,
-                     "not used"});
+                     "non utilisé"});
   }
   for (const Case& c : cases) {
     std::string joined;

@@ -29,6 +29,8 @@ std::vector<uint8_t> NameBlockData(const std::string& name) {
   return data;
 }
 
+const std::string kTapeFileColumns = "pos. : name\ttype ascii gap execution load\n";
+
 TEST_F(CliTest, ListingBecomesTheRecordingByteForByte) {
   struct Case {
     const char* file;
@@ -63,10 +65,38 @@ TEST_F(CliTest, ListingBecomesTheRecordingByteForByte) {
     EXPECT_EQ(expected.size(), c.size);
     EXPECT_EQ(ReadFile("out.k7"), expected);
 
-    const CliResult list = Run({"tape-files", "out.k7"});
+    const CliResult list = Run({"tape-files", "out.k7", "--language", "en"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out, std::string(c.fileListLine) + "\n");
+    EXPECT_EQ(list.out, kTapeFileColumns + std::string(c.fileListLine) + "\n");
   }
+}
+
+// The file list heads its columns, in either language, and says so when a
+// file holds no block at all (as opposed to blocks without a name block).
+TEST_F(CliTest, TapeFileListNamesItsColumnsAndEmptyFiles) {
+  WriteFile("empty.k7", {});
+  WriteFile("noise.k7", std::vector<uint8_t>(100, 0x3C));
+  std::vector<uint8_t> dataOnly;
+  AppendBlock(dataOnly, 0x01, {0x00, 0x00}, 0x03);
+  WriteFile("data.k7", dataOnly);
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"tape-files", "--language", "en", "empty.k7"}, "empty.k7 holds no tape block\n"},
+      {{"tape-files", "noise.k7", "--language", "en"}, "noise.k7 holds no tape block\n"},
+      {{"tape-files", "noise.k7"}, "noise.k7 ne contient aucun bloc de cassette\n"},
+      {{"tape-files", "data.k7", "--language", "en"}, kTapeFileColumns},
+      {{"tape-files", "data.k7", "--language", "fr"}, "pos. : nom\ttype ascii intervalle exécution chargement\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult run = Run(c.args);
+    EXPECT_EQ(run.status, 0) << c.args[1];
+    EXPECT_EQ(run.out, c.out) << c.args[1];
+  }
+  EXPECT_EQ(Run({"tape-files", "--language", "de", "data.k7"}).status, 2);
+  EXPECT_EQ(Run({"tape-files", "--lang", "data.k7"}).status, 2);
 }
 
 // A line longer than the 255-character buffer is cut there; the first piece
@@ -89,6 +119,9 @@ TEST_F(CliTest, OverLongLineWarningNamesTheLine) {
       {{"listing", "long.txt", "long.k7"},
        "warning: Ligne 20 du listing trop longue : elle n'a pas été convertie\n"
        "warning: Ligne 999 du listing trop longue : elle n'a pas été convertie\n"},
+      {{"listing", "--language", "en", "long.txt", "long.k7"},
+       "warning: Listing line 20 is too long: it was not converted\n"
+       "warning: Listing line 999 is too long: it was not converted\n"},
   };
   for (const Case& c : cases) {
     const CliResult run = Run(c.args);
