@@ -85,6 +85,7 @@ class KeyboardSimulationTest : public QObject {
   void opensInTheLanguageAndFollowsItsChange_data();
   void opensInTheLanguageAndFollowsItsChange();
   void opensOnceAndGraysTheSettingsAndKeyboardCommands();
+  void listingFromAFileComesOutOfTheMonitor_data();
   void listingFromAFileComesOutOfTheMonitor();
   void fileComesFromTheChooserOrTheField_data();
   void fileComesFromTheChooserOrTheField();
@@ -152,8 +153,18 @@ void KeyboardSimulationTest::opensOnceAndGraysTheSettingsAndKeyboardCommands() {
   QVERIFY(f.window->Action(kKeyboardCustomisation)->isEnabled());
 }
 
+void KeyboardSimulationTest::listingFromAFileComesOutOfTheMonitor_data() {
+  // Each base model's key routine returns through its own exit.
+  QTest::addColumn<int>("machineType");
+  QTest::newRow("MC-10") << 0;
+  QTest::newRow("Alice 4K") << 1;
+  QTest::newRow("Alice 32") << 2;
+  QTest::newRow("Alice 90 with disks") << 11;
+}
+
 void KeyboardSimulationTest::listingFromAFileComesOutOfTheMonitor() {
-  Fixture f;
+  QFETCH(int, machineType);
+  Fixture f(true, machineType);
   QVERIFY(Boot(f));
   // Windows line ends: each line is typed with one ENTER, the line feed dropped.
   WriteText(f, "poke.txt", "M 3400 4B 4F 52\r\nD 3400\r\n");
@@ -236,6 +247,7 @@ void KeyboardSimulationTest::clipboard_data() {
   // clang-format off
   QTest::newRow("text")                 << 0 << "M 3400 5A\r"      << QByteArray("M 3400 5A\r")  << false;
   QTest::newRow("Latin-1 as bytes")     << 0 << "P \u00e9t\u00e9\r" << QByteArray("P \xe9t\xe9\r") << false;
+  QTest::newRow("beyond Latin-1")       << 0 << "P \u20ac\r"       << QByteArray("P ?\r")        << false;
   QTest::newRow("cut at a 0 character") << 0 << QString::fromLatin1("P A\r\0P B\r", 9) << QByteArray("P A\r") << false;
   QTest::newRow("empty text")           << 0 << ""                << QByteArray()               << false;
   QTest::newRow("an image alone")       << 1 << ""                << QByteArray()               << false;
