@@ -88,7 +88,10 @@ bool PerformAction(Machine& m, SoundRecording& sound, const RunAction& action) {
       return true;
     case RunAction::Kind::kTypeFile:
       if (!StartTypingFile(m, action.text)) {
-        CheckReadable(action.text);  // says why, naming the file
+        // Says why, naming the file.
+        if (CheckReadable(action.text)) {
+          std::fprintf(stderr, "korvane-cli: %s is larger than %zu MB\n", action.text.c_str(), kLargestTypedFile >> 20);
+        }
         return false;
       }
       TypeUntilIdle(m, m.keyboardSimulation.text.size());

@@ -68,8 +68,9 @@ bool StartTypingFile(Machine& m, const std::string& path) {
   sim.textFilePath = path;
   ReleaseText(sim);
   sim.state = SimulationState::kPending;
-  std::optional<std::vector<uint8_t>> bytes = ReadHostFile(path);
-  if (!bytes) return false;
+  // One byte past the limit tells a file that is too large.
+  std::optional<std::vector<uint8_t>> bytes = ReadHostFile(path, kLargestTypedFile + 1);
+  if (!bytes || bytes->size() > kLargestTypedFile) return false;
   std::string text(bytes->begin(), bytes->end());
   std::replace(text.begin(), text.end(), '\0', ' ');
   SetText(sim, std::move(text));

@@ -2,6 +2,7 @@
 // key-input routine the moment it asks for a key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,9 +29,14 @@ constexpr uint16_t kKeyInputEntry = 0xF888;
 // instructions is not reading the keyboard: the typing is abandoned.
 constexpr long kKeyWaitLimit = 50'000'000;
 
+// A text file larger than this is not typed (a device such as /dev/zero
+// would never end); hours of typing fit well below it.
+constexpr size_t kLargestTypedFile = size_t{16} << 20;
+
 // Both set the state to pending, even when nothing could be loaded.
 // StartTypingFile also makes `path` the text file path; 0 bytes of the file
-// are typed as blanks. Returns false when the file cannot be read.
+// are typed as blanks. Returns false when the file cannot be read or is
+// larger than kLargestTypedFile.
 bool StartTypingFile(Machine& m, const std::string& path);
 // Types `text` up to its first 0 byte (the clipboard's text, for instance).
 void StartTypingText(Machine& m, const std::string& text);

@@ -268,6 +268,7 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
         {{"tape-files", "/dev/zero"}, 1, "/dev/zero is larger than 16 MB"},
         {{"listing", "/dev/zero", "out.k7"}, 1, "/dev/zero is larger than 16 MB"},
         {{"disasm", "/dev/zero", "--org", "0"}, 1, "/dev/zero is larger than 16 MB"},
+        {{"run", "--machine", "0", "--type-file", "/dev/zero"}, 1, "/dev/zero is larger than 16 MB"},
     };
     cases.insert(cases.end(), devices.begin(), devices.end());
   }
