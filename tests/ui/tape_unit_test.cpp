@@ -232,7 +232,9 @@ class TapeUnitTest : public QObject {
   void FileListShowsTheNameBlocks_data() {
     QTest::addColumn<QByteArray>("tape");
     QTest::addColumn<QStringList>("lines");
-    const Bytes game = NameBlock("GAME", 2, 0x4a10, 0xc000, 1);  // one leader byte: the block starts at its 0x55
+    // One leader byte: the block starts at its 0x55. Zeros after it give the
+    // 33 bytes the list reads from a block's start.
+    const Bytes game = NameBlock("GAME", 2, 0x4a10, 0xc000, 1) + Bytes(16, 0);
     QTest::newRow("32 bytes hold no file") << Q(Bytes(game.begin(), game.begin() + 32)) << QStringList();
     QTest::newRow("33 bytes hold one") << Q(Bytes(game.begin(), game.begin() + 33))
                                        << QStringList({"0000 : GAME    \t02 00 00 4a10 c000"});
