@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "core/messages.h"
-#include "core/warning_text.h"
+#include "core/warnings.h"
 #include "devices/disk.h"
 #include "devices/joystick.h"
 #include "devices/keyboard.h"
@@ -443,10 +443,8 @@ void MainWindow::ShowWarningBox(int row) {
   if (warningBoxOpen_) return;  // one box at a time; this warning is lost
   warningBoxOpen_ = true;
   const Machine& m = machine();
-  std::optional<int64_t> number;
-  if (row == kMessageListingLineTooLong && !m.listingReport.skippedLines.empty())
-    number = m.listingReport.skippedLines.back();
-  QString text = QString::fromStdString(FillWarningText(MessageText(row, Language()), number));
+  // The row filled with what it names: a file and its size, a listing line.
+  QString text = QString::fromStdString(WarningMessage(m, row, Language()));
   if (row == 35) text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
   text += "\n\n" + Text(16);
   boxes_->Message(nullptr, BoxIcon::kWarning, Text(10), text, true);

@@ -383,6 +383,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.LastText(), "?\n\n" + Row(16));
   }
 
+  void WarningsNameTheirFile() {
+    Fixture f;
+    f.directory.WriteFile("small.fd", std::vector<uint8_t>(512, 0));
+    f.window->OpenFiles({f.P("small.fd")});
+    QCoreApplication::processEvents();
+    QVERIFY2(f.LastText().contains("small.fd") && f.LastText().contains("512"), qPrintable(f.LastText()));
+  }
+
   void ConfirmationKeepsThePauseAsItWas() {
     Fixture f;
     QVERIFY(f.window->AskConfirmation(15));
