@@ -165,8 +165,6 @@ constexpr MessageRow kMessageRows[] = {
     // Korvane's own: the desktop's file chooser and file drops.
     {146, "Ce fichier n'existe pas.\nVoulez-vous le créer ?", "This file does not exist.\nDo you want to create it ?"},
     {147, "Cette configuration n'a pas de lecteur de disquette", "This configuration has no disk drive"},
-    {148, "Cette fenêtre n'est pas encore disponible dans cette version de Korvane",
-     "This window is not available yet in this version of Korvane"},
     {149, "Korvane ne sait pas ouvrir ce type de fichier", "Korvane cannot open this kind of file"},
     {150, " Korvane - Mise au point", " Korvane - Debugger"},
     {151, "Registres du micro-processeur 6803 (modifiables)", "6803 microprocessor registers (boxes are editable)"},

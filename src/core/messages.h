@@ -13,7 +13,6 @@ constexpr int kMessageTypingGaveUp = 126;       // the ROM never asked for a key
 constexpr int kMessageSnapshotRefused = 139;    // the file was left unread
 constexpr int kMessageCreateFile = 146;         // the file chooser's create prompt
 constexpr int kMessageNoDiskDrive = 147;        // a disk image dropped on a diskless machine
-constexpr int kMessageNotYet = 148;             // a window this version lacks
 constexpr int kMessageUnknownFileKind = 149;    // a dropped file of no known kind
 
 // Row 0..179 in the given language (anything but kEnglish reads French); an
