@@ -149,6 +149,10 @@ constexpr MessageRow kMessageRows[] = {
     {127, "Abandonner", "Quit"},
     {128, kSimulateClipboardFrench, "Simulate with the clipboard"},
     {129, kSimulateFileFrench, "Simulate with the text file"},
+    {130, "Le fichier texte %s ne peut pas être lu ou dépasse 16 Mo : rien n'a été tapé",
+     "The text file %s cannot be read or is larger than 16 MB: nothing was typed"},  // Korvane's own
+    {131, "Le fichier de clavier %s fait %u octets au lieu de 256 : une touche qu'il ne couvre pas est sans effet, un octet en trop est ignoré",
+     "The key map %s is %u bytes long instead of 256: a key it does not cover does nothing, a byte past the 256th is ignored"},  // Korvane's own
     {132, "Nouvelle copie d'écran effectuée", "New screenshot saved"},
     {133, "Le nombre maximum de copies d'écrans est 99", "Maximum screenshot number is 99"},
     {134, "Erreur de copie d'écran", "Screenshot error"},
@@ -156,8 +160,8 @@ constexpr MessageRow kMessageRows[] = {
     {136, "Le nombre maximum de sauvegardes est 99", "Maximum snapshot number is 99"},
     {137, "Erreur de sauvegarde", "Snapshot error"},
     {138, "Sauvegarde restaurée", "Snapshot loaded"},
-    {139, "Fichier de sauvegarde invalide : rien n'a été restauré",
-     "Invalid snapshot file: nothing was restored"},  // Korvane's own
+    {139, "Fichier de sauvegarde invalide : rien n'a été restauré de %s",
+     "Invalid snapshot file: nothing was restored from %s"},  // Korvane's own
     {140, " Korvane - Magnétophone", " Korvane - Tape unit"},
     {142, "Charger .k7", "Load .k7"},
     {143, "Retirer .k7", "Unload .k7"},

@@ -13,6 +13,8 @@ struct Machine;
 
 // Rows of Korvane's own that name a file (%s) and, for some, a size (%u).
 constexpr int kMessageNoTapeBlock = 118;         // the tape file list of a file without one
+constexpr int kMessageTypedFileUnread = 130;    // a text file to type that cannot be read
+constexpr int kMessageKeyMapSize = 131;         // korvane.key of another size than 256 bytes
 constexpr int kMessageRomWrongSize = 170;       // a user's ROM image left unused
 constexpr int kMessageNotARegularFile = 171;    // a folder or device given as a medium
 constexpr int kMessagePrinterFile = 176;        // the printer file cannot be written

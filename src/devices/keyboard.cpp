@@ -1,8 +1,14 @@
 #include "devices/keyboard.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
 
+#include "core/host_file.h"
 #include "core/machine.h"
+#include "core/warnings.h"
 #include "files/keyboard_simulation.h"
 
 namespace korvane {
@@ -135,14 +141,37 @@ void KeyEvent(Machine& m, int scanWord, bool pressed) {
   SetMachineKey(m, m.keyMap[PcKeyIndex(scanWord)], pressed);
 }
 
+namespace {
+
+constexpr size_t kKeyMapFileSize = 256;
+
+// Only a regular file is a key map: a folder of that name opens on Linux
+// and reads as nothing, which would turn every key off, and a device never
+// ends. Either keeps the defaults, like a missing file.
+bool IsKeyMapFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// A map of another size is still taken, but its owner hears of it: a short
+// one leaves the keys past its end dead.
+void WarnAboutKeyMapSize(Machine& m) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(m.keyMapPath, error);
+  if (error || size == kKeyMapFileSize) return;
+  PostWarningAbout(m, kMessageKeyMapSize, m.keyMapPath, static_cast<int64_t>(size));
+}
+
+}  // namespace
+
 void LoadKeyMap(Machine& m) {
   m.keyMap = DefaultKeyMap();
-  if (std::FILE* file = std::fopen(m.keyMapPath.c_str(), "rb")) {
-    uint8_t bytes[256];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
+  std::optional<std::vector<uint8_t>> bytes;
+  if (IsKeyMapFile(m.keyMapPath)) bytes = ReadHostFile(m.keyMapPath, kKeyMapFileSize);
+  if (bytes) {
     // A short file means "no key" for every entry it does not reach.
-    for (size_t i = 0; i < m.keyMap.size(); ++i) m.keyMap[i] = i < got ? bytes[i] : kNoKey;
+    for (size_t i = 0; i < m.keyMap.size(); ++i) m.keyMap[i] = i < bytes->size() ? (*bytes)[i] : kNoKey;
+    WarnAboutKeyMapSize(m);
   }
   StopKeyboardSimulation(m);
 }

@@ -7,6 +7,7 @@
 #include "core/host_file.h"
 #include "core/machine.h"
 #include "core/messages.h"
+#include "core/warnings.h"
 #include "video/display.h"
 
 namespace korvane {
@@ -70,7 +71,10 @@ bool StartTypingFile(Machine& m, const std::string& path) {
   sim.state = SimulationState::kPending;
   // One byte past the limit tells a file that is too large.
   std::optional<std::vector<uint8_t>> bytes = ReadHostFile(path, kLargestTypedFile + 1);
-  if (!bytes || bytes->size() > kLargestTypedFile) return false;
+  if (!bytes || bytes->size() > kLargestTypedFile) {
+    PostWarningAbout(m, kMessageTypedFileUnread, path);
+    return false;
+  }
   std::string text(bytes->begin(), bytes->end());
   std::replace(text.begin(), text.end(), '\0', ' ');
   SetText(sim, std::move(text));

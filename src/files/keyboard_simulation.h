@@ -35,8 +35,8 @@ constexpr size_t kLargestTypedFile = size_t{16} << 20;
 
 // Both set the state to pending, even when nothing could be loaded.
 // StartTypingFile also makes `path` the text file path; 0 bytes of the file
-// are typed as blanks. Returns false when the file cannot be read or is
-// larger than kLargestTypedFile.
+// are typed as blanks. Returns false, with a warning naming the file, when
+// the file cannot be read or is larger than kLargestTypedFile.
 bool StartTypingFile(Machine& m, const std::string& path);
 // Types `text` up to its first 0 byte (the clipboard's text, for instance).
 void StartTypingText(Machine& m, const std::string& text);

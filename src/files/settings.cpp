@@ -11,6 +11,10 @@ constexpr uint8_t kFormatTag = 4;
 constexpr size_t kFixedBytes = 16;
 // The path buffers of the original file dialogs held 260 bytes.
 constexpr size_t kMaxStoredPath = 259;
+// Far more than three paths of any length Linux allows; a larger file (a
+// device that never ends) is read no further, its end counting as the end
+// of the last path.
+constexpr size_t kLargestSettingsFile = size_t{64} << 10;
 
 enum SettingsFlag : uint8_t {
   kTapeWriteProtect = 0x01,
@@ -71,7 +75,7 @@ bool LoadSettings(Machine& m) {
   m.tape.fileName.clear();
   for (DiskDrive& disk : m.disks) disk.fileName.clear();
 
-  std::optional<std::vector<uint8_t>> file = ReadHostFile(m.programDirectory + "korvane.ini");
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(m.programDirectory + "korvane.ini", kLargestSettingsFile);
   if (!file || file->size() < kFixedBytes || (*file)[0] != kFormatTag) return false;
   const std::vector<uint8_t>& bytes = *file;
   Settings& s = m.settings;

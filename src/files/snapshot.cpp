@@ -8,6 +8,7 @@
 #include "core/host_file.h"
 #include "core/machine.h"
 #include "core/messages.h"
+#include "core/warnings.h"
 #include "video/screenshot.h"
 
 namespace korvane {
@@ -272,7 +273,7 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
   if (!read) return SnapshotResult::kCannotOpen;
   const std::vector<uint8_t>& file = *read;
   if (!Acceptable(file)) {
-    m.host->PostWarning(kMessageSnapshotRefused);
+    PostWarningAbout(m, kMessageSnapshotRefused, path);
     return SnapshotResult::kRefused;
   }
 
