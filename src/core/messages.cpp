@@ -163,6 +163,8 @@ constexpr MessageRow kMessageRows[] = {
     {139, "Fichier de sauvegarde invalide : rien n'a été restauré de %s",
      "Invalid snapshot file: nothing was restored from %s"},  // Korvane's own
     {140, " Korvane - Magnétophone", " Korvane - Tape unit"},
+    {141, "Le fichier binaire %s ne peut pas être lu ou dépasse 64 Ko : rien n'a été chargé",
+     "The binary file %s cannot be read or is larger than 64 KB: nothing was loaded"},  // Korvane's own
     {142, "Charger .k7", "Load .k7"},
     {143, "Retirer .k7", "Unload .k7"},
     {145, "Accès au presse-papier impossible", "Clipboard access error"},

@@ -15,6 +15,7 @@ struct Machine;
 constexpr int kMessageNoTapeBlock = 118;         // the tape file list of a file without one
 constexpr int kMessageTypedFileUnread = 130;    // a text file to type that cannot be read
 constexpr int kMessageKeyMapSize = 131;         // korvane.key of another size than 256 bytes
+constexpr int kMessageBinaryFileUnread = 141;   // the debugger's binary file, left unloaded
 constexpr int kMessageRomWrongSize = 170;       // a user's ROM image left unused
 constexpr int kMessageNotARegularFile = 171;    // a folder or device given as a medium
 constexpr int kMessagePrinterFile = 176;        // the printer file cannot be written

@@ -13,6 +13,7 @@
 #include "devices/disk.h"
 #include "devices/keyboard.h"
 #include "devices/tape.h"
+#include "files/binary_file.h"
 #include "files/files_fixture.h"
 #include "files/keyboard_simulation.h"
 #include "files/settings.h"
@@ -487,9 +488,59 @@ TEST_F(BadInputTest, TypedTextFileOverTheLimitIsRefusedAndNamed) {
   EXPECT_NE(Said(kMessageTypedFileUnread).find(Path("huge.txt")), std::string::npos);
 }
 
+// --- binary files loaded by the debugger ------------------------------------
+
+TEST_F(BadInputTest, BinaryFile) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    size_t size;
+    std::optional<int> warning;
+  } cases[] = {
+      {"missing.bin", Shape::kMissing, 0, kMessageBinaryFileUnread},
+      {"empty.bin", Shape::kEmpty, 0, std::nullopt},
+      {"short.bin", Shape::kShort, 3, std::nullopt},
+      {"whole.bin", Shape::kMalformed, kLargestBinaryFile, std::nullopt},  // any bytes; wraps round once
+      {"long.bin", Shape::kOversized, kLargestBinaryFile + 1, kMessageBinaryFileUnread},
+      {"folder.bin", Shape::kFolder, 0, kMessageNotARegularFile},
+  };
+  constexpr uint16_t kPatch = 0x4000;
+  HardReset(m);  // a memory map to write through
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.warnings.clear();
+    m.memory.ram.fill(0x5A);
+    const auto before = m.memory.ram;
+    const std::vector<uint8_t> bytes = Noise(c.size);
+    Place(c.name, c.shape, bytes);
+    EXPECT_EQ(LoadBinaryFile(m, Path(c.name), kPatch), !c.warning.has_value());
+    if (c.warning) {
+      EXPECT_EQ(m.memory.ram, before);
+      EXPECT_EQ(host.warnings, std::vector<int>{*c.warning});
+      EXPECT_NE(Said(*c.warning).find(Path(c.name)), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(host.warnings.empty());
+    // Within RAM the bytes land as they are; a file that wraps round ends
+    // just below the patch address.
+    for (size_t i = 0; i < std::min<size_t>(bytes.size(), 0x1000); ++i)
+      ASSERT_EQ(ReadMemory(m, static_cast<uint16_t>(kPatch + i)), bytes[i]) << i;
+    if (bytes.size() == kLargestBinaryFile) EXPECT_EQ(ReadMemory(m, kPatch - 1), bytes.back());
+  }
+}
+
+TEST_F(BadInputTest, BinaryFileThatIsADeviceIsRefused) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  HardReset(m);
+  m.memory.ram.fill(0x5A);
+  EXPECT_FALSE(LoadBinaryFile(m, "/dev/zero", 0x4000));
+  EXPECT_EQ(m.memory.ram[0x4000], 0x5A);
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageNotARegularFile});
+}
+
 // Both languages carry the new rows, each naming its file.
 TEST_F(BadInputTest, FileWarningsNameTheirFileInBothLanguages) {
-  for (int row : {kMessageKeyMapSize, kMessageTypedFileUnread, kMessageSnapshotRefused}) {
+  for (int row : {kMessageKeyMapSize, kMessageTypedFileUnread, kMessageSnapshotRefused, kMessageBinaryFileUnread}) {
     for (int language : {kFrench, kEnglish}) {
       SCOPED_TRACE(row);
       PostWarningAbout(m, row, "/x/file.bin", 12);
