@@ -17,13 +17,28 @@ namespace korvane {
 std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path,
                                                  size_t limit = std::numeric_limits<size_t>::max());
 
-enum class WriteOutcome { kWritten, kCannotCreate, kWriteFailed };
+enum class WriteOutcome { kWritten, kCannotCreate, kWriteFailed, kAlreadyExists };
 
-// Creates or truncates the file. kWritten only when every byte reached it
-// and it closed cleanly: a full disk often shows only when it is flushed.
-WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size);
-inline WriteOutcome WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return WriteHostFile(path, bytes.data(), bytes.size());
+enum class Overwrite {
+  kAllowed,  // the file is replaced; a symbolic link is followed to the file it names
+  kRefused,  // only a name that nothing holds yet (not even a dangling link) is written
+};
+
+// The bytes go to a temporary file beside the target, are flushed to the
+// disk, and only then take the target's name, so a crash, a kill or a full
+// disk leaves the old file whole or the new one complete, never a cut one.
+// A replaced file keeps its permissions (and its owner, where allowed).
+// On any failure the temporary file is removed and the target is untouched.
+// kWritten only when every byte reached the disk; kCannotCreate when the
+// temporary file cannot be made (no folder, no right to write in it);
+// kAlreadyExists only under Overwrite::kRefused. A target that exists and is
+// no regular file nor folder (a device, a pipe) is written in place, as a
+// rename would replace the device itself.
+WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size,
+                           Overwrite overwrite = Overwrite::kAllowed);
+inline WriteOutcome WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                  Overwrite overwrite = Overwrite::kAllowed) {
+  return WriteHostFile(path, bytes.data(), bytes.size(), overwrite);
 }
 
 // Creates the file empty when it does not exist; an existing file, even one

@@ -260,7 +260,9 @@ SnapshotResult SaveSnapshot(Machine& m, const std::string& path) {
   switch (WriteHostFile(path, file)) {
     case WriteOutcome::kWritten: return SnapshotResult::kOk;
     case WriteOutcome::kCannotCreate: return SnapshotResult::kCannotOpen;
-    case WriteOutcome::kWriteFailed: break;
+    case WriteOutcome::kWriteFailed:
+    case WriteOutcome::kAlreadyExists:  // only when refused, which a snapshot never asks
+      break;
   }
   return SnapshotResult::kWriteFailed;
 }
