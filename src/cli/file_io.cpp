@@ -60,13 +60,13 @@ bool CheckWritable(const std::string& path) {
   return true;
 }
 
-void PlaceMedium(const std::string& path, const std::string& programDirectory, std::string& directory,
-                 std::string& fileName) {
+void PlaceMedium(const std::string& path, const std::string& programDirectory, MediumFile& medium) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   const SplitPath split = SplitChosenPath(error ? path : absolute.string(), programDirectory);
-  directory = split.directory;
-  fileName = split.fileName;
+  medium.directory = split.directory;
+  medium.fileName = split.fileName;
+  medium.nameOrigin = NameOrigin::kUser;
 }
 
 }  // namespace korvane::cli

@@ -23,7 +23,7 @@ int ConvertListingFile(const std::string& input, const std::string& output, int 
   CliHost host(language, m);
   m.host = &host;
   // The recording's name block is made from the listing's file name.
-  PlaceMedium(input, m.programDirectory, m.tape.directory, m.tape.fileName);
+  PlaceMedium(input, m.programDirectory, m.tape);
   ConvertListing(m, std::string(bytes.begin(), bytes.end()));
   const size_t length = static_cast<size_t>(std::clamp(m.tape.length, 0, static_cast<int>(m.tape.image.size())));
   return WriteWholeFile(output, m.tape.image.data(), length) ? 0 : 1;

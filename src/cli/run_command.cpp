@@ -127,7 +127,7 @@ void ReportWriteFailure(const std::string& path) {
 void InsertNamedMedia(Machine& m, const RunOptions& options) {
   if (!options.tape.empty()) {
     m.tape.modified = false;
-    PlaceMedium(options.tape, m.programDirectory, m.tape.directory, m.tape.fileName);
+    PlaceMedium(options.tape, m.programDirectory, m.tape);
     LoadTape(m, false);
   }
   const std::string* disks[2] = {&options.disk0, &options.disk1};
@@ -135,7 +135,7 @@ void InsertNamedMedia(Machine& m, const RunOptions& options) {
     if (disks[drive]->empty()) continue;
     DiskDrive& disk = m.disks[drive];
     disk.modified = false;
-    PlaceMedium(*disks[drive], m.programDirectory, disk.directory, disk.fileName);
+    PlaceMedium(*disks[drive], m.programDirectory, disk);
     LoadDisk(m, drive, false);
   }
 }
@@ -170,12 +170,12 @@ void SetUp(Machine& m, const RunOptions& options) {
     m.romDirectory = *options.romDirectory;
     if (!m.romDirectory.empty() && m.romDirectory.back() != '/') m.romDirectory += '/';
   }
-  auto place = [&](const std::string& path, std::string& directory, std::string& fileName) {
-    if (!path.empty()) PlaceMedium(path, m.programDirectory, directory, fileName);
+  auto place = [&](const std::string& path, MediumFile& medium) {
+    if (!path.empty()) PlaceMedium(path, m.programDirectory, medium);
   };
-  place(options.tape, m.tape.directory, m.tape.fileName);
-  place(options.disk0, m.disks[0].directory, m.disks[0].fileName);
-  place(options.disk1, m.disks[1].directory, m.disks[1].fileName);
+  place(options.tape, m.tape);
+  place(options.disk0, m.disks[0]);
+  place(options.disk1, m.disks[1]);
 }
 
 void PrintStats(const Machine& m, double seconds) {

@@ -68,6 +68,11 @@ constexpr MessageRow kMessageRows[] = {
     {28, "Erreur d'ouverture du fichier K7", "K7 file open error"},
     {29, "Ligne %u du listing trop longue : elle n'a pas été convertie",
      "Listing line %u is too long: it was not converted"},  // Korvane's own
+    // Korvane's own: files written back or saved.
+    {30, "Le fichier %s n'a pas pu être écrit : l'ancien fichier est intact et les nouvelles données restent en mémoire",
+     "The file %s could not be written: the old file is intact and the new data stay in memory"},
+    {32, "La cassette convertie d'un listing n'a pas été écrite : %s existe déjà. Elle reste en mémoire",
+     "The tape converted from a listing was not written: %s already exists. It stays in memory"},
     {35, "Code operation 6803 invalide", "Illegal 6803 operation code"},
     {40, "Fin de cassette. Rembobinage nécessaire.", "End of tape. Please rewind."},
     {41, "Lecteur de cassette non sélectionné", "Tape device not selected"},

@@ -12,6 +12,8 @@ namespace korvane {
 struct Machine;
 
 // Rows of Korvane's own that name a file (%s) and, for some, a size (%u).
+constexpr int kMessageWriteFailed = 30;            // the old file is whole, the data in memory
+constexpr int kMessageListingTapeExists = 32;      // a converted listing's .k7 is taken
 constexpr int kMessageNoTapeBlock = 118;         // the tape file list of a file without one
 constexpr int kMessageTypedFileUnread = 130;    // a text file to type that cannot be read
 constexpr int kMessageKeyMapSize = 131;         // korvane.key of another size than 256 bytes

@@ -96,15 +96,10 @@ bool HasDisk(const Machine& m, int drive) {
   return (drive == 0 || drive == 1) && !m.disks[drive].fileName.empty();
 }
 
-std::string DiskPath(const DiskDrive& disk) { return disk.directory + disk.fileName; }
-
-// Right after a flush: the changes are still only in memory.
-bool WriteBackFailed(const DiskDrive& disk) { return disk.modified && !disk.fileName.empty(); }
-
 // Size of the disk's file, or nothing when it cannot be told.
 std::optional<uintmax_t> DiskFileSize(const DiskDrive& disk) {
   std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(DiskPath(disk), error);
+  const uintmax_t size = std::filesystem::file_size(MediumPath(disk), error);
   if (error) return std::nullopt;
   return size;
 }
@@ -127,7 +122,7 @@ void WarnAboutOtherSize(Machine& m, DiskDrive& disk) {
   if (!size || *size == 0 || *size == static_cast<uintmax_t>(kDiskImageSize)) return;
   const bool larger = *size > static_cast<uintmax_t>(kDiskImageSize);
   if (larger) disk.writeProtect = true;
-  PostWarningAbout(m, larger ? kMessageDiskTooLarge : kMessageDiskTooSmall, DiskPath(disk),
+  PostWarningAbout(m, larger ? kMessageDiskTooLarge : kMessageDiskTooSmall, MediumPath(disk),
                    static_cast<int64_t>(*size));
 }
 
@@ -212,24 +207,24 @@ void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume) {
 bool LoadDisk(Machine& m, int drive, bool interactive) {
   DiskDrive& disk = m.disks[drive];
   FlushDisk(m, drive);
-  if (WriteBackFailed(disk)) {
-    // Warning 117 is out. Reading a file over the image would lose changes
-    // that exist nowhere else, so the disk stays as it is and the next flush
-    // tries again.
+  if (HasUnsavedChanges(disk)) {
+    // The flush has warned. Reading a file over the image would lose
+    // changes that exist nowhere else, so the disk stays as it is and the
+    // next flush tries again.
     return !interactive;
   }
   if (interactive) {
     if (!disk.fileName.empty()) UnloadDisk(m, drive);
     FileKind kind = drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1;
-    if (!ChooseMediumFile(m, kind, disk.directory, disk.fileName)) return false;
+    if (!ChooseMediumFile(m, kind, disk)) return false;
   } else if (disk.fileName.empty()) {
     return false;
   }
 
   std::optional<std::vector<uint8_t>> bytes;
   if (!disk.fileName.empty()) {
-    if (IsAcceptableMediumFile(m, DiskPath(disk)))
-      bytes = ReadHostFile(DiskPath(disk), kDiskImageSize);
+    if (IsAcceptableMediumFile(m, MediumPath(disk)))
+      bytes = ReadHostFile(MediumPath(disk), kDiskImageSize);
     else
       interactive = false;  // already said
   }
@@ -255,7 +250,7 @@ void UnloadDisk(Machine& m, int drive) {
   FlushDisk(m, drive);
   // An image that could not be written back stays in the drive rather than
   // being forgotten with the user's changes.
-  if (WriteBackFailed(disk)) return;
+  if (HasUnsavedChanges(disk)) return;
   disk.fileName.clear();
   m.host->RefreshStatusBar();
   m.host->RefreshMenuState();
@@ -269,10 +264,7 @@ void FlushDisk(Machine& m, int drive) {
     disk.modified = false;
     return;
   }
-  if (WriteHostFile(DiskPath(disk), disk.image) == WriteOutcome::kWritten)
-    disk.modified = false;
-  else
-    m.host->PostWarning(kWarningDiskFile);
+  WriteBackMedium(m, MediumKind::kDisk, disk, disk.image.data(), disk.image.size());
 }
 
 }  // namespace korvane

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/media_file.h"
+
 namespace korvane {
 
 struct Machine;
@@ -13,12 +15,10 @@ struct Machine;
 constexpr int kDiskImageSize = 737280;  // 80 cylinders x 2 sides x 9 sectors x 512
 constexpr int kTrackSize = 4608;
 
-struct DiskDrive {
+// The file's folder, name (empty: no disk in the drive), write protection
+// and modified flag are the MediumFile part, shared with the tape unit.
+struct DiskDrive : MediumFile {
   std::vector<uint8_t> image = std::vector<uint8_t>(kDiskImageSize, 0);
-  std::string directory;  // ends with '/'
-  std::string fileName;   // empty: no disk in the drive
-  bool writeProtect = true;
-  bool modified = false;
   int shownTrack = 0;
 };
 
@@ -31,6 +31,8 @@ void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume);
 // and never written back, since that would cut it.
 bool LoadDisk(Machine& m, int drive, bool interactive);
 void UnloadDisk(Machine& m, int drive);
+// Writes a modified image back (see WriteBackMedium): a failure or a
+// refusal keeps it in memory, modified, with a warning naming the file.
 void FlushDisk(Machine& m, int drive);
 
 }  // namespace korvane

@@ -10,13 +10,40 @@
 
 namespace korvane {
 
-bool ChooseMediumFile(Machine& m, FileKind kind, std::string& directory, std::string& fileName) {
-  std::string chosen = directory;
+namespace {
+
+// A listing's .k7 must never replace a tape of that name; every other
+// name may be replaced.
+Overwrite OverwriteFor(NameOrigin origin) {
+  return origin == NameOrigin::kListing ? Overwrite::kRefused : Overwrite::kAllowed;
+}
+
+int WarningFor(WriteOutcome outcome) {
+  return outcome == WriteOutcome::kAlreadyExists ? kMessageListingTapeExists : kMessageWriteFailed;
+}
+
+}  // namespace
+
+void WriteBackMedium(Machine& m, [[maybe_unused]] MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size) {
+  if (!medium.modified || medium.fileName.empty()) return;
+  const std::string path = MediumPath(medium);
+  const WriteOutcome outcome = WriteHostFile(path, bytes, size, OverwriteFor(medium.nameOrigin));
+  if (outcome != WriteOutcome::kWritten) {
+    PostWarningAbout(m, WarningFor(outcome), path);
+    return;
+  }
+  medium.modified = false;
+  if (medium.nameOrigin == NameOrigin::kListing) medium.nameOrigin = NameOrigin::kUser;
+}
+
+bool ChooseMediumFile(Machine& m, FileKind kind, MediumFile& medium) {
+  std::string chosen = medium.directory;
   if (!m.host->ChooseFile(kind, chosen)) return false;
   SplitPath split = SplitChosenPath(chosen, m.programDirectory);
-  directory = split.directory;
-  fileName = split.fileName;
-  if (!fileName.empty()) CreateHostFileIfMissing(directory + fileName);
+  medium.directory = split.directory;
+  medium.fileName = split.fileName;
+  medium.nameOrigin = NameOrigin::kUser;
+  if (!medium.fileName.empty()) CreateHostFileIfMissing(MediumPath(medium));
   return true;
 }
 

@@ -1,6 +1,10 @@
-// What the tape unit and the disk drives share about their image files.
+// What the tape unit and the disk drives share about their image files: the
+// file's folder and name, the write protection, the modified flag, and the
+// one write-back path both take.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/host.h"
@@ -9,10 +13,43 @@ namespace korvane {
 
 struct Machine;
 
-// Asks the host for an image file, starting in `directory`. On confirmation
-// the choice is split into `directory` and `fileName`, and a file that does
-// not exist yet is created empty, so that a new name gives an empty medium.
-bool ChooseMediumFile(Machine& m, FileKind kind, std::string& directory, std::string& fileName);
+enum class MediumKind { kTape, kDisk };
+
+// Where a medium's file name came from decides where its image may go.
+enum class NameOrigin {
+  // A file dialog, a drop, the command line or korvane.ini: the user's own
+  // choice, written back as chosen, through a symbolic link to its file.
+  kUser,
+  // The .k7 named after a converted listing: only a file that is not there
+  // yet, so that no tape of that name is overwritten.
+  kListing,
+};
+
+struct MediumFile {
+  std::string directory;  // ends with '/'
+  std::string fileName;   // empty: no medium named
+  bool writeProtect = true;
+  bool modified = false;
+  NameOrigin nameOrigin = NameOrigin::kUser;
+};
+
+inline std::string MediumPath(const MediumFile& medium) { return medium.directory + medium.fileName; }
+
+// Changes that exist only in memory, right after a write-back failed or was
+// refused: the medium must not be reloaded or forgotten over them.
+inline bool HasUnsavedChanges(const MediumFile& medium) { return medium.modified && !medium.fileName.empty(); }
+
+// Writes a modified medium's image to its file by the rules of its name's
+// origin and clears `modified`; a listing's .k7, once written, is the user's
+// file from then on. A write that fails or is refused leaves `modified` set,
+// the file as it was, and a warning naming the file.
+void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size);
+
+// Asks the host for an image file, starting in the medium's folder. On
+// confirmation the choice is split into folder and file name, the name is
+// the user's, and a file that does not exist yet is created empty, so that a
+// new name gives an empty medium.
+bool ChooseMediumFile(Machine& m, FileKind kind, MediumFile& medium);
 
 // False, with a warning naming it, for a folder or a device given as an
 // image file: a folder has no bytes and a device such as /dev/zero never

@@ -30,13 +30,11 @@ void RefreshCounterAtBoundary(Machine& m) {
   }
 }
 
-std::string TapePath(const TapeDeck& tape) { return tape.directory + tape.fileName; }
-
 // Lower case only: "PROG.TXT" stays a raw image.
 bool IsListingName(const std::string& fileName) { return fileName.ends_with(".txt"); }
 
 // Right after a flush: the recording is still only in memory.
-bool WriteBackFailed(const TapeDeck& tape) { return tape.loaded && tape.modified; }
+bool WriteBackFailed(const TapeDeck& tape) { return tape.loaded && HasUnsavedChanges(tape); }
 
 void ForgetTapeFile(Machine& m) {
   m.tape.loaded = false;
@@ -48,7 +46,7 @@ void ForgetTapeFile(Machine& m) {
 // device, or a file past the limit (one byte more than it tells). A refusal
 // has said why, so `warnOnFailure` is cleared then.
 std::optional<std::vector<uint8_t>> ReadTapeFile(Machine& m, bool& warnOnFailure) {
-  const std::string path = TapePath(m.tape);
+  const std::string path = MediumPath(m.tape);
   if (m.tape.fileName.empty()) return std::nullopt;
   if (!IsAcceptableMediumFile(m, path)) {
     warnOnFailure = false;
@@ -128,7 +126,7 @@ bool LoadTape(Machine& m, bool interactive) {
   }
   if (interactive) {
     if (!tape.fileName.empty()) UnloadTape(m);
-    if (!ChooseMediumFile(m, FileKind::kTape, tape.directory, tape.fileName)) return false;
+    if (!ChooseMediumFile(m, FileKind::kTape, tape)) return false;
   } else if (!tape.present || tape.fileName.empty()) {
     return false;
   }
@@ -189,10 +187,8 @@ void UnloadTape(Machine& m) {
 
 void FlushTape(Machine& m) {
   TapeDeck& tape = m.tape;
-  if (!tape.loaded || !tape.modified) return;
-  // A failed write-back is retried by the next flush.
-  if (WriteHostFile(TapePath(tape), tape.image.data(), static_cast<size_t>(tape.length)) == WriteOutcome::kWritten)
-    tape.modified = false;
+  // A failed or refused write-back is tried again by the next flush.
+  if (tape.loaded) WriteBackMedium(m, MediumKind::kTape, tape, tape.image.data(), static_cast<size_t>(tape.length));
 }
 
 void SetTapePosition(Machine& m, int position) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/media_file.h"
+
 namespace korvane {
 
 struct Machine;
@@ -22,17 +24,15 @@ constexpr uint8_t kTapeEndOfFileBlock = 0xFF;
 // file is refused, and lengths and capacities stay well within int.
 constexpr size_t kLargestTapeFile = size_t{16} << 20;
 
-struct TapeDeck {
+// The file's folder, name, write protection and modified flag are the
+// MediumFile part, shared with the disk drives.
+struct TapeDeck : MediumFile {
   std::vector<uint8_t> image;  // bytes 0..length-1 valid; size() is the capacity
   int capacity = 0;
   int length = 0;
-  int position = 0;       // 0..length, length + 1 after a read past the end
-  std::string directory;  // ends with '/'
-  std::string fileName;   // empty: no tape named
+  int position = 0;  // 0..length, length + 1 after a read past the end
   bool present = true;
   bool loaded = false;
-  bool modified = false;
-  bool writeProtect = true;
 };
 
 // Trap handlers: PC = 0xFF14 (read) and 0xFD03 (write), resume 0xFF6A.
@@ -45,6 +45,8 @@ void PutTapeByte(Machine& m, uint8_t value);
 // a warning naming it.
 bool LoadTape(Machine& m, bool interactive);
 void UnloadTape(Machine& m);
+// Writes a modified image back (see WriteBackMedium): a failure or a
+// refusal keeps it in memory, modified, with a warning naming the file.
 void FlushTape(Machine& m);
 void SetTapePosition(Machine& m, int position);
 

@@ -172,6 +172,9 @@ void ConvertListing(Machine& m, const std::string& text) {
 
   std::string originalName = tape.fileName;
   size_t renamedLength = RenameToK7(tape.fileName);
+  // The .k7 is a name Korvane made up: a tape already there under it is
+  // someone's work and is never overwritten by the conversion's write-back.
+  tape.nameOrigin = NameOrigin::kListing;
 
   uint8_t nameData[15] = {};  // BASIC program, not ASCII, no gaps, both addresses 0
   BuildTapeName(originalName, renamedLength, nameData);

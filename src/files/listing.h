@@ -25,7 +25,8 @@ struct ListingReport {
 int TokenizeLine(const char* source, size_t length, uint8_t* destination);
 
 // Rebuilds the TapeDeck image from `text` and changes the tape's file name
-// extension to .k7. A line whose record would not fit a block's one-byte
+// extension to .k7, a name of NameOrigin::kListing: written back only if no
+// file holds it yet. A line whose record would not fit a block's one-byte
 // length is left out, with a warning and an entry in m.listingReport.
 void ConvertListing(Machine& m, const std::string& text);
 

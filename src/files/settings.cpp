@@ -2,6 +2,8 @@
 
 #include "core/host_file.h"
 #include "core/machine.h"
+#include "core/warnings.h"
+#include "devices/media_file.h"
 #include "files/paths.h"
 
 namespace korvane {
@@ -53,11 +55,12 @@ std::string NextStoredPath(const std::vector<uint8_t>& bytes, size_t& at) {
   return path;
 }
 
-void ApplyStoredPath(const std::string& stored, const std::string& programDirectory, std::string& directory,
-                     std::string& fileName) {
+// korvane.ini holds the names the user chose, so its media are the user's.
+void ApplyStoredPath(const std::string& stored, const std::string& programDirectory, MediumFile& medium) {
   SplitPath split = SplitChosenPath(stored, programDirectory);
-  directory = split.directory;
-  fileName = split.fileName;
+  medium.directory = split.directory;
+  medium.fileName = split.fileName;
+  medium.nameOrigin = NameOrigin::kUser;
 }
 
 }  // namespace
@@ -100,9 +103,8 @@ bool LoadSettings(Machine& m) {
   m.memory.ef9345Video = UsesEf9345(s.machineType);
 
   size_t at = kFixedBytes;
-  ApplyStoredPath(NextStoredPath(bytes, at), m.programDirectory, m.tape.directory, m.tape.fileName);
-  for (DiskDrive& disk : m.disks)
-    ApplyStoredPath(NextStoredPath(bytes, at), m.programDirectory, disk.directory, disk.fileName);
+  ApplyStoredPath(NextStoredPath(bytes, at), m.programDirectory, m.tape);
+  for (DiskDrive& disk : m.disks) ApplyStoredPath(NextStoredPath(bytes, at), m.programDirectory, disk);
   return true;
 }
 
@@ -133,7 +135,10 @@ std::vector<uint8_t> EncodeSettings(const Machine& m) {
 }
 
 bool SaveSettings(Machine& m) {
-  return WriteHostFile(m.programDirectory + "korvane.ini", EncodeSettings(m)) == WriteOutcome::kWritten;
+  const std::string path = m.programDirectory + "korvane.ini";
+  if (WriteHostFile(path, EncodeSettings(m)) == WriteOutcome::kWritten) return true;
+  PostWarningAbout(m, kMessageWriteFailed, path);
+  return false;
 }
 
 }  // namespace korvane

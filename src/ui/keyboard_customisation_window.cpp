@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "core/messages.h"
+#include "core/warnings.h"
 #include "devices/keyboard.h"
 #include "ui/keyboard_customisation_keys.h"
 #include "ui/main_window.h"
@@ -343,15 +345,13 @@ void KeyboardCustomisationWindow::RestoreDefaults() {
 }
 
 void KeyboardCustomisationWindow::SaveAndClose() {
-  const Machine& m = window_.machine();
-  // A file that cannot be written leaves the map in memory only, until the
-  // next hard reset; nobody is told.
-  if (std::FILE* file = std::fopen(m.keyMapPath.c_str(), "wb")) {
-    unsigned char bytes[256];
-    for (size_t i = 0; i < m.keyMap.size(); ++i) bytes[i] = static_cast<unsigned char>(m.keyMap[i]);
-    std::fwrite(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-  }
+  Machine& m = window_.machine();
+  // Written whole or not at all: a failure leaves the old file as it was and
+  // the new map in memory only, until the next hard reset, and says so.
+  std::vector<uint8_t> bytes(m.keyMap.size());
+  for (size_t i = 0; i < m.keyMap.size(); ++i) bytes[i] = static_cast<uint8_t>(m.keyMap[i]);
+  if (WriteHostFile(m.keyMapPath, bytes) != WriteOutcome::kWritten)
+    PostWarningAbout(m, kMessageWriteFailed, m.keyMapPath);
   accept();
 }
 

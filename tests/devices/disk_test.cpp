@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/messages.h"
 #include "core/warnings.h"
 
 #include "device_fixture.h"
@@ -328,7 +329,8 @@ TEST_F(DiskTest, FailedWriteBackWarnsAndKeepsTheChanges) {
   disk.directory = Path("gone/");
   disk.modified = true;
   FlushDisk(m, 0);
-  EXPECT_EQ(host.warnings, std::vector<int>{117});
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageWriteFailed});
+  EXPECT_NE(WarningMessage(m, kMessageWriteFailed, kEnglish).find(Path("gone/zero.fd")), std::string::npos);
   EXPECT_TRUE(disk.modified);
 
   // Neither a reset's reload nor an unload may drop the unsaved image.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/messages.h"
 #include "core/warnings.h"
 
 #include "device_fixture.h"
@@ -166,10 +167,13 @@ TEST_F(TapeTest, FailedWriteBackKeepsTheRecording) {
   EXPECT_TRUE(m.tape.modified);
   EXPECT_EQ(m.tape.position, 0);
   EXPECT_EQ(m.tape.length, 5);
-  // Nor may an explicit unload.
+  // Nor may an explicit unload. Each failed flush names the file; the
+  // refused unload says so too.
   UnloadTape(m);
   EXPECT_TRUE(m.tape.loaded);
-  EXPECT_EQ(host.warnings, std::vector<int>{28});
+  EXPECT_EQ(host.warnings, (std::vector<int>{kMessageWriteFailed, kMessageWriteFailed, 28}));
+  EXPECT_EQ(WarningMessage(m, kMessageWriteFailed, kEnglish),
+            "The file " + Path("sub/game.k7") + " could not be written: the old file is intact and the new data stay in memory");
 
   std::filesystem::create_directory(Path("sub"));
   FlushTape(m);
