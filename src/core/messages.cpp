@@ -71,6 +71,8 @@ constexpr MessageRow kMessageRows[] = {
     // Korvane's own: files written back or saved.
     {30, "Le fichier %s n'a pas pu être écrit : l'ancien fichier est intact et les nouvelles données restent en mémoire",
      "The file %s could not be written: the old file is intact and the new data stay in memory"},
+    {31, "%s, nommé par une sauvegarde, n'est pas une image .k7, .c10, .cas ou .fd ordinaire : il n'a pas été écrit et les données restent en mémoire",
+     "%s, named by a snapshot, is not a plain .k7, .c10, .cas or .fd image: it was not written and the data stay in memory"},
     {32, "La cassette convertie d'un listing n'a pas été écrite : %s existe déjà. Elle reste en mémoire",
      "The tape converted from a listing was not written: %s already exists. It stays in memory"},
     {35, "Code operation 6803 invalide", "Illegal 6803 operation code"},

@@ -13,6 +13,7 @@ struct Machine;
 
 // Rows of Korvane's own that name a file (%s) and, for some, a size (%u).
 constexpr int kMessageWriteFailed = 30;            // the old file is whole, the data in memory
+constexpr int kMessageSnapshotMediumRefused = 31;  // a snapshot's medium name is no image file
 constexpr int kMessageListingTapeExists = 32;      // a converted listing's .k7 is taken
 constexpr int kMessageNoTapeBlock = 118;         // the tape file list of a file without one
 constexpr int kMessageTypedFileUnread = 130;    // a text file to type that cannot be read

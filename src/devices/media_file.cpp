@@ -1,5 +1,7 @@
 #include "devices/media_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -12,8 +14,35 @@ namespace korvane {
 
 namespace {
 
+struct ImageExtensions {
+  MediumKind kind;
+  const char* extensions[3];  // unused entries are nullptr
+};
+
+// The images a snapshot may name, by kind. Case does not matter: images
+// made on Windows often carry upper-case names.
+constexpr ImageExtensions kImageExtensions[] = {
+    {MediumKind::kTape, {".k7", ".c10", ".cas"}},
+    {MediumKind::kDisk, {".fd", nullptr, nullptr}},
+};
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char wanted, char c) { return std::tolower(static_cast<unsigned char>(c)) == wanted; });
+}
+
+bool HasImageExtension(MediumKind kind, const std::string& fileName) {
+  for (const ImageExtensions& entry : kImageExtensions) {
+    if (entry.kind != kind) continue;
+    for (const char* extension : entry.extensions)
+      if (extension && EndsWithIgnoringCase(fileName, extension)) return true;
+  }
+  return false;
+}
+
 // A listing's .k7 must never replace a tape of that name; every other
-// name may be replaced.
+// name may be replaced (a snapshot's only once SnapshotMayWrite agreed).
 Overwrite OverwriteFor(NameOrigin origin) {
   return origin == NameOrigin::kListing ? Overwrite::kRefused : Overwrite::kAllowed;
 }
@@ -24,9 +53,24 @@ int WarningFor(WriteOutcome outcome) {
 
 }  // namespace
 
-void WriteBackMedium(Machine& m, [[maybe_unused]] MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size) {
+bool SnapshotMayWrite(MediumKind kind, const std::string& path) {
+  const std::filesystem::path file(path);
+  if (!HasImageExtension(kind, file.filename().string())) return false;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(file, error);
+  if (std::filesystem::is_regular_file(status)) return true;
+  if (std::filesystem::exists(status) || (error && error != std::errc::no_such_file_or_directory)) return false;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  return std::filesystem::is_directory(folder, error);
+}
+
+void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size) {
   if (!medium.modified || medium.fileName.empty()) return;
   const std::string path = MediumPath(medium);
+  if (medium.nameOrigin == NameOrigin::kSnapshot && !SnapshotMayWrite(kind, path)) {
+    PostWarningAbout(m, kMessageSnapshotMediumRefused, path);
+    return;
+  }
   const WriteOutcome outcome = WriteHostFile(path, bytes, size, OverwriteFor(medium.nameOrigin));
   if (outcome != WriteOutcome::kWritten) {
     PostWarningAbout(m, WarningFor(outcome), path);

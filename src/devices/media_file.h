@@ -20,6 +20,9 @@ enum class NameOrigin {
   // A file dialog, a drop, the command line or korvane.ini: the user's own
   // choice, written back as chosen, through a symbolic link to its file.
   kUser,
+  // A restored snapshot, which may come from anyone: only a regular file
+  // with an image extension of the medium's kind, or a new one.
+  kSnapshot,
   // The .k7 named after a converted listing: only a file that is not there
   // yet, so that no tape of that name is overwritten.
   kListing,
@@ -44,6 +47,11 @@ inline bool HasUnsavedChanges(const MediumFile& medium) { return medium.modified
 // file from then on. A write that fails or is refused leaves `modified` set,
 // the file as it was, and a warning naming the file.
 void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size);
+
+// True when a snapshot may name `path` for a medium of `kind`: a regular
+// file (no link, device or folder) with one of the kind's image extensions,
+// or such a name that nothing holds yet, in a folder that exists.
+bool SnapshotMayWrite(MediumKind kind, const std::string& path);
 
 // Asks the host for an image file, starting in the medium's folder. On
 // confirmation the choice is split into folder and file name, the name is

@@ -55,12 +55,22 @@ std::string NextStoredPath(const std::vector<uint8_t>& bytes, size_t& at) {
   return path;
 }
 
-// korvane.ini holds the names the user chose, so its media are the user's.
+// korvane.ini holds only names the user chose (or, from a snapshot, image
+// files of their kind), so its media are the user's.
 void ApplyStoredPath(const std::string& stored, const std::string& programDirectory, MediumFile& medium) {
   SplitPath split = SplitChosenPath(stored, programDirectory);
   medium.directory = split.directory;
   medium.fileName = split.fileName;
   medium.nameOrigin = NameOrigin::kUser;
+}
+
+// A snapshot's medium that may not be written back is remembered by its
+// folder alone: stored whole, it would come back at the next start as the
+// user's own choice.
+void PutMediumPath(std::vector<uint8_t>& out, const MediumFile& medium, MediumKind kind) {
+  const bool keepName = medium.nameOrigin != NameOrigin::kSnapshot || medium.fileName.empty() ||
+                        SnapshotMayWrite(kind, MediumPath(medium));
+  PutPath(out, medium.directory, keepName ? medium.fileName : std::string());
 }
 
 }  // namespace
@@ -129,8 +139,8 @@ std::vector<uint8_t> EncodeSettings(const Machine& m) {
   PutBigEndian16(out, s.patchAddress);
   out.push_back(static_cast<uint8_t>(s.volume));
 
-  PutPath(out, m.tape.directory, m.tape.fileName);
-  for (const DiskDrive& disk : m.disks) PutPath(out, disk.directory, disk.fileName);
+  PutMediumPath(out, m.tape, MediumKind::kTape);
+  for (const DiskDrive& disk : m.disks) PutMediumPath(out, disk, MediumKind::kDisk);
   return out;
 }
 

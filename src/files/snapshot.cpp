@@ -291,6 +291,11 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
   // 0xBFFF travels in the RAM field (0, text mode, in older files).
   if (!m.memory.ef9345Video) m.memory.videoModeLatch = m.memory.ram[kKeyboardPort] & 0x7C;
 
+  // The media names came with the file, from whoever made it: they are
+  // written back only to image files of their kind.
+  m.tape.nameOrigin = NameOrigin::kSnapshot;
+  for (DiskDrive& disk : m.disks) disk.nameOrigin = NameOrigin::kSnapshot;
+
   TapeDeck& tape = m.tape;
   tape.capacity = tape.length + 256;
   tape.image.assign(static_cast<size_t>(tape.capacity), 0);

@@ -39,7 +39,7 @@ TEST_F(SafeWriteTest, AFullDiskLeavesEveryOldFileWhole) {
 }
 
 TEST_F(SafeWriteTest, NewRowsAreFilledInBothLanguages) {
-  for (int row : {kMessageWriteFailed, kMessageListingTapeExists}) {
+  for (int row : {kMessageWriteFailed, kMessageSnapshotMediumRefused, kMessageListingTapeExists}) {
     for (int language : {kFrench, kEnglish}) {
       const std::string text = MessageText(row, language);
       EXPECT_NE(text.find("%s"), std::string::npos) << row;
