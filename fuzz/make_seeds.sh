@@ -11,7 +11,7 @@ CORPUS=$ROOT/fuzz/corpus
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 rm -rf "$CORPUS"
-for target in settings key_map snapshot tape listing disk rom machine; do mkdir -p "$CORPUS/$target"; done
+for target in settings key_map snapshot tape listing disk rom machine binary; do mkdir -p "$CORPUS/$target"; done
 
 # Settings with every default and no media, as a first run writes them,
 # and one naming a tape and two disks.
@@ -48,4 +48,8 @@ printf '\027\213\327\001\000\031\004\000\001\000\000' > "$CORPUS/snapshot/tape"
   head -c 16384 /dev/zero; printf '\206\125\247\000\267\277\377\010\176\100\000'; } > "$CORPUS/machine/mc10"
 { printf '\003\003\350'; printf '\000\000\100\000\117\000\100\000\320'; printf '\020\000\000\000\000\000\000\000\201\010\000\023\000';
   head -c 16384 /dev/zero; printf '\206\125\247\000\267\277\040\010\176\100\000'; } > "$CORPUS/machine/alice90"
+# Binary: a short program for 0x4000 on an MC-10, and bytes that wrap past
+# 0xFFFF on an Alice 90 with disks.
+printf '\000\100\000\206\125\247\000\176\100\000' > "$CORPUS/binary/program"
+printf '\013\377\374\001\002\003\004\005\006\007\010' > "$CORPUS/binary/wrap"
 ls -R "$CORPUS" | head -40

@@ -15,13 +15,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/machine.h"
 #include "core/messages.h"
 #include "core/scheduler.h"
+#include "files/binary_file.h"
 #include "ui/debugger_lines.h"
 #include "ui/debugger_list.h"
 #include "ui/main_window.h"
@@ -528,14 +527,9 @@ void DebuggerWindow::LoadBinaryFile() {
   Machine& m = machine();
   std::string path;
   if (!window_.ChooseFile(FileKind::kBinary, path)) return;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
-  // Byte after byte through the memory map, so ROM stays ROM and I/O sees
-  // its writes; a file longer than the space from the patch address wraps
-  // round to 0x0000.
-  uint16_t address = m.settings.patchAddress;
-  for (auto byte = std::istreambuf_iterator<char>(file); byte != std::istreambuf_iterator<char>(); ++byte)
-    WriteMemory(m, address++, static_cast<uint8_t>(*byte));
+  // Through the memory map from the patch address, wrapping at 0xFFFF; a
+  // file that cannot be loaded says so and changes nothing.
+  if (!korvane::LoadBinaryFile(m, path, m.settings.patchAddress)) return;
   ShowPatchArea();
   RefreshDisplay(m);
 }

@@ -201,7 +201,7 @@ void KeyboardSimulationDialog::Browse() {
 
 void KeyboardSimulationDialog::TypeFile() {
   // The field may hold a path typed by hand: that is the file read. A file
-  // that cannot be read types nothing, without a word.
+  // that cannot be read types nothing; the library's warning names it.
   StartTypingFile(window_.machine(), path_->text().toStdString());
   StartProgress();
 }

@@ -735,8 +735,13 @@ void MainWindow::QuickScreenshotCommand() {
 void MainWindow::QuickRestoreCommand() {
   Machine& m = machine();
   if (m.quickRestorePath.empty()) return;
-  QuickRestore(m);
+  const bool wasPaused = Paused();
+  SetPaused(true);
+  const SnapshotResult result = RestoreSnapshot(m, m.quickRestorePath);
   AfterSnapshotRestore();
+  // No box when it worked; a quick snapshot deleted since says so.
+  if (result == SnapshotResult::kCannotOpen && !fullScreen_) Box(m.quickRestorePath, 137);
+  SetPaused(wasPaused);
 }
 
 void MainWindow::ScreenshotToFile() {
@@ -815,7 +820,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
         LoadDiskFrom(std::min(nextDrive++, 1), path);
         break;
       case DroppedFileKind::kSnapshot:
-        RestoreSnapshot(machine(), path);
+        if (RestoreSnapshot(machine(), path) == SnapshotResult::kCannotOpen) Box(path, 137);
         AfterSnapshotRestore();
         break;
       case DroppedFileKind::kUnknown:

@@ -255,6 +255,10 @@ class MainWindowTest : public QObject {
     f.Press(Qt::Key_F8, 66);
     QCOMPARE(f.boxes->shown.size(), boxes);
     QVERIFY(f.m().memory.ram[0x4000] != 0x12);
+    // Deleted since, it cannot be restored, and the box says so.
+    std::filesystem::remove(f.directory.Path("korvane02.mrx"));
+    f.Press(Qt::Key_F8, 66);
+    QCOMPARE(f.LastCaption(), Row(137));
 
     for (int n = 1; n <= 99; ++n) f.directory.WriteText(QString::asprintf("korvane%02d.mrx", n).toStdString(), "x");
     f.Press(Qt::Key_F11, 87);
