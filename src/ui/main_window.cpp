@@ -324,6 +324,12 @@ void MainWindow::SetPaused(bool paused) {
 }
 
 void MainWindow::PostWarning(int row) {
+  // On the way out a posted box would never come: a medium that could not
+  // be written back says so at once, naming its file.
+  if (shutDown_) {
+    ShowWarningBox(row);
+    return;
+  }
   QMetaObject::invokeMethod(this, [this, row] { ShowWarningBox(row); }, Qt::QueuedConnection);
 }
 
@@ -870,10 +876,6 @@ void MainWindow::Shutdown() {
   FlushDisk(m, 1);
   FlushTape(m);
   ClosePrinter(m);
-  // A medium that could not be written back is the user's work, held only
-  // in memory: say so before it is gone, not in a box that never comes.
-  if (m.disks[0].modified || m.disks[1].modified) ShowWarningBox(117);
-  if (m.tape.loaded && m.tape.modified) ShowWarningBox(28);
   for (QDialog* window : {help_.data(), aliceKeyboard_.data(), mc10Keyboard_.data()})
     if (window) window->close();
   for (QDialog* window : std::initializer_list<QDialog*>{tapeUnit_, keyboardSimulation_, keyboardCustomisation_, debugger_})

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/messages.h"
+#include "core/warnings.h"
 #include "devices/keyboard.h"
 #include "devices/tape.h"
 #include "files/settings.h"
@@ -393,6 +394,17 @@ class MainWindowTest : public QObject {
     f.window->OpenFiles({f.P("small.fd")});
     QCoreApplication::processEvents();
     QVERIFY2(f.LastText().contains("small.fd") && f.LastText().contains("512"), qPrintable(f.LastText()));
+  }
+
+  void AMediumThatCannotBeWrittenAtExitSaysSo() {
+    Fixture f;
+    f.directory.WriteText("file", "");  // a file where the disk's folder should be
+    f.m().disks[0].directory = f.directory.Path("file/");
+    f.m().disks[0].fileName = "lost.fd";
+    f.m().disks[0].modified = true;
+    f.window->close();
+    QVERIFY2(!f.boxes->shown.empty() && f.LastText().contains("lost.fd"), qPrintable(f.LastText()));
+    QVERIFY(f.LastText().startsWith(QString::fromStdString(WarningMessage(f.m(), kMessageWriteFailed, kFrench))));
   }
 
   void ConfirmationKeepsThePauseAsItWas() {
