@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <cstring>
 
 namespace korvane::ui {
 
@@ -19,22 +20,20 @@ ScreenWidget::ScreenWidget(QWidget* parent)
 }
 
 void ScreenWidget::Present(const FrameBuffer& frame, int top, int bottom) {
-  // The frame holds 0x00RRGGBB; the image wants an opaque 0xFFRRGGBB.
   // Most frames equal the one before (a program waiting at its prompt):
-  // those cost the copy but no paint.
+  // one comparison with the last frame's copy, and those cost nothing more.
+  const QRect source(0, top, kFrameWidth, bottom - top);
+  const bool same = presented_ && source == source_ &&
+                    std::memcmp(last_.data(), frame.pixels.data(), last_.size() * sizeof(uint32_t)) == 0;
+  if (same) return;
+  std::memcpy(last_.data(), frame.pixels.data(), last_.size() * sizeof(uint32_t));
+  // The frame holds 0x00RRGGBB; the image wants an opaque 0xFFRRGGBB.
   const uint32_t* from = frame.pixels.data();
-  uint32_t changed = 0;
   for (int y = 0; y < kFrameHeight; ++y) {
     auto* to = reinterpret_cast<uint32_t*>(image_.scanLine(y));
-    for (int x = 0; x < kFrameWidth; ++x) {
-      const uint32_t pixel = from[x] | 0xFF000000u;
-      changed |= to[x] ^ pixel;
-      to[x] = pixel;
-    }
+    for (int x = 0; x < kFrameWidth; ++x) to[x] = from[x] | 0xFF000000u;
     from += kFrameWidth;
   }
-  const QRect source(0, top, kFrameWidth, bottom - top);
-  if (changed == 0 && source == source_ && presented_) return;
   source_ = source;
   presented_ = true;
   update();

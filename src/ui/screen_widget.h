@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "video/frame_buffer.h"
 
@@ -39,6 +40,7 @@ class ScreenWidget : public QWidget {
 
  private:
   QImage image_;
+  std::vector<uint32_t> last_ = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);  // the frame as presented
   QRect source_;
   bool presented_ = false;
   bool firstPaintDone_ = false;
