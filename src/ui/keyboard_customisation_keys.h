@@ -8,6 +8,7 @@
 #include <span>
 
 #include "devices/keyboard.h"
+#include "ui/pc_keys.h"
 
 namespace korvane::ui {
 
@@ -29,16 +30,9 @@ constexpr int kStickCodes[2][kStickKeyCount] = {{64, 65, 66, 67, 68}, {80, 81, 8
 // left Shift when it reads the map, so such an assignment drives nothing).
 int PressedPcKeyIndex(int scanWord);
 
-// The first PC key index that drives `code`, or nothing.
-std::optional<int> FirstPcKeyOf(const KeyMap& map, int code);
-
 // The PC key shown for a machine key: its scan word (bit 8 the extended
 // flag), 0 when no PC key drives it.
 int ShownScanWord(const KeyMap& map, int code);
-
-// An English name for a set-1 scan word (bit 8 extended), as the legend of
-// a US keyboard reads; null for a key without one.
-const char* PcKeyName(int scanWord);
 
 // One key press in the window: PC key `pressed` takes the selected machine
 // key away from where it was, or is freed when no key is selected. When the

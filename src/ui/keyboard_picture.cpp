@@ -9,6 +9,7 @@
 #include <array>
 
 #include "devices/keyboard.h"
+#include "ui/pc_keys.h"
 
 namespace korvane::ui {
 
@@ -111,49 +112,12 @@ constexpr int kCrossHeight = kCrossCaptionHeight + 3 * kCrossCellHeight + 2 * kC
 constexpr int kCrossTop = kFirstRowTop + 4 * kRowPitch;
 constexpr int kKeyAreaBottom = kCrossTop + kCrossHeight;
 
-// ---------------------------------------------------------------------------
-// The PC keys of the default map, by their US legend, short enough for the
-// foot of a key cap.
 
-struct PcKeyName {
-  int index;
-  const char* name;
-};
-
-// clang-format off
-constexpr PcKeyName kPcKeyNames[] = {
-    {0x02, "1"},     {0x03, "2"},    {0x04, "3"},     {0x05, "4"},    {0x06, "5"},
-    {0x07, "6"},     {0x08, "7"},    {0x09, "8"},     {0x0A, "9"},    {0x0B, "0"},
-    {0x0C, "-"},     {0x0D, "="},    {0x0E, "Bksp"},  {0x10, "Q"},    {0x11, "W"},
-    {0x12, "E"},     {0x13, "R"},    {0x14, "T"},     {0x15, "Y"},    {0x16, "U"},
-    {0x17, "I"},     {0x18, "O"},    {0x19, "P"},     {0x1B, "]"},    {0x1C, "Enter"},
-    {0x1D, "Ctrl"},  {0x1E, "A"},    {0x1F, "S"},     {0x20, "D"},    {0x21, "F"},
-    {0x22, "G"},     {0x23, "H"},    {0x24, "J"},     {0x25, "K"},    {0x26, "L"},
-    {0x27, ";"},     {0x2A, "Shift"}, {0x2C, "Z"},    {0x2D, "X"},    {0x2E, "C"},
-    {0x2F, "V"},     {0x30, "B"},    {0x31, "N"},     {0x32, "M"},    {0x33, ","},
-    {0x34, "."},     {0x35, "/"},    {0x39, "Space"}, {0x47, "Kp7"},  {0x48, "Kp8"},
-    {0x49, "Kp9"},   {0x4C, "Kp5"},  {0x4E, "Kp+"},   {0x4F, "Kp1"},  {0x50, "Kp2"},
-    {0x51, "Kp3"},   {0x9C, "KpEnt"}, {0xB5, "Kp/"},  {0xC8, "Up"},   {0xCB, "Left"},
-    {0xCD, "Right"}, {0xD0, "Down"},
-};
-// clang-format on
-
-// For every machine key code, the first PC key index that drives it in the
-// default map (the one the keyboard customisation window shows), or -1.
-using PcKeyOfCode = std::array<int, 128>;
-
-PcKeyOfCode InvertDefaultKeyMap() {
-  PcKeyOfCode pcKey;
-  pcKey.fill(-1);
-  const KeyMap& map = DefaultKeyMap();
-  // Downwards, so that the lowest index is the one left standing.
-  for (int index = static_cast<int>(map.size()) - 1; index >= 0; --index)
-    if (map[index] >= 0 && map[index] < static_cast<int>(pcKey.size())) pcKey[map[index]] = index;
-  return pcKey;
-}
-
-QString PcKeyNameOfCode(const PcKeyOfCode& pcKey, int code) {
-  return pcKey[code] < 0 ? QString() : PcKeyShortName(pcKey[code]);
+// The PC key that drives machine key `code` in the default map, the one
+// the keyboard customisation window shows first; "" when none does.
+QString DefaultPcKeyName(int code) {
+  const std::optional<int> index = FirstPcKeyOf(DefaultKeyMap(), code);
+  return index ? PcKeyShortName(*index) : QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -411,12 +375,11 @@ QString LegendOf(int baseModel, int code, const SpecialKey* special) {
   return legend ? QString::fromLatin1(legend) : QString();
 }
 
-void DrawKeys(QPainter& painter, QSize size, int baseModel, const Look& look,
-              const PcKeyOfCode& pcKey) {
+void DrawKeys(QPainter& painter, QSize size, int baseModel, const Look& look) {
   for (const KeySlot& slot : kLayout) {
     const SpecialKey* special = FindSpecialKey(slot.code);
     DrawKey(painter, SlotRect(size, slot), LegendOf(baseModel, slot.code, special), special,
-            PcKeyNameOfCode(pcKey, slot.code), look);
+            DefaultPcKeyName(slot.code), look);
   }
 }
 
@@ -431,7 +394,7 @@ void DrawCrossCell(QPainter& painter, const QRect& cell, const QString& name, co
 
 // Beside the space bar: for each stick, its five keypad keys in a cross,
 // up above, fire in the middle.
-void DrawJoystickLegend(QPainter& painter, QSize size, const Look& look, const PcKeyOfCode& pcKey) {
+void DrawJoystickLegend(QPainter& painter, QSize size, const Look& look) {
   const int spaceBarRight = SlotRect(size, *FindSlot(kSpaceBarCode)).right();
   const int areaRight = KeyboardLeft(size) + kKeyboardWidth;
   const int top = kCrossTop;
@@ -446,7 +409,7 @@ void DrawJoystickLegend(QPainter& painter, QSize size, const Look& look, const P
       const QRect rect(left + cell.column * (kCrossCellWidth + kCrossGap),
                        top + kCrossCaptionHeight + cell.row * (kCrossCellHeight + kCrossGap),
                        kCrossCellWidth, kCrossCellHeight);
-      DrawCrossCell(painter, rect, PcKeyNameOfCode(pcKey, kStickFirstCode[stick] + cell.offset),
+      DrawCrossCell(painter, rect, DefaultPcKeyName(kStickFirstCode[stick] + cell.offset),
                     look);
     }
   }
@@ -463,7 +426,6 @@ QImage DrawKeyboardPicture(int baseModel) {
   QImage picture(size, QImage::Format_RGB32);
   if (picture.isNull()) return picture;
   const Look& look = LookOf(baseModel);
-  const PcKeyOfCode pcKey = InvertDefaultKeyMap();
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -474,20 +436,14 @@ QImage DrawKeyboardPicture(int baseModel) {
     DrawAliceBadge(painter, size, look);
   DrawPowerLight(painter, size, look);
   DrawWell(painter, size, look);
-  DrawKeys(painter, size, baseModel, look, pcKey);
-  DrawJoystickLegend(painter, size, look, pcKey);
+  DrawKeys(painter, size, baseModel, look);
+  DrawJoystickLegend(painter, size, look);
   return picture;
 }
 
 QRect KeyboardPictureKeyRect(int baseModel, int code) {
   const KeySlot* slot = FindSlot(code);
   return slot ? SlotRect(KeyboardPictureSize(baseModel), *slot) : QRect();
-}
-
-QString PcKeyShortName(int pcKeyIndex) {
-  for (const PcKeyName& key : kPcKeyNames)
-    if (key.index == pcKeyIndex) return QString::fromLatin1(key.name);
-  return QString();
 }
 
 }  // namespace korvane::ui

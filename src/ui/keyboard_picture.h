@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include "ui/pc_keys.h"
+
 namespace korvane::ui {
 
 // 552 x 222 for the MC-10 (baseModel 0), 551 x 221 for any Alice.
@@ -20,9 +22,5 @@ QImage DrawKeyboardPicture(int baseModel);
 // rectangle for a code the keyboard does not show. Joystick codes are not
 // keys of the keyboard and give an empty rectangle too.
 QRect KeyboardPictureKeyRect(int baseModel, int code);
-
-// The short name printed for a PC key index of the default map ("A", "Bksp",
-// "Kp5"); "" for an index the picture has no name for.
-QString PcKeyShortName(int pcKeyIndex);
 
 }  // namespace korvane::ui
