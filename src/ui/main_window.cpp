@@ -109,17 +109,6 @@ QString DiskText(const DiskDrive& disk) {
   return QString(disk.writeProtect ? "(R)" : "(W)") + kDiskMark + "  " + QString::fromStdString(disk.fileName);
 }
 
-// Keys the window keeps for itself. Their key-downs never reach the
-// machine and never end a pause; their key-ups pass through like any other.
-constexpr int kShortcutKeys[] = {Qt::Key_Pause, Qt::Key_Escape, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F8,
-                                 Qt::Key_F9,    Qt::Key_F11,    Qt::Key_F12,    Qt::Key_ScrollLock};
-
-bool IsShortcut(int qtKey) {
-  for (int key : kShortcutKeys)
-    if (key == qtKey) return true;
-  return false;
-}
-
 // Alt combinations and F10 belong to the menu.
 bool IsSystemKey(const QKeyEvent* event) {
   return event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 || (event->modifiers() & Qt::AltModifier);
@@ -318,7 +307,7 @@ void MainWindow::PollJoysticks() {
 // --- Host ----------------------------------------------------------------------
 
 void MainWindow::SetPaused(bool paused) {
-  if (debuggerOpen_) return;
+  if (debugger_) return;
   paused_ = paused;
   actions_.at(kPauseCommand)->setChecked(paused);
 }
@@ -475,6 +464,36 @@ bool MainWindow::AskConfirmation(int row) {
 
 // --- Keys ----------------------------------------------------------------------
 
+// Keys the window keeps for itself. Their key-downs never reach the
+// machine and never end a pause; their key-ups pass through like any other.
+struct MainWindow::Shortcut {
+  int qtKey;
+  void (MainWindow::*action)();
+};
+
+const MainWindow::Shortcut MainWindow::kShortcuts[] = {
+    {Qt::Key_Pause, &MainWindow::TogglePause},
+    {Qt::Key_Escape, &MainWindow::ResetProgram},
+    {Qt::Key_PageUp, &MainWindow::EnterFullScreen},
+    {Qt::Key_PageDown, &MainWindow::LeaveFullScreen},
+    {Qt::Key_F8, &MainWindow::QuickRestoreCommand},
+    {Qt::Key_F9, &MainWindow::OpenDebugger},
+    {Qt::Key_F11, &MainWindow::QuickSnapshotCommand},
+    {Qt::Key_F12, &MainWindow::QuickScreenshotCommand},
+    {Qt::Key_ScrollLock, &MainWindow::BlankThenHardReset},
+};
+
+const MainWindow::Shortcut* MainWindow::FindShortcut(int qtKey) {
+  for (const Shortcut& shortcut : kShortcuts)
+    if (shortcut.qtKey == qtKey) return &shortcut;
+  return nullptr;
+}
+
+void MainWindow::TogglePause() { SetPaused(!Paused()); }
+void MainWindow::ResetProgram() { ProcessorReset(machine()); }
+void MainWindow::EnterFullScreen() { SetFullScreen(true); }
+void MainWindow::LeaveFullScreen() { SetFullScreen(false); }
+
 void MainWindow::HandleKeyPress(QKeyEvent* event) {
   if (IsSystemKey(event)) {
     if (event->key() == Qt::Key_F10 && !menuBar()->actions().isEmpty())
@@ -482,9 +501,9 @@ void MainWindow::HandleKeyPress(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  if (IsShortcut(event->key())) {
+  if (const Shortcut* shortcut = FindShortcut(event->key())) {
     // A held shortcut does its work once: a held F12 is not 99 screenshots.
-    if (!event->isAutoRepeat()) RunShortcut(event->key());
+    if (!event->isAutoRepeat()) (this->*shortcut->action)();
     return;
   }
   SetPaused(false);
@@ -497,41 +516,6 @@ void MainWindow::HandleKeyRelease(QKeyEvent* event) {
   if (event->isAutoRepeat() || IsSystemKey(event)) return;
   const int scanWord = ScanWordFromNativeScanCode(event->nativeScanCode());
   if (scanWord >= 0) KeyEvent(machine(), scanWord, false);
-}
-
-bool MainWindow::RunShortcut(int qtKey) {
-  Machine& m = machine();
-  switch (qtKey) {
-    case Qt::Key_Pause:
-      SetPaused(!Paused());
-      return true;
-    case Qt::Key_Escape:
-      ProcessorReset(m);
-      return true;
-    case Qt::Key_PageUp:
-      SetFullScreen(true);
-      return true;
-    case Qt::Key_PageDown:
-      SetFullScreen(false);
-      return true;
-    case Qt::Key_F8:
-      QuickRestoreCommand();
-      return true;
-    case Qt::Key_F9:
-      RunCommand(kDebugger);
-      return true;
-    case Qt::Key_F11:
-      QuickSnapshotCommand();
-      return true;
-    case Qt::Key_F12:
-      QuickScreenshotCommand();
-      return true;
-    case Qt::Key_ScrollLock:
-      BlankThenHardReset();
-      return true;
-    default:
-      return false;
-  }
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -591,12 +575,12 @@ void MainWindow::RunCommand(int command) {
       RestoreSnapshotFromFile();
       break;
     case kPauseCommand:
-      SetPaused(!Paused());
+      TogglePause();
       // A frozen pause keeps its mark whatever Qt did to the check box.
       actions_.at(kPauseCommand)->setChecked(Paused());
       break;
     case kResetProgram:
-      ProcessorReset(m);
+      ResetProgram();
       break;
     case kHardResetCommand:
       HardResetMachine();
@@ -650,6 +634,8 @@ TapeUnitDialog* MainWindow::tapeUnit() const { return tapeUnit_; }
 KeyboardSimulationDialog* MainWindow::keyboardSimulation() const { return keyboardSimulation_; }
 KeyboardCustomisationWindow* MainWindow::keyboardCustomisation() const { return keyboardCustomisation_; }
 DebuggerWindow* MainWindow::debugger() const { return debugger_; }
+// The debugger freezes the pause while it is open.
+bool MainWindow::DebuggerOpen() const { return !debugger_.isNull(); }
 
 void MainWindow::OpenDebugger() {
   if (debugger_) return;  // F9 with the debugger open does nothing
@@ -657,10 +643,9 @@ void MainWindow::OpenDebugger() {
   // gives the pause back as it found it.
   pausedBeforeDebugger_ = Paused();
   SetPaused(true);
-  debuggerOpen_ = true;
   OpenModeless<DebuggerWindow>(debugger_, *this);
   connect(debugger_.data(), &QObject::destroyed, this, [this] {
-    debuggerOpen_ = false;
+    debugger_ = nullptr;  // it is going: the pause is free again
     SetPaused(pausedBeforeDebugger_);
   });
 }

@@ -129,7 +129,7 @@ class MainWindow : public QMainWindow, public Host {
   const std::string& version() const { return version_; }
   bool IsBlanking() const { return blanking_; }
   Boxes& boxes() { return *boxes_; }
-  bool DebuggerOpen() const { return debuggerOpen_; }
+  bool DebuggerOpen() const;
   // The windows of this kind now open, or null.
   TapeUnitDialog* tapeUnit() const;
   KeyboardSimulationDialog* keyboardSimulation() const;
@@ -164,7 +164,13 @@ class MainWindow : public QMainWindow, public Host {
 
   void HandleKeyPress(QKeyEvent* event);
   void HandleKeyRelease(QKeyEvent* event);
-  bool RunShortcut(int qtKey);
+  struct Shortcut;
+  static const Shortcut kShortcuts[];
+  static const Shortcut* FindShortcut(int qtKey);
+  void TogglePause();
+  void ResetProgram();
+  void EnterFullScreen();
+  void LeaveFullScreen();
   void PollJoysticks();
   void CountPace();
 
@@ -209,7 +215,6 @@ class MainWindow : public QMainWindow, public Host {
   QTimer timer_;
   int ticks_ = 0;
   bool paused_ = false;
-  bool debuggerOpen_ = false;  // the debugger freezes the pause while it is open
   bool warningBoxOpen_ = false;
   bool inStep_ = false;       // an emulation step is on the stack
   bool blanking_ = false;     // Scroll Lock's black second
