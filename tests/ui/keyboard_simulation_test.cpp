@@ -318,7 +318,6 @@ void KeyboardSimulationTest::charactersPerStepAndProgress() {
   QCOMPARE(progress->value(), 0);
   QCOMPARE(progress->maximum(), int(text.size()));
 
-  const KeyboardSimulation& sim = f.m().keyboardSimulation;
   for (int used : afterEachStep) {
     f.window->Tick();
     QCOMPARE(progress->value(), used);
