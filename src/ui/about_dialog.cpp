@@ -1,4 +1,5 @@
 #include "ui/about_dialog.h"
+#include "ui/row_text.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -25,8 +26,6 @@ constexpr int kTermsRow = 6;
 // the font's average character width.
 constexpr int kWidthInDialogUnits = 330;
 
-QString Row(int row, int language) { return QString::fromUtf8(MessageText(row, language)); }
-
 QLabel* MakeText(const QString& objectName, const QString& text, Qt::Alignment alignment, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(objectName);
@@ -41,7 +40,7 @@ QLabel* MakeText(const QString& objectName, const QString& text, Qt::Alignment a
 AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("KORVANEABOUT"));
   setModal(true);
-  setWindowTitle(Row(kCaptionRow, language));
+  setWindowTitle(RowText(kCaptionRow, language));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildVersionBox(language, versionString));
@@ -52,7 +51,7 @@ AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* pa
 }
 
 QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString) {
-  auto* box = new QGroupBox(Row(kVersionRow, language).replace(QStringLiteral("%s"), versionString), this);
+  auto* box = new QGroupBox(RowText(kVersionRow, language).replace(QStringLiteral("%s"), versionString), this);
   box->setObjectName(QStringLiteral("700"));
 
   icon_ = new QLabel(box);
@@ -60,8 +59,8 @@ QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString
   icon_->hide();
 
   auto* texts = new QVBoxLayout;
-  texts->addWidget(MakeText(QStringLiteral("702"), Row(kDescriptionRow, language), Qt::AlignCenter, box));
-  texts->addWidget(MakeText(QStringLiteral("703"), Row(kAuthorsRow, language), Qt::AlignCenter, box));
+  texts->addWidget(MakeText(QStringLiteral("702"), RowText(kDescriptionRow, language), Qt::AlignCenter, box));
+  texts->addWidget(MakeText(QStringLiteral("703"), RowText(kAuthorsRow, language), Qt::AlignCenter, box));
 
   auto* row = new QHBoxLayout(box);
   row->addWidget(icon_);
@@ -70,10 +69,10 @@ QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString
 }
 
 QWidget* AboutDialog::BuildLicenceBox(int language) {
-  auto* box = new QGroupBox(Row(kLicenceTitleRow, language), this);
+  auto* box = new QGroupBox(RowText(kLicenceTitleRow, language), this);
   box->setObjectName(QStringLiteral("704"));
   auto* inside = new QVBoxLayout(box);
-  inside->addWidget(MakeText(QStringLiteral("705"), Row(kTermsRow, language), Qt::AlignLeft | Qt::AlignTop, box));
+  inside->addWidget(MakeText(QStringLiteral("705"), RowText(kTermsRow, language), Qt::AlignLeft | Qt::AlignTop, box));
   return box;
 }
 

@@ -342,19 +342,15 @@ void DebuggerWindow::BuildEf9345Group(QVBoxLayout* layout) {
 // --- Texts -----------------------------------------------------------------------
 
 void DebuggerWindow::ApplyLanguage() {
-  setWindowTitle(Text(kCaptionRow));
-  for (const ControlText& c : kControlTexts) SetControlText(findChild<QWidget*>(c.objectName), Text(c.row));
-  breakpointField_->setAccessibleName(Text(158));
-  addressField_->setAccessibleName(Text(166));
-  valueField_->setAccessibleName(Text(167));
+  setWindowTitle(window_.Text(kCaptionRow));
+  for (const ControlText& c : kControlTexts) SetControlText(findChild<QWidget*>(c.objectName), window_.Text(c.row));
+  breakpointField_->setAccessibleName(window_.Text(158));
+  addressField_->setAccessibleName(window_.Text(166));
+  valueField_->setAccessibleName(window_.Text(167));
   // Lists without a label of their own take their group's title.
   const std::pair<DebuggerList*, int> lists[] = {{dumpStarts_, 155},       {dumpLines_, 155}, {pcDisassembly_, 156},
                                                  {patchDisassembly_, 165}, {patchDump_, 165}, {ef9345Dump_, 175}};
-  for (const auto& [list, row] : lists) list->setAccessibleName(Text(row));
-}
-
-QString DebuggerWindow::Text(int row) const {
-  return QString::fromUtf8(MessageText(row, window_.machine().settings.language));
+  for (const auto& [list, row] : lists) list->setAccessibleName(window_.Text(row));
 }
 
 Machine& DebuggerWindow::machine() { return window_.machine(); }
@@ -535,7 +531,7 @@ void DebuggerWindow::LoadBinaryFile() {
 }
 
 void DebuggerWindow::CopyToClipboard(DebuggerList* list) {
-  if (!window_.boxes().Confirm(nullptr, Text(kConfirmationCaptionRow), Text(kCopyQuestionRow))) return;
+  if (!window_.boxes().Confirm(nullptr, window_.Text(kConfirmationCaptionRow), window_.Text(kCopyQuestionRow))) return;
   QGuiApplication::clipboard()->setText(QString::fromStdString(ClipboardText(list->SelectedLines())));
 }
 

@@ -81,7 +81,6 @@ class DebuggerWindow : public QDialog {
   void CopyToClipboard(DebuggerList* list);
 
   Machine& machine();
-  QString Text(int row) const;
   bool HasEf9345() const;
   unsigned FieldValue(const QLineEdit* field, int digits) const;
 

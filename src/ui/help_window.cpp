@@ -8,6 +8,7 @@
 
 #include "core/messages.h"
 #include "ui/help_texts.h"
+#include "ui/row_text.h"
 
 namespace korvane::ui {
 
@@ -44,7 +45,7 @@ HelpWindow::HelpWindow(int language, QWidget* parent) : QDialog(parent), list_(n
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setSizeGripEnabled(true);
-  const QString caption = QString::fromUtf8(MessageText(kHelpCaptionRow, language));
+  const QString caption = RowText(kHelpCaptionRow, language);
   setWindowTitle(caption);
 
   list_->setObjectName(QStringLiteral("800"));

@@ -213,10 +213,6 @@ void KeyboardCustomisationWindow::BuildFields(QGridLayout* layout, int row) {
 
 // --- Texts -----------------------------------------------------------------------
 
-QString KeyboardCustomisationWindow::Text(int row) const {
-  return QString::fromUtf8(MessageText(row, window_.machine().settings.language));
-}
-
 bool KeyboardCustomisationWindow::IsMc10() const { return (window_.machine().settings.machineType & 3) == 0; }
 
 void KeyboardCustomisationWindow::ApplyLanguage() {
@@ -226,24 +222,25 @@ void KeyboardCustomisationWindow::ApplyLanguage() {
   codeLabel_->setText(QString::asprintf(MessageText(kCodeLabelRow, language), mc10 ? "MC10" : "Alice"));
   codeField_->setAccessibleName(codeLabel_->text());
   pcKeyField_->setAccessibleName("PC");
-  howTo_->setText(Text(kHowToRow));
-  avoid_->setText(Text(kAvoidRow));
-  keyboardGroup_->setTitle(Text(kKeyboardGroupRow));
+  howTo_->setText(window_.Text(kHowToRow));
+  avoid_->setText(window_.Text(kAvoidRow));
+  keyboardGroup_->setTitle(window_.Text(kKeyboardGroupRow));
   // The cross of a stick is as wide as its longest word needs, no wider.
   int stickButtonWidth = fontMetrics().horizontalAdvance(QString::fromUtf8(kFireLegend));
-  for (int row : kDirectionRows) stickButtonWidth = std::max(stickButtonWidth, fontMetrics().horizontalAdvance(Text(row)));
+  for (int row : kDirectionRows)
+    stickButtonWidth = std::max(stickButtonWidth, fontMetrics().horizontalAdvance(window_.Text(row)));
   stickButtonWidth += 16;
   for (int stick = 0; stick < 2; ++stick) {
-    stickGroups_[stick]->setTitle(Text(kStickGroupRows[stick]));
-    for (int k = 0; k < 4; ++k) keyButtons_.at(kStickCodes[stick][k])->setText(Text(kDirectionRows[k]));
+    stickGroups_[stick]->setTitle(window_.Text(kStickGroupRows[stick]));
+    for (int k = 0; k < 4; ++k) keyButtons_.at(kStickCodes[stick][k])->setText(window_.Text(kDirectionRows[k]));
     keyButtons_.at(kStickCodes[stick][4])->setText(QString::fromUtf8(kFireLegend));
     for (int code : kStickCodes[stick]) keyButtons_.at(code)->setFixedWidth(stickButtonWidth);
   }
   const int baseModel = window_.machine().settings.machineType & 3;
   for (const auto& [code, button] : keyButtons_)
     if (const char* legend = MachineKeyLegend(baseModel, code)) button->setText(QString::fromUtf8(legend));
-  defaults_->setText(Text(kDefaultsRow));
-  cancel_->setText(Text(kCancelRow));
+  defaults_->setText(window_.Text(kDefaultsRow));
+  cancel_->setText(window_.Text(kCancelRow));
   RefreshFields();
 }
 
@@ -290,11 +287,11 @@ void KeyboardCustomisationWindow::RefreshFields() {
   const int word = ShownScanWord(window_.machine().keyMap, *selection_);
   pcKeyField_->setText(QString::asprintf("%03x", word));
   if (word == 0) {
-    pcNameField_->setText(Text(kNotEmulatedRow));
+    pcNameField_->setText(window_.Text(kNotEmulatedRow));
   } else if (const char* name = PcKeyName(word)) {
     pcNameField_->setText(QString::fromUtf8(name));
   } else {
-    pcNameField_->setText(Text(kNoKeyNameRow));
+    pcNameField_->setText(window_.Text(kNoKeyNameRow));
   }
 }
 
@@ -326,7 +323,7 @@ bool KeyboardCustomisationWindow::event(QEvent* event) {
 void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
   const int language = window_.machine().settings.language;
   AssignPcKey(window_.machine().keyMap, selection_, PressedPcKeyIndex(scanWord), [&](int otherCode) {
-    return window_.boxes().Confirm(nullptr, Text(kConfirmationCaptionRow),
+    return window_.boxes().Confirm(nullptr, window_.Text(kConfirmationCaptionRow),
                                    QString::asprintf(MessageText(kAlreadyUsedRow, language), otherCode),
                                    BoxIcon::kNone);
   });

@@ -57,7 +57,6 @@ class KeyboardCustomisationWindow : public QDialog {
   void SaveAndClose();
   void HoldMenuGrayed(QAction* action);
 
-  QString Text(int row) const;
   bool IsMc10() const;
 
   MainWindow& window_;

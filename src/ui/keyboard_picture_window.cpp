@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "ui/keyboard_picture.h"
+#include "ui/row_text.h"
 
 namespace korvane::ui {
 
@@ -52,7 +53,7 @@ KeyboardPictureWindow::KeyboardPictureWindow(int baseModel, int language, QImage
     : QDialog(parent), picture_(std::move(picture)), alice_(baseModel != 0) {
   const PictureNames& names = alice_ ? kAliceNames : kMc10Names;
   const QString caption =
-      QString::fromUtf8(MessageText(alice_ ? kAliceCaptionRow : kMc10CaptionRow, language));
+      RowText(alice_ ? kAliceCaptionRow : kMc10CaptionRow, language);
   setObjectName(QString::fromLatin1(names.objectName));
   setWindowTitle(caption);
   setAccessibleName(caption);

@@ -148,24 +148,20 @@ void KeyboardSimulationDialog::BuildControls() {
   connect(fromFile_, &QPushButton::clicked, this, &KeyboardSimulationDialog::TypeFile);
 }
 
-QString KeyboardSimulationDialog::Text(int row) const {
-  return QString::fromUtf8(MessageText(row, window_.machine().settings.language));
-}
-
 void KeyboardSimulationDialog::ApplyLanguage() {
-  setWindowTitle(Text(kCaptionRow));
-  fileGroup_->setTitle(Text(kFileGroupRow));
-  path_->setAccessibleName(Text(kFileGroupRow));  // the field has no label but its group
-  ways_->setText(Text(kWaysRow));
-  everyKey_->setText(Text(kEveryKeyRow));
-  everyLine_->setText(Text(kEveryLineRow));
+  setWindowTitle(window_.Text(kCaptionRow));
+  fileGroup_->setTitle(window_.Text(kFileGroupRow));
+  path_->setAccessibleName(window_.Text(kFileGroupRow));  // the field has no label but its group
+  ways_->setText(window_.Text(kWaysRow));
+  everyKey_->setText(window_.Text(kEveryKeyRow));
+  everyLine_->setText(window_.Text(kEveryLineRow));
   static constexpr ButtonText kButtons[] = {
       {&KeyboardSimulationDialog::browse_, kBrowseRow},
       {&KeyboardSimulationDialog::quit_, kQuitRow},
       {&KeyboardSimulationDialog::fromClipboard_, kClipboardRow},
       {&KeyboardSimulationDialog::fromFile_, kFileRow},
   };
-  for (const ButtonText& b : kButtons) (this->*b.button)->setText(Text(b.row));
+  for (const ButtonText& b : kButtons) (this->*b.button)->setText(window_.Text(b.row));
 }
 
 void KeyboardSimulationDialog::ShowProgress() {
@@ -213,7 +209,7 @@ void KeyboardSimulationDialog::TypeClipboard() {
   StopKeyboardSimulation(m);
   QString text;
   if (const std::optional<const QMimeData*> data = clipboard_(); !data) {
-    window_.boxes().Message(this, BoxIcon::kWarning, Text(kWarningCaptionRow), Text(kClipboardErrorRow));
+    window_.boxes().Message(this, BoxIcon::kWarning, window_.Text(kWarningCaptionRow), window_.Text(kClipboardErrorRow));
   } else if (*data && (*data)->hasText()) {
     text = (*data)->text();  // no data, or data that is not text, types nothing, silently
   }

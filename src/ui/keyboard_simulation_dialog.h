@@ -46,7 +46,6 @@ class KeyboardSimulationDialog : public QDialog {
   void TypeFile();
   void TypeClipboard();
   void StartProgress();
-  QString Text(int row) const;
 
   MainWindow& window_;
   ClipboardSource clipboard_;

@@ -34,6 +34,7 @@
 #include "ui/keyboard_customisation_window.h"
 #include "ui/keyboard_picture_window.h"
 #include "ui/keyboard_simulation_dialog.h"
+#include "ui/row_text.h"
 #include "ui/scan_codes.h"
 #include "ui/screen_widget.h"
 #include "ui/sdl_audio_output.h"
@@ -247,7 +248,7 @@ void MainWindow::HardResetMachine() {
 
 int MainWindow::Language() const { return machine_->settings.language; }
 
-QString MainWindow::Text(int row) const { return QString::fromUtf8(MessageText(row, Language())); }
+QString MainWindow::Text(int row) const { return RowText(row, Language()); }
 
 void MainWindow::ApplyLanguage() {
   setWindowTitle(Text(0).replace("%s", QString::fromStdString(version_)));

@@ -129,6 +129,8 @@ class MainWindow : public QMainWindow, public Host {
   const std::string& version() const { return version_; }
   bool IsBlanking() const { return blanking_; }
   Boxes& boxes() { return *boxes_; }
+  // A MessageTable row in the current language.
+  QString Text(int row) const;
   bool DebuggerOpen() const;
   // The windows of this kind now open, or null.
   TapeUnitDialog* tapeUnit() const;
@@ -197,7 +199,6 @@ class MainWindow : public QMainWindow, public Host {
   void Shutdown();
 
   void Box(const std::string& text, int captionRow);
-  QString Text(int row) const;
   int Language() const;
 
   std::unique_ptr<Machine> machine_;

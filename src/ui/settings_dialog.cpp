@@ -1,3 +1,4 @@
+#include "ui/row_text.h"
 #include "ui/settings_dialog.h"
 
 #include <QButtonGroup>
@@ -360,7 +361,7 @@ QWidget* SettingsDialog::BuildButtonRow() {
 
 void SettingsDialog::ApplyLanguage() {
   const int language = window_.machine().settings.language;
-  auto text = [language](int row) { return QString::fromUtf8(MessageText(row, language)); };
+  auto text = [language](int row) { return RowText(row, language); };
   setWindowTitle(text(kCaptionRow));
   for (const Caption& caption : captions_) {
     QString value = text(caption.row);

@@ -1,3 +1,4 @@
+#include "ui/row_text.h"
 #include "ui/tape_unit_dialog.h"
 
 #include <QCheckBox>
@@ -214,7 +215,7 @@ QWidget* TapeUnitDialog::MakeControl(const TapeControl& control) {
 
 void TapeUnitDialog::ApplyLanguage() {
   const int language = machine().settings.language;
-  auto text = [language](int row) { return QString::fromUtf8(MessageText(row, language)); };
+  auto text = [language](int row) { return RowText(row, language); };
   setWindowTitle(text(kCaptionRow));
   load_->setText(text(kLoadRow));
   unload_->setText(text(kUnloadRow));
