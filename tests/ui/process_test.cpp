@@ -8,20 +8,13 @@
 #include "files/settings.h"
 #include "files/snapshot.h"
 #include "support/temp_directory.h"
+#include "ui/settings_file.h"
 
 using korvane::test::TempDirectory;
+using korvane::test::WriteDefaultSettings;
 using namespace korvane;
 
 namespace {
-
-// korvane.ini with the defaults, so no About box waits for a click.
-void WriteDefaultSettings(const TempDirectory& directory) {
-  Machine defaults;
-  SetDefaultSettings(defaults);
-  defaults.tape.directory.clear();
-  for (DiskDrive& disk : defaults.disks) disk.directory.clear();
-  directory.WriteFile("korvane.ini", EncodeSettings(defaults));
-}
 
 // A snapshot whose tape and disk 0 were changed and not yet written back:
 // restoring it leaves both due for writing to the files it names.

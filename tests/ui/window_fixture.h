@@ -14,6 +14,7 @@
 #include "ui/main_window.h"
 #include "ui/recording_boxes.h"
 #include "ui/screen_widget.h"
+#include "ui/settings_file.h"
 
 namespace korvane::test {
 
@@ -40,14 +41,7 @@ constexpr int kInputF12 = 88;
 struct Fixture {
   explicit Fixture(bool writeSettings = true, int machineType = kDefaultMachineType)
       : directory("korvane-ui") {
-    if (writeSettings) {
-      Machine defaults;
-      SetDefaultSettings(defaults);
-      defaults.settings.machineType = machineType;
-      defaults.tape.directory.clear();
-      for (DiskDrive& disk : defaults.disks) disk.directory.clear();
-      directory.WriteFile("korvane.ini", EncodeSettings(defaults));
-    }
+    if (writeSettings) WriteDefaultSettings(directory, machineType);
     auto recording = std::make_unique<RecordingBoxes>();
     boxes = recording.get();
     window = std::make_unique<ui::MainWindow>(std::move(recording));

@@ -12,6 +12,7 @@
 #include "core/machine.h"
 #include "files/settings.h"
 #include "support/temp_directory.h"
+#include "ui/settings_file.h"
 
 using korvane::test::TempDirectory;
 
@@ -77,11 +78,7 @@ class XvfbWindowTest : public QObject {
  private Q_SLOTS:
   void WindowShowsThePromptAndTakesTheKeyboard() {
     TempDirectory directory("korvane-xvfb");
-    korvane::Machine defaults;
-    korvane::SetDefaultSettings(defaults);
-    defaults.tape.directory.clear();
-    for (korvane::DiskDrive& disk : defaults.disks) disk.directory.clear();
-    directory.WriteFile("korvane.ini", korvane::EncodeSettings(defaults));
+    korvane::test::WriteDefaultSettings(directory);
 
     QProcess korvane;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
