@@ -1,5 +1,7 @@
 #include "files/snapshot.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -320,12 +322,13 @@ std::string QuickSnapshot(Machine& m, SnapshotResult* outcome) {
   return path;
 }
 
-void QuickRestore(Machine& m) {
-  if (m.quickRestorePath.empty()) return;
+std::optional<SnapshotResult> QuickRestore(Machine& m) {
+  if (m.quickRestorePath.empty()) return std::nullopt;
   bool wasPaused = m.host->Paused();
   m.host->SetPaused(true);
-  RestoreSnapshot(m, m.quickRestorePath);
+  const SnapshotResult result = RestoreSnapshot(m, m.quickRestorePath);
   m.host->SetPaused(wasPaused);
+  return result;
 }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korvane {
@@ -33,7 +34,8 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path);
 // numbers are taken or the file could not be written; `outcome`, when
 // given, tells the two apart.
 std::string QuickSnapshot(Machine& m, SnapshotResult* outcome = nullptr);
-// F8: restores what the last QuickSnapshot of this run wrote, if any.
-void QuickRestore(Machine& m);
+// F8: restores what the last QuickSnapshot of this run wrote, if any;
+// nothing when this run saved none.
+std::optional<SnapshotResult> QuickRestore(Machine& m);
 
 }  // namespace korvane

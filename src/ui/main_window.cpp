@@ -725,15 +725,11 @@ void MainWindow::QuickScreenshotCommand() {
 }
 
 void MainWindow::QuickRestoreCommand() {
-  Machine& m = machine();
-  if (m.quickRestorePath.empty()) return;
-  const bool wasPaused = Paused();
-  SetPaused(true);
-  const SnapshotResult result = RestoreSnapshot(m, m.quickRestorePath);
+  const std::optional<SnapshotResult> result = QuickRestore(machine());
+  if (!result) return;
   AfterSnapshotRestore();
   // No box when it worked; a quick snapshot deleted since says so.
-  if (result == SnapshotResult::kCannotOpen && !fullScreen_) Box(m.quickRestorePath, 137);
-  SetPaused(wasPaused);
+  if (*result == SnapshotResult::kCannotOpen && !fullScreen_) Box(machine().quickRestorePath, 137);
 }
 
 void MainWindow::ScreenshotToFile() {
