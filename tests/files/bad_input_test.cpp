@@ -271,7 +271,9 @@ TEST_F(BadInputTest, TapeFile) {
       EXPECT_EQ(m.tape.length, static_cast<int>(c.bytes.size()));
       EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), m.tape.image.begin()));
       // The file list says what the tape lacks rather than showing nothing.
-      if (!c.bytes.empty()) EXPECT_TRUE(TapeFileList(m.tape).empty());
+      if (!c.bytes.empty()) {
+        EXPECT_TRUE(TapeFileList(m.tape).empty());
+      }
     }
     if (c.warning) {
       EXPECT_EQ(host.warnings, std::vector<int>{*c.warning});
@@ -380,7 +382,9 @@ TEST_F(BadInputTest, DiskFile) {
     if (c.warning) {
       EXPECT_EQ(host.warnings, std::vector<int>{*c.warning});
       EXPECT_NE(Said(*c.warning).find(Path(c.name)), std::string::npos);
-      if (c.size > 0) EXPECT_NE(Said(*c.warning).find(std::to_string(c.size)), std::string::npos);
+      if (c.size > 0) {
+        EXPECT_NE(Said(*c.warning).find(std::to_string(c.size)), std::string::npos);
+      }
     } else {
       EXPECT_TRUE(host.warnings.empty());
     }
@@ -525,7 +529,9 @@ TEST_F(BadInputTest, BinaryFile) {
     // just below the patch address.
     for (size_t i = 0; i < std::min<size_t>(bytes.size(), 0x1000); ++i)
       ASSERT_EQ(ReadMemory(m, static_cast<uint16_t>(kPatch + i)), bytes[i]) << i;
-    if (bytes.size() == kLargestBinaryFile) EXPECT_EQ(ReadMemory(m, kPatch - 1), bytes.back());
+    if (bytes.size() == kLargestBinaryFile) {
+      EXPECT_EQ(ReadMemory(m, kPatch - 1), bytes.back());
+    }
   }
 }
 
