@@ -151,6 +151,14 @@ void MainWindow::BuildMenu() {
     QMenu* menu = menuBar()->addMenu(QString());
     menu->setObjectName(QString("menu%1").arg(popupIndex));
     menus_[popupIndex++] = menu;
+    // A menu closed with Esc would leave the menu bar holding the keyboard,
+    // and the next key would open or move its menus instead of reaching the
+    // machine: the picture takes the keys back as soon as a menu closes.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (!QApplication::activePopupWidget()) screen_->setFocus(Qt::OtherFocusReason);
+      });
+    });
     for (const MenuItem& item : popup.items) {
       if (item.command == 0) {
         menu->addSeparator();

@@ -101,6 +101,9 @@ class XvfbWindowTest : public QObject {
     QTest::qWait(800);
     const QImage window = QGuiApplication::primaryScreen()->grabWindow(windowId.toULongLong()).toImage();
 
+    // A menu opened and closed with Esc gives the keyboard back to the
+    // machine's picture: F12 still reaches the window afterwards.
+    Run("xdotool", {"key", "alt+f", "sleep", "0.4", "key", "Escape", "sleep", "0.4"});
     TypeKey("F12");
     QTRY_VERIFY_WITH_TIMEOUT(directory.ReadFile("korvane01.bmp").size() == 362934, 5000);
     const QImage shot(QString::fromStdString(directory.Path("korvane01.bmp")));
