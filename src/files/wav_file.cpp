@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/audio.h"
 
 namespace korvane {
 namespace {
@@ -22,7 +21,7 @@ void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 
 }  // namespace
 
-std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples) {
+std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate) {
   const auto dataSize = static_cast<uint32_t>(samples.size());
   std::vector<uint8_t> file;
   file.reserve(kWavHeaderSize + samples.size());
@@ -33,8 +32,8 @@ std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples) {
   PutLittleEndian(file, kFormatChunkSize, 4);
   PutLittleEndian(file, kPcmFormat, 2);
   PutLittleEndian(file, kChannels, 2);
-  PutLittleEndian(file, kAudioSampleRate, 4);
-  PutLittleEndian(file, kAudioSampleRate * kChannels * kBitsPerSample / 8, 4);  // bytes a second
+  PutLittleEndian(file, static_cast<uint32_t>(sampleRate), 4);
+  PutLittleEndian(file, static_cast<uint32_t>(sampleRate) * kChannels * kBitsPerSample / 8, 4);  // bytes a second
   PutLittleEndian(file, kChannels * kBitsPerSample / 8, 2);                     // bytes a sample
   PutLittleEndian(file, kBitsPerSample, 2);
   PutText(file, "data");
@@ -42,5 +41,9 @@ std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples) {
   file.insert(file.end(), samples.begin(), samples.end());
   return file;
 }
+
+// Placeholders until the reader lands.
+WavReading ReadWav(const std::vector<uint8_t>&) { return {WavProblem::kNotWav, {}}; }
+int32_t WavSample(const WavSound&, size_t, int) { return 0; }
 
 }  // namespace korvane
