@@ -19,6 +19,14 @@ int RunMachine(const RunOptions& options);
 int DisassembleFile(const DisasmOptions& options);
 int ConvertListingFile(const std::string& input, const std::string& output, int language);
 int ListTapeFiles(const std::string& file, int language);
+// Between .k7, .c10, .cas and .wav, from a .txt listing too, by the
+// extensions; prints the files and blocks found, checksum failures included.
+int ConvertTapeFile(const std::string& input, const std::string& output, int language);
+
+// A tape file's kind by its extension (.wav and .k7 .c10 .cas in any case,
+// .txt only in lower case, as the tape unit takes them).
+enum class TapeFileKind { kImage, kRecording, kListing, kOther };
+TapeFileKind TapeFileKindOf(const std::string& path);
 
 // A file the run will write can be created there: checked before the run,
 // so a long run does not end in a lost result. Says why when it cannot.

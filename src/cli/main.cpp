@@ -19,7 +19,8 @@ constexpr const char* kUsage =
     "                  [--audio FILE.wav] [--volume 0..9] [--stats]\n"
     "  korvane-cli disasm FILE --org ADDR [--count N]\n"
     "  korvane-cli listing [--language fr|en] IN.txt OUT.k7\n"
-    "  korvane-cli tape-files [--language fr|en] FILE.k7\n"
+    "  korvane-cli tape-files [--language fr|en] FILE.k7|.c10|.cas|.wav\n"
+    "  korvane-cli tape-convert [--language fr|en] IN.k7|.c10|.cas|.wav|.txt OUT.k7|.c10|.cas|.wav\n"
     "  korvane-cli [COMMAND] --help\n"
     "machines: 0 MC10, 1 Alice4K, 2 Alice32, 3 Alice90, 4..6 the same with 16K,\n"
     "          8..11 the same with 32K and disks (default 11)\n"
@@ -49,6 +50,18 @@ int Dispatch(const std::vector<std::string>& args) {
     const MediaToolOptions options = ParseMediaToolArguments(command, rest);
     if (options.files.size() != 1) throw UsageError{"tape-files needs one FILE.k7"};
     return ListTapeFiles(options.files[0], options.language);
+  }
+  if (command == "tape-convert") {
+    const MediaToolOptions options = ParseMediaToolArguments(command, rest);
+    if (options.files.size() != 2) throw UsageError{"tape-convert needs IN and OUT"};
+    if (TapeFileKindOf(options.files[0]) == TapeFileKind::kOther) {
+      throw UsageError{"tape-convert reads .k7, .c10, .cas, .wav or .txt, not '" + options.files[0] + "'"};
+    }
+    const TapeFileKind out = TapeFileKindOf(options.files[1]);
+    if (out == TapeFileKind::kOther || out == TapeFileKind::kListing) {
+      throw UsageError{"tape-convert writes .k7, .c10, .cas or .wav, not '" + options.files[1] + "'"};
+    }
+    return ConvertTapeFile(options.files[0], options.files[1], options.language);
   }
   throw UsageError{"unknown command '" + command + "' (try --help)"};
 }

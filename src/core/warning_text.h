@@ -43,12 +43,14 @@ inline void TrimSpaces(std::string& text) {
 }  // namespace warning_text_detail
 
 // Fills the first integer conversion with `number` (in decimal, signed: a
-// listing line is named as written, "-5" included) and the first string
-// conversion with `name` (a file); every other conversion is dropped
+// listing line is named as written, "-5" included), the first string
+// conversion with `name` (a file) and the second with `detail` (such as the
+// blocks of a recording that failed); every other conversion is dropped
 // together with one of the two blanks around it, so the sentence still
 // reads. "%%" gives "%".
 inline std::string FillWarningText(const char* format, std::optional<int64_t> number,
-                                   std::optional<std::string> name = std::nullopt) {
+                                   std::optional<std::string> name = std::nullopt,
+                                   std::optional<std::string> detail = std::nullopt) {
   using namespace warning_text_detail;
   std::string text;
   for (size_t i = 0; format[i];) {
@@ -74,6 +76,9 @@ inline std::string FillWarningText(const char* format, std::optional<int64_t> nu
     } else if (name && conversion == 's') {
       text += *name;
       name.reset();
+    } else if (detail && conversion == 's') {
+      text += *detail;
+      detail.reset();
     } else if (format[i] == ' ' && (text.empty() || text.back() == ' ')) {
       ++i;
     }

@@ -16,21 +16,14 @@ namespace {
 
 struct ImageExtensions {
   MediumKind kind;
-  const char* extensions[3];  // unused entries are nullptr
+  const char* extensions[4];  // unused entries are nullptr
 };
 
-// The images a snapshot may name, by kind. Case does not matter: images
-// made on Windows often carry upper-case names.
+// The images a snapshot may name, by kind, in any case.
 constexpr ImageExtensions kImageExtensions[] = {
-    {MediumKind::kTape, {".k7", ".c10", ".cas"}},
-    {MediumKind::kDisk, {".fd", nullptr, nullptr}},
+    {MediumKind::kTape, {".k7", ".c10", ".cas", ".wav"}},
+    {MediumKind::kDisk, {".fd", nullptr, nullptr, nullptr}},
 };
-
-bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
-  if (text.size() < end.size()) return false;
-  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                    [](char wanted, char c) { return std::tolower(static_cast<unsigned char>(c)) == wanted; });
-}
 
 bool HasImageExtension(MediumKind kind, const std::string& fileName) {
   for (const ImageExtensions& entry : kImageExtensions) {

@@ -7,7 +7,10 @@
 #include "core/machine.h"
 #include "core/warnings.h"
 #include "devices/media_file.h"
+#include "files/cassette_signal.h"
 #include "files/listing.h"
+#include "files/paths.h"
+#include "files/wav_file.h"
 
 namespace korvane {
 
@@ -21,10 +24,9 @@ constexpr int kWarningWriteProtected = 42;
 // Room for a CSAVE after the loaded bytes before the buffer has to grow.
 constexpr int kLoadHeadroom = 4096;
 constexpr int kFirstCapacity = 1024;
-constexpr int kCounterUnit = 512;
 
 void RefreshCounterAtBoundary(Machine& m) {
-  if (m.tape.position % kCounterUnit == 0) {
+  if (m.tape.position % kTapeCounterUnit == 0) {
     m.host->ShowTapeCounter();
     m.host->RefreshStatusBar();
   }
@@ -32,6 +34,34 @@ void RefreshCounterAtBoundary(Machine& m) {
 
 // Lower case only: "PROG.TXT" stays a raw image.
 bool IsListingName(const std::string& fileName) { return fileName.ends_with(".txt"); }
+
+int WarningFor(WavProblem problem) {
+  switch (problem) {
+    case WavProblem::kNotWav: return kMessageRecordingNotWav;
+    case WavProblem::kNoData: return kMessageRecordingNoData;
+    case WavProblem::kNotPcm: return kMessageRecordingNotPcm;
+    default: return kMessageRecordingUnsupported;
+  }
+}
+
+// The bytes of a recording's cassette signal, or nothing (with a warning
+// naming the file) when it holds no recording Korvane reads. Failed blocks
+// are always reported, as is a recording without signal; a clean one only
+// to the user who just chose it.
+std::optional<std::vector<uint8_t>> DecodeRecording(Machine& m, const std::vector<uint8_t>& file, bool interactive) {
+  const std::string path = MediumPath(m.tape);
+  TapeReading reading = ReadRecording(file);
+  if (reading.problem) {
+    PostWarningAbout(m, reading.problem, path);
+    return std::nullopt;
+  }
+  if (file.empty()) return std::vector<uint8_t>{};
+  const TapeReport report = ReportOn(reading);
+  if (report.row != kMessageRecordingRead || interactive) {
+    PostWarningAbout(m, report.row, path, report.blocks, report.failedBlocks);
+  }
+  return std::move(reading.image);
+}
 
 // Right after a flush: the recording is still only in memory.
 bool WriteBackFailed(const TapeDeck& tape) { return tape.loaded && HasUnsavedChanges(tape); }
@@ -52,9 +82,11 @@ std::optional<std::vector<uint8_t>> ReadTapeFile(Machine& m, bool& warnOnFailure
     warnOnFailure = false;
     return std::nullopt;
   }
-  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, kLargestTapeFile + 1);
-  if (file && file->size() > kLargestTapeFile) {
-    PostWarningAbout(m, kMessageTapeTooLarge, path);
+  const bool recording = IsRecordingName(m.tape.fileName);
+  const size_t limit = recording ? kLargestRecordingFile : kLargestTapeFile;
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, limit + 1);
+  if (file && file->size() > limit) {
+    PostWarningAbout(m, recording ? kMessageRecordingTooLarge : kMessageTapeTooLarge, path);
     warnOnFailure = false;
     return std::nullopt;
   }
@@ -139,6 +171,15 @@ bool LoadTape(Machine& m, bool interactive) {
   }
   std::vector<uint8_t>& bytes = *file;
 
+  if (IsRecordingName(tape.fileName)) {
+    std::optional<std::vector<uint8_t>> image = DecodeRecording(m, bytes, interactive);
+    if (!image) {
+      ForgetTapeFile(m);
+      return false;
+    }
+    bytes = std::move(*image);
+  }
+
   tape.length = static_cast<int>(bytes.size());
   // Only the end of the file's own name decides: a folder called "x.txt"
   // must not turn the cassette images inside it into listings, nor must
@@ -187,8 +228,15 @@ void UnloadTape(Machine& m) {
 
 void FlushTape(Machine& m) {
   TapeDeck& tape = m.tape;
+  if (!tape.loaded || !tape.modified) return;
   // A failed or refused write-back is tried again by the next flush.
-  if (tape.loaded) WriteBackMedium(m, MediumKind::kTape, tape, tape.image.data(), static_cast<size_t>(tape.length));
+  if (IsRecordingName(tape.fileName)) {
+    const std::vector<uint8_t> wav =
+        WavFile(EncodeCassetteSignal(tape.image.data(), static_cast<size_t>(tape.length)), kCassetteSampleRate);
+    WriteBackMedium(m, MediumKind::kTape, tape, wav.data(), wav.size());
+  } else {
+    WriteBackMedium(m, MediumKind::kTape, tape, tape.image.data(), static_cast<size_t>(tape.length));
+  }
 }
 
 void SetTapePosition(Machine& m, int position) {
@@ -218,6 +266,78 @@ std::vector<std::string> TapeFileList(const TapeDeck& tape) {
     lines.emplace_back(line);
   }
   return lines;
+}
+
+bool IsRecordingName(const std::string& fileName) { return EndsWithIgnoringCase(fileName, ".wav"); }
+
+std::vector<TapeBlock> FindTapeBlocks(const uint8_t* image, int length) {
+  std::vector<TapeBlock> blocks;
+  // The sync byte, then type, length, data and checksum.
+  for (int i = 1; i + 1 < length; ++i) {
+    if (image[i - 1] != kTapeLeaderByte || image[i] != kTapeSyncByte) continue;
+    TapeBlock block{i, image[i + 1], 0, false};
+    if (i + 2 < length) {
+      block.length = image[i + 2];
+      const int checksumAt = i + 3 + block.length;
+      if (checksumAt < length) {
+        uint8_t sum = static_cast<uint8_t>(block.type + block.length);
+        for (int k = i + 3; k < checksumAt; ++k) sum = static_cast<uint8_t>(sum + image[k]);
+        block.checksumGood = sum == image[checksumAt];
+      }
+      i = std::min(checksumAt, length);
+    }
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+TapeReading ReadRecording(const std::vector<uint8_t>& file) {
+  TapeReading reading;
+  if (file.empty()) return reading;
+  const WavReading wav = ReadWav(file);
+  if (wav.problem != WavProblem::kNone) {
+    reading.problem = WarningFor(wav.problem);
+    return reading;
+  }
+  DecodedTape decoded = DecodeCassetteSignal(wav.sound);
+  if (decoded.image.size() > kLargestTapeFile) {
+    reading.problem = kMessageTapeTooLarge;
+    return reading;
+  }
+  reading.image = std::move(decoded.image);
+  for (const DecodedBlock& b : decoded.blocks) {
+    reading.blocks.push_back({b.offset, b.type, b.length, b.checksumGood});
+    reading.seconds.push_back(b.seconds);
+  }
+  return reading;
+}
+
+TapeReport ReportOn(const TapeReading& reading) {
+  TapeReport report;
+  report.blocks = static_cast<int64_t>(reading.blocks.size());
+  report.failedBlocks = FailedBlockList(reading.blocks, reading.seconds);
+  if (reading.blocks.empty()) {
+    report.row = kMessageRecordingSilent;
+  } else {
+    report.row = report.failedBlocks.empty() ? kMessageRecordingRead : kMessageRecordingFailedBlocks;
+  }
+  return report;
+}
+
+std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vector<double>& seconds) {
+  std::string list;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].checksumGood) continue;
+    char entry[64];
+    if (i < seconds.size()) {
+      std::snprintf(entry, sizeof entry, "%zu (%04d, %.1f)", i + 1, blocks[i].offset / kTapeCounterUnit, seconds[i]);
+    } else {
+      std::snprintf(entry, sizeof entry, "%zu (%04d)", i + 1, blocks[i].offset / kTapeCounterUnit);
+    }
+    if (!list.empty()) list += ", ";
+    list += entry;
+  }
+  return list;
 }
 
 }  // namespace korvane

@@ -20,9 +20,15 @@ constexpr uint8_t kTapeNameBlock = 0x00;
 constexpr uint8_t kTapeDataBlock = 0x01;
 constexpr uint8_t kTapeEndOfFileBlock = 0xFF;
 
+// The tape counter shown to the user counts units of this many bytes.
+constexpr int kTapeCounterUnit = 512;
+
 // Far beyond any cassette (an hour of recording is under 1 MB): a larger
 // file is refused, and lengths and capacities stay well within int.
 constexpr size_t kLargestTapeFile = size_t{16} << 20;
+// A WAV recording is much larger than its bytes: an hour of 44.1 kHz 16-bit
+// stereo is 635 MB. Its decoded image must still fit kLargestTapeFile.
+constexpr size_t kLargestRecordingFile = size_t{1} << 30;
 
 // The file's folder, name, write protection and modified flag are the
 // MediumFile part, shared with the disk drives.
@@ -41,8 +47,9 @@ void TapeWriteByte(Machine& m, uint16_t resume);
 
 void PutTapeByte(Machine& m, uint8_t value);
 // interactive: asks the Host for a file first. Returns true when loaded.
-// A folder, a device or a file larger than kLargestTapeFile is refused with
-// a warning naming it.
+// A folder, a device or a file larger than kLargestTapeFile (a recording:
+// kLargestRecordingFile) is refused with a warning naming it; so is a
+// recording that holds no WAV Korvane reads.
 bool LoadTape(Machine& m, bool interactive);
 void UnloadTape(Machine& m);
 // Writes a modified image back (see WriteBackMedium): a failure or a
@@ -52,5 +59,46 @@ void SetTapePosition(Machine& m, int position);
 
 // The tape unit dialog's file list: one line per name block found.
 std::vector<std::string> TapeFileList(const TapeDeck& tape);
+
+// A tape whose file name ends in ".wav" (any case) is a recording of a
+// cassette: decoded on loading, encoded again when written back.
+bool IsRecordingName(const std::string& fileName);
+
+// One block of a byte image, found from its leader byte and sync byte.
+struct TapeBlock {
+  int offset = 0;  // of the sync byte
+  uint8_t type = 0;
+  int length = 0;
+  bool checksumGood = false;  // false also for a block the image cuts short
+};
+
+// The blocks of an image in order; the scan goes on after each block's
+// checksum, so a 0x55 0x3C inside a block's data is not taken for another.
+std::vector<TapeBlock> FindTapeBlocks(const uint8_t* image, int length);
+
+// "3 (0002, 12.4)": a failed block's number from 1, its counter and, for a
+// recording, where it starts in seconds; entries joined by ", ".
+std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vector<double>& seconds);
+
+// A tape file read: a recording decoded, or a byte image's blocks found.
+struct TapeReading {
+  int problem = 0;  // the warning row naming why nothing was read, or 0
+  std::vector<uint8_t> image;
+  std::vector<TapeBlock> blocks;
+  std::vector<double> seconds;  // a recording's: where each block's sync byte starts
+};
+
+// A WAV file's recording. An empty file is a new recording: an empty tape.
+TapeReading ReadRecording(const std::vector<uint8_t>& file);
+
+// What a reading tells the user: the row (a recording without signal, one
+// with failed blocks, or a clean one), the number of blocks and the list of
+// failed ones, for a warning naming the file.
+struct TapeReport {
+  int row = 0;
+  int64_t blocks = 0;
+  std::string failedBlocks;
+};
+TapeReport ReportOn(const TapeReading& reading);
 
 }  // namespace korvane

@@ -14,6 +14,10 @@ struct SplitPath {
 // more '/' and the file name is empty.
 SplitPath SplitChosenPath(const std::string& path, const std::string& programDirectory);
 
+// True when `text` ends with `end`, given in lower case, in any case:
+// images made on Windows often carry upper-case names.
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end);
+
 // The current directory with '/' appended.
 std::string CurrentDirectoryWithSlash();
 

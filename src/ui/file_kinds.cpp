@@ -12,8 +12,7 @@ constexpr const char* kAllFiles = "All Files (*)";
 
 struct FileKindRow {
   FileKind kind;
-  const char* filter;
-  const char* secondFilter;  // nullptr: none
+  const char* filters[3];  // the first one at least; unused entries are nullptr
   bool allFiles;
   const char* defaultSuffix;
   bool createPrompt;
@@ -21,14 +20,15 @@ struct FileKindRow {
 
 // clang-format off
 constexpr std::array<FileKindRow, 7> kFileKinds = {{
-    // kind                    filter                              second filter                       all    suffix create
-    {FileKind::kTape,       "K7 Files (*.k7)",                  "C10 and CAS Files (*.c10 *.cas)",  true,  "k7",  true},
-    {FileKind::kDisk0,      "Disk images (*.fd)",               nullptr,                            true,  "fd",  true},
-    {FileKind::kDisk1,      "Disk images (*.fd)",               nullptr,                            true,  "fd",  true},
-    {FileKind::kScreenshot, "Bitmap Files (*.bmp)",             nullptr,                            false, "bmp", false},
-    {FileKind::kSnapshot,   "Korvane Save File (*.mrx)",        nullptr,                            true,  "mrx", false},
-    {FileKind::kTextToType, "Listings (*.txt)",                 nullptr,                            true,  "txt", true},
-    {FileKind::kBinary,     "Binary files (*.bin)",             nullptr,                            true,  "bin", true},
+    // kind                 filters                             all files, suffix, create prompt
+    {FileKind::kTape,       {"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)", "WAV recordings (*.wav)"},
+                            true,  "k7",  true},
+    {FileKind::kDisk0,      {"Disk images (*.fd)"},             true,  "fd",  true},
+    {FileKind::kDisk1,      {"Disk images (*.fd)"},             true,  "fd",  true},
+    {FileKind::kScreenshot, {"Bitmap Files (*.bmp)"},           false, "bmp", false},
+    {FileKind::kSnapshot,   {"Korvane Save File (*.mrx)"},      true,  "mrx", false},
+    {FileKind::kTextToType, {"Listings (*.txt)"},               true,  "txt", true},
+    {FileKind::kBinary,     {"Binary files (*.bin)"},           true,  "bin", true},
 }};
 // clang-format on
 
@@ -44,8 +44,8 @@ FileRequest FileRequestFor(FileKind kind, const std::string& pathOnEntry, int la
   const FileKindRow& row = RowOf(kind);
   FileRequest request;
   request.kind = kind;
-  request.filters << row.filter;
-  if (row.secondFilter) request.filters << row.secondFilter;
+  for (const char* filter : row.filters)
+    if (filter) request.filters << filter;
   if (row.allFiles) request.filters << kAllFiles;
   request.defaultSuffix = row.defaultSuffix;
   request.createPrompt = row.createPrompt;
@@ -74,7 +74,9 @@ FileRequest FileRequestFor(FileKind kind, const std::string& pathOnEntry, int la
 
 DroppedFileKind DroppedFileKindOf(const std::string& path) {
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-  if (suffix == "k7" || suffix == "c10" || suffix == "cas" || suffix == "txt") return DroppedFileKind::kTape;
+  if (suffix == "k7" || suffix == "c10" || suffix == "cas" || suffix == "wav" || suffix == "txt") {
+    return DroppedFileKind::kTape;
+  }
   if (suffix == "fd") return DroppedFileKind::kDisk;
   if (suffix == "mrx") return DroppedFileKind::kSnapshot;
   return DroppedFileKind::kUnknown;

@@ -93,7 +93,7 @@ QString MachineName(int machineType) {
 
 QString TapeCounterText(const TapeDeck& tape) {
   if (!tape.loaded) return {};
-  return QString::asprintf("%04d/%04d", tape.position / 512, tape.length / 512);
+  return QString::asprintf("%04d/%04d", tape.position / kTapeCounterUnit, tape.length / kTapeCounterUnit);
 }
 
 QString TapeFileText(const TapeDeck& tape) {

@@ -30,6 +30,7 @@ std::vector<uint8_t> NameBlockData(const std::string& name) {
 }
 
 const std::string kTapeFileColumns = "pos. : name\ttype ascii gap execution load\n";
+const std::string kTapeBlockColumns = "block\tcounter\tseconds\ttype\tlength\tchecksum\n";
 
 TEST_F(CliTest, ListingBecomesTheRecordingByteForByte) {
   struct Case {
@@ -65,9 +66,17 @@ TEST_F(CliTest, ListingBecomesTheRecordingByteForByte) {
     EXPECT_EQ(expected.size(), c.size);
     EXPECT_EQ(ReadFile("out.k7"), expected);
 
+    // The file list, then every block with its type, length and checksum.
+    std::string blocks = kTapeBlockColumns + "1\t0000\t-\t00\t15\tgood\n";
+    int number = 2;
+    for (const std::vector<uint8_t>& record : c.records) {
+      blocks += std::to_string(number++) + "\t0000\t-\t01\t" + std::to_string(record.size() - 1) + "\tgood\n";
+    }
+    blocks += std::to_string(number) + "\t0000\t-\t01\t2\tgood\n";
+    blocks += std::to_string(number + 1) + "\t0000\t-\tff\t0\tgood\n";
     const CliResult list = Run({"tape-files", "out.k7", "--language", "en"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out, kTapeFileColumns + std::string(c.fileListLine) + "\n");
+    EXPECT_EQ(list.out, kTapeFileColumns + std::string(c.fileListLine) + "\n\n" + blocks);
   }
 }
 
@@ -87,8 +96,11 @@ TEST_F(CliTest, TapeFileListNamesItsColumnsAndEmptyFiles) {
       {{"tape-files", "--language", "en", "empty.k7"}, "empty.k7 holds no tape block\n"},
       {{"tape-files", "noise.k7", "--language", "en"}, "noise.k7 holds no tape block\n"},
       {{"tape-files", "noise.k7"}, "noise.k7 ne contient aucun bloc de cassette\n"},
-      {{"tape-files", "data.k7", "--language", "en"}, kTapeFileColumns},
-      {{"tape-files", "data.k7", "--language", "fr"}, "pos. : nom\ttype ascii intervalle exécution chargement\n"},
+      {{"tape-files", "data.k7", "--language", "en"},
+       kTapeFileColumns + "\n" + kTapeBlockColumns + "1\t0000\t-\t01\t2\tgood\n"},
+      {{"tape-files", "data.k7", "--language", "fr"},
+       "pos. : nom\ttype ascii intervalle exécution chargement\n\nbloc\tcompteur\tsecondes\ttype\tlongueur\tsomme\n"
+       "1\t0000\t-\t01\t2\tbonne\n"},
   };
   for (const Case& c : cases) {
     const CliResult run = Run(c.args);

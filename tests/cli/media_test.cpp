@@ -124,7 +124,8 @@ TEST_F(CliTest, TapeIsWrittenBackOnlyWhenTheMachineWroteIt) {
   ASSERT_GT(tape.size(), 50u) << save.out;
   EXPECT_EQ(ReadFile("t.mrx").size(), kSnapshotWithoutTape + tape.size()) << "the snapshot carries the tape";
   const CliResult list = Run({"tape-files", "--language", "en", "t.k7"});
-  EXPECT_EQ(list.out, "pos. : name\ttype ascii gap execution load\n0000 : DATA    \t02 00 00 4300 4300\n");
+  EXPECT_EQ(list.out.substr(0, list.out.find("\n\n") + 1),
+            "pos. : name\ttype ascii gap execution load\n0000 : DATA    \t02 00 00 4300 4300\n");
 
   BackdateFile(Path("t.k7"));
   const auto stamp = fs::last_write_time(Path("t.k7"));

@@ -93,7 +93,7 @@ TEST_F(SnapshotMediaTest, OnlyAnImageFileOfTheMediumsKindIsWritten) {
     EXPECT_EQ(host.warnings, (std::vector<int>{kMessageSnapshotMediumRefused, kMessageSnapshotMediumRefused}));
     EXPECT_EQ(WarningMessage(m, kMessageSnapshotMediumRefused, kEnglish),
               directory + c.disk +
-                  ", named by a snapshot, is not a plain .k7, .c10, .cas or .fd image: it was not written and the "
+                  ", named by a snapshot, is not a plain .k7, .c10, .cas, .wav or .fd image: it was not written and the "
                   "data stay in memory");
     EXPECT_TRUE(m.tape.modified);
     EXPECT_TRUE(m.disks[0].modified);

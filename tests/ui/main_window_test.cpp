@@ -316,7 +316,7 @@ class MainWindowTest : public QObject {
     f.boxes->choices.push_back(f.P("games/space.k7"));
     f.window->RunCommand(kLoadTape);
     QCOMPARE(f.boxes->requests.back().filters,
-             QStringList({"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)", "All Files (*)"}));
+             QStringList({"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)", "WAV recordings (*.wav)", "All Files (*)"}));
     QVERIFY(f.boxes->requests.back().createPrompt);
     QCOMPARE(f.m().tape.directory, f.directory.Path("games/"));
     QCOMPARE(f.m().tape.fileName, std::string("space.k7"));
