@@ -1,7 +1,7 @@
 #include "files/wav_file.h"
 
+#include <algorithm>
 #include <cstring>
-
 
 namespace korvane {
 namespace {
@@ -42,8 +42,106 @@ std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate
   return file;
 }
 
-// Placeholders until the reader lands.
-WavReading ReadWav(const std::vector<uint8_t>&) { return {WavProblem::kNotWav, {}}; }
-int32_t WavSample(const WavSound&, size_t, int) { return 0; }
+namespace {
+
+constexpr uint16_t kExtensibleFormat = 0xFFFE;
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 96000;
+// An extensible "fmt " chunk names its sample format by a GUID; PCM's is
+// 00000001-0000-0010-8000-00AA00389B71, stored with its first three fields
+// little-endian.
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr size_t kExtensibleFormatSize = 40;
+
+uint32_t Little(const uint8_t* bytes, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+bool IsChunk(const uint8_t* id, const char* name) { return std::memcmp(id, name, 4) == 0; }
+
+// What the "fmt " chunk says, checked in the order a user would want to hear
+// it: first whether the samples are PCM at all, then whether we read them.
+WavProblem ReadFormat(const uint8_t* chunk, size_t size, WavSound& sound) {
+  if (size < kFormatChunkSize) return WavProblem::kNotWav;
+  const uint32_t format = Little(chunk, 2);
+  if (format == kExtensibleFormat) {
+    if (size < kExtensibleFormatSize || std::memcmp(chunk + 24, kPcmSubFormat, 16) != 0) return WavProblem::kNotPcm;
+  } else if (format != kPcmFormat) {
+    return WavProblem::kNotPcm;
+  }
+  sound.channels = static_cast<int>(Little(chunk + 2, 2));
+  const uint32_t rate = Little(chunk + 4, 4);
+  sound.bitsPerSample = static_cast<int>(Little(chunk + 14, 2));
+  const bool goodSize = sound.bitsPerSample == 8 || sound.bitsPerSample == 16 || sound.bitsPerSample == 24;
+  const bool goodChannels = sound.channels == 1 || sound.channels == 2;
+  if (!goodSize || !goodChannels || rate < kLowestRate || rate > kHighestRate) return WavProblem::kUnsupported;
+  sound.sampleRate = static_cast<int>(rate);
+  return WavProblem::kNone;
+}
+
+}  // namespace
+
+WavReading ReadWav(const std::vector<uint8_t>& file) {
+  constexpr size_t kRiffHeader = 12;
+  constexpr size_t kChunkHeader = 8;
+  WavReading reading;
+  if (file.size() < kRiffHeader || !IsChunk(file.data(), "RIFF") || !IsChunk(file.data() + 8, "WAVE")) {
+    reading.problem = WavProblem::kNotWav;
+    return reading;
+  }
+  WavSound sound;
+  bool haveFormat = false;
+  const uint8_t* data = nullptr;
+  size_t dataSize = 0;
+  // Chunks follow one another, each padded to an even size; any we do not
+  // know (LIST, fact, cue ...) is stepped over.
+  size_t at = kRiffHeader;
+  while (file.size() - at >= kChunkHeader && (!haveFormat || !data)) {
+    const uint8_t* header = file.data() + at;
+    const size_t claimed = Little(header + 4, 4);
+    const size_t start = at + kChunkHeader;
+    const size_t present = std::min(claimed, file.size() - start);
+    if (IsChunk(header, "fmt ") && !haveFormat) {
+      const WavProblem problem = ReadFormat(file.data() + start, present, sound);
+      if (problem != WavProblem::kNone) {
+        reading.problem = problem;
+        return reading;
+      }
+      haveFormat = true;
+    } else if (IsChunk(header, "data") && !data) {
+      data = file.data() + start;
+      dataSize = present;
+    }
+    if (claimed > file.size() - start) break;
+    at = start + claimed + (claimed & 1);
+    if (at > file.size()) break;
+  }
+  if (!haveFormat) {
+    reading.problem = WavProblem::kNotWav;
+  } else if (!data) {
+    reading.problem = WavProblem::kNoData;
+  } else {
+    sound.frames = data;
+    sound.frameCount = dataSize / static_cast<size_t>(sound.channels * sound.bitsPerSample / 8);
+    reading.sound = sound;
+  }
+  return reading;
+}
+
+int32_t WavSample(const WavSound& sound, size_t frame, int channel) {
+  if (frame >= sound.frameCount || channel < 0 || channel >= sound.channels) return 0;
+  const int bytes = sound.bitsPerSample / 8;
+  const uint8_t* at = sound.frames + (frame * static_cast<size_t>(sound.channels) + static_cast<size_t>(channel)) *
+                                         static_cast<size_t>(bytes);
+  switch (bytes) {
+    case 1: return (static_cast<int32_t>(at[0]) - 128) * 65536;
+    case 2: return static_cast<int16_t>(Little(at, 2)) * 256;
+    case 3: return static_cast<int32_t>(Little(at, 3) << 8) >> 8;
+    default: return 0;
+  }
+}
 
 }  // namespace korvane
