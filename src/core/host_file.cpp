@@ -111,6 +111,12 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path, size_t
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::nullopt;
   std::vector<uint8_t> bytes;
+  // A regular file's size spares the vector its doublings (a recording can
+  // be hundreds of megabytes); a device tells 0 and grows as it is read.
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    bytes.reserve(std::min(limit, static_cast<size_t>(info.st_size)));
+  }
   uint8_t chunk[65536];
   while (bytes.size() < limit) {
     const size_t want = std::min(sizeof chunk, limit - bytes.size());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "core/host_file.h"
 #include "core/machine.h"
@@ -84,8 +86,12 @@ std::optional<std::vector<uint8_t>> ReadTapeFile(Machine& m, bool& warnOnFailure
   }
   const bool recording = IsRecordingName(m.tape.fileName);
   const size_t limit = recording ? kLargestRecordingFile : kLargestTapeFile;
-  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, limit + 1);
-  if (file && file->size() > limit) {
+  // The size tells before a gigabyte is read for nothing.
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  std::optional<std::vector<uint8_t>> file;
+  if (error || size <= limit) file = ReadHostFile(path, limit + 1);
+  if ((!error && size > limit) || (file && file->size() > limit)) {
     PostWarningAbout(m, recording ? kMessageRecordingTooLarge : kMessageTapeTooLarge, path);
     warnOnFailure = false;
     return std::nullopt;

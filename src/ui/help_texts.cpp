@@ -108,12 +108,15 @@ constexpr char kHelpFrench[] =
     "- Charger cassette... : met une image de cassette dans le magnétophone. Un\n"
     "  fichier .k7 contient les octets de la cassette ; les fichiers .c10 et .cas\n"
     "  contiennent la même suite d'octets et se chargent de la même façon. Un\n"
-    "  listing BASIC dans un fichier .txt est converti en une cassette qui porte\n"
-    "  ce programme, à charger par CLOAD (un enregistrement fait dessus va dans\n"
-    "  un fichier .k7 du même nom). Un nom nouveau donne une cassette vierge pour\n"
-    "  CSAVE. Une cassette modifiée est réécrite dans son fichier quand elle est\n"
-    "  retirée, au chargement suivant, à chaque démarrage à froid et à la sortie ;\n"
-    "  la protection en écriture (Options > Paramètres, ou la touche\n"
+    "  enregistrement .wav d'une vraie cassette (8, 16 ou 24 bits, mono ou\n"
+    "  stéréo) est décodé ; les blocs dont la somme de contrôle est fausse sont\n"
+    "  signalés avec leur place en secondes. Un listing BASIC dans un fichier\n"
+    "  .txt est converti en une cassette qui porte ce programme, à charger par\n"
+    "  CLOAD (un enregistrement fait dessus va dans un fichier .k7 du même nom).\n"
+    "  Un nom nouveau donne une cassette vierge pour CSAVE (en son si le nom\n"
+    "  finit par .wav). Une cassette modifiée est réécrite dans son fichier quand\n"
+    "  elle est retirée, au chargement suivant, à chaque démarrage à froid et à la\n"
+    "  sortie ; la protection en écriture (Options > Paramètres, ou la touche\n"
     "  d'enregistrement du magnétophone) empêche l'ordinateur d'y écrire.\n"
     "- Retirer cassette : retire la cassette, réécrite d'abord si elle a changé.\n"
     "- Charger disquette 0... : met une image de disquette (.fd, 737 280 octets)\n"
@@ -299,12 +302,15 @@ constexpr char kHelpEnglish[] =
     "on the command line (korvane FILE), and is opened by its extension.\n"
     "- Load tape...: puts a cassette image in the tape unit. A .k7 file holds the\n"
     "  bytes of the cassette; .c10 and .cas files hold the same byte stream and\n"
-    "  load the same way. A BASIC listing in a .txt file is converted into a tape\n"
-    "  holding that program, for CLOAD (a recording made on it goes to a .k7 file\n"
-    "  of the same name). A new name gives a blank tape for CSAVE. A changed tape\n"
-    "  is written back to its file when it is unloaded, at the next load, at\n"
-    "  every hard reset and at exit; write protection keeps the computer from\n"
-    "  writing on it (Options > Settings, or the record key of the tape unit).\n"
+    "  load the same way. A .wav recording of a real cassette (8, 16 or 24 bits,\n"
+    "  mono or stereo) is decoded; blocks whose checksum is wrong are reported\n"
+    "  with their place in seconds. A BASIC listing in a .txt file is converted\n"
+    "  into a tape holding that program, for CLOAD (a recording made on it goes\n"
+    "  to a .k7 file of the same name). A new name gives a blank tape for CSAVE\n"
+    "  (as sound when the name ends in .wav). A changed tape is written back to\n"
+    "  its file when it is unloaded, at the next load, at every hard reset and at\n"
+    "  exit; write protection keeps the computer from writing on it (Options >\n"
+    "  Settings, or the record key of the tape unit).\n"
     "- Unload tape: removes the cassette, after writing it back if it changed.\n"
     "- Load disk 0...: puts a disk image (.fd, 737,280 bytes) in drive 0. Only\n"
     "  the configurations with disk drives have this command. A name that does\n"
@@ -411,8 +417,8 @@ constexpr int WidestLine(std::string_view text) {
 
 // An edit that adds or drops a line, or runs past the width the window was
 // sized for, fails here rather than on screen.
-static_assert(CountLines(kHelpFrench) == 195, "the French help has 195 lines");
-static_assert(CountLines(kHelpEnglish) == 177, "the English help has 177 lines");
+static_assert(CountLines(kHelpFrench) == 198, "the French help has 198 lines");
+static_assert(CountLines(kHelpEnglish) == 180, "the English help has 180 lines");
 static_assert(WidestLine(kHelpFrench) <= 83 && WidestLine(kHelpEnglish) <= 83,
               "help lines hold at most 83 characters");
 

@@ -7,6 +7,7 @@
 
 #include "cli/cli_fixture.h"
 #include "core/warning_text.h"
+#include "files/wav_file.h"
 
 namespace korvane::test {
 namespace {
@@ -30,6 +31,7 @@ std::vector<uint8_t> NameBlockData(const std::string& name) {
 }
 
 const std::string kTapeFileColumns = "pos. : name\ttype ascii gap execution load\n";
+constexpr size_t kWavHeader = 44;
 const std::string kTapeBlockColumns = "block\tcounter\tseconds\ttype\tlength\tchecksum\n";
 
 TEST_F(CliTest, ListingBecomesTheRecordingByteForByte) {
@@ -142,6 +144,96 @@ TEST_F(CliTest, OverLongLineWarningNamesTheLine) {
   }
 }
 
+// tape-convert goes between every kind of tape file by the extensions and
+// says what it found; a recording comes back as the bytes it was made from.
+TEST_F(CliTest, TapeConvertGoesBetweenEveryKindOfTapeFile) {
+  WriteText("prog.txt", "10 PRINT \"HI\"\r\n20 GOTO 10\r\n");
+  ASSERT_EQ(Run({"listing", "prog.txt", "prog.k7"}).status, 0);
+  const std::vector<uint8_t> image = ReadFile("prog.k7");
+  const std::string found = kTapeFileColumns + "0000 : PROG TX \t00 00 00 0000 0000\n";
+  struct Case {
+    std::vector<std::string> args;
+    const char* output;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"tape-convert", "--language", "en", "prog.txt", "a.wav"}, "a.wav",
+       found + "prog.txt: blocks read: 5, no error\n"},
+      {{"tape-convert", "--language", "en", "a.wav", "b.k7"}, "b.k7", found + "a.wav: blocks read: 5, no error\n"},
+      {{"tape-convert", "b.k7", "c.c10"}, "c.c10",
+       "pos. : nom\ttype ascii intervalle exécution chargement\n0000 : PROG TX \t00 00 00 0000 0000\n"
+       "b.k7 : blocs lus : 5, sans erreur\n"},
+      {{"tape-convert", "--language", "en", "c.c10", "D.CAS"}, "D.CAS", found + "c.c10: blocks read: 5, no error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const CliResult run = Run(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+  }
+  for (const char* same : {"b.k7", "c.c10", "D.CAS"}) EXPECT_EQ(ReadFile(same), image) << same;
+  EXPECT_EQ(ReadText("a.wav").substr(0, 4), "RIFF");
+
+  // What cannot be converted is named, and nothing is written.
+  WriteFile("silent.wav", WavFile(std::vector<uint8_t>(22050, 0x80)));
+  WriteFile("empty.k7", {});
+  WriteText("noise.wav", "RIFF....WAVE");
+  struct Refusal {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  };
+  const Refusal refusals[] = {
+      {{"tape-convert", "--language", "en", "noise.wav", "n.k7"}, 1,
+       "korvane-cli: noise.wav is not a readable WAV file (its header is missing or cut short): "
+       "the tape was not loaded\n"},
+      {{"tape-convert", "--language", "en", "empty.k7", "n.k7"}, 1, "korvane-cli: empty.k7 holds no tape block\n"},
+      {{"tape-convert", "--language", "en", "silent.wav", "n.k7"}, 1,
+       "korvane-cli: silent.wav: no cassette signal in the recording: the tape is empty\n"},
+      {{"tape-convert", "missing.k7", "n.k7"}, 1, "korvane-cli: cannot read missing.k7: No such file or directory\n"},
+      {{"tape-convert", "prog.k7", "n.txt"}, 2,
+       "korvane-cli: tape-convert writes .k7, .c10, .cas or .wav, not 'n.txt'\n"},
+      {{"tape-convert", "prog.bin", "n.k7"}, 2,
+       "korvane-cli: tape-convert reads .k7, .c10, .cas, .wav or .txt, not 'prog.bin'\n"},
+      {{"tape-convert", "prog.k7"}, 2, "korvane-cli: tape-convert needs IN and OUT\n"},
+  };
+  for (const Refusal& r : refusals) {
+    const CliResult run = Run(r.args);
+    EXPECT_EQ(run.status, r.status) << r.args[1];
+    EXPECT_EQ(run.err, r.err);
+    EXPECT_FALSE(Exists("n.k7"));
+  }
+}
+
+// A block of a recording that no longer reads is named with its place in
+// seconds, by tape-files and by tape-convert.
+TEST_F(CliTest, DamagedBlockOfARecordingIsFoundBySeconds) {
+  WriteText("prog.txt", "10 PRINT \"HI\"\r\n20 GOTO 10\r\n");
+  ASSERT_EQ(Run({"tape-convert", "prog.txt", "good.wav"}).status, 0);
+  std::vector<uint8_t> wav = ReadFile("good.wav");
+  const CliResult good = Run({"tape-files", "--language", "en", "good.wav"});
+  ASSERT_EQ(good.status, 0);
+  // The third block (the second line's record) is the last but two: spoil
+  // the middle of the recording's tail, where it lies.
+  std::string lines = good.out.substr(good.out.find("block\t"));
+  ASSERT_TRUE(Contains(lines, "\n3\t0000\t")) << lines;
+  const double third = std::stod(lines.substr(lines.find("\n3\t0000\t") + 8));
+  const size_t at = kWavHeader + static_cast<size_t>((third + 0.02) * 22050);
+  ASSERT_LT(at + 100, wav.size());
+  std::fill(wav.begin() + static_cast<long>(at), wav.begin() + static_cast<long>(at + 100), 0x80);
+  WriteFile("worn.wav", wav);
+
+  const CliResult list = Run({"tape-files", "--language", "en", "worn.wav"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_TRUE(Contains(list.out, "\n3\t0000\t" + lines.substr(lines.find("\n3\t0000\t") + 8, 4))) << list.out;
+  EXPECT_TRUE(Contains(list.out, "\tWRONG\n")) << list.out;
+  const CliResult convert = Run({"tape-convert", "--language", "en", "worn.wav", "worn.k7"});
+  EXPECT_EQ(convert.status, 0);
+  EXPECT_TRUE(Contains(convert.out, "worn.wav: blocks read: 5, wrong checksum in blocks (counter, seconds) 3 (0000, "))
+      << convert.out;
+}
+
 // Formats no warning of today reaches, for the rows that may be posted later.
 TEST(WarningText, FillsOneNumberAndDropsWhatItCannotFill) {
   struct Case {
@@ -149,6 +241,7 @@ TEST(WarningText, FillsOneNumberAndDropsWhatItCannotFill) {
     std::optional<int64_t> number;
     const char* expected;
     std::optional<std::string> name = std::nullopt;
+    std::optional<std::string> detail = std::nullopt;
   };
   const Case cases[] = {
       {"Listing line %u is too long", 12, "Listing line 12 is too long"},
@@ -165,9 +258,12 @@ TEST(WarningText, FillsOneNumberAndDropsWhatItCannotFill) {
       {"The disk image %s is %u bytes long", 1000, "The disk image a.fd is 1000 bytes long", "a.fd"},
       {"%s: not used, it must be %u bytes", 8192, "mc10.rom: not used, it must be 8192 bytes", "mc10.rom"},
       {"%s and %s", std::nullopt, "x and", "x"},
+      // The second string: a recording's failed blocks.
+      {"%s: blocks read: %u, wrong in %s", 4, "a.wav: blocks read: 4, wrong in 2 (0000, 1.6)", "a.wav", "2 (0000, 1.6)"},
+      {"%s and %s then %s", std::nullopt, "x and y then", "x", "y"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FillWarningText(c.format, c.number, c.name), c.expected) << c.format;
+    EXPECT_EQ(FillWarningText(c.format, c.number, c.name, c.detail), c.expected) << c.format;
   }
 }
 

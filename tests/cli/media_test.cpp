@@ -21,12 +21,6 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t offset, siz
   return {bytes.begin() + static_cast<long>(offset), bytes.begin() + static_cast<long>(offset + count)};
 }
 
-// A time no run of the test can produce, so a rewrite shows even when it
-// puts back the same bytes within the file system's clock resolution.
-void BackdateFile(const std::string& path) {
-  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
-}
-
 // The snapshot brings its own configuration back, whatever the runner's
 // default (11): the restore must set the configuration before the memory.
 TEST_F(CliTest, SnapshotResumesTheSameMachine) {
@@ -112,35 +106,45 @@ TEST_F(CliTest, CommandLineMediaWinOverTheSnapshot) {
 }
 
 // The monitor saves four bytes to a writable tape, then a second run loads
-// them back from it: the first run grows the .k7, the second only reads it
-// and must leave the file alone; a protected tape refuses the save.
+// them back from it: the first run grows the file, the second only reads it
+// and must leave the file alone; a protected tape refuses the save. Every
+// kind of tape file does it alike, a recording as sound: the monitor's L
+// loads the program from the WAV the first run wrote.
 TEST_F(CliTest, TapeIsWrittenBackOnlyWhenTheMachineWroteIt) {
-  WriteFile("t.k7", {});
-  const CliResult save =
-      Run(Monitor(0, {"--tape", "t.k7", "--tape-writable", "--print-screen", "--save-snapshot", "t.mrx"},
-                  {"M 4300 DE AD BE EF", "S DATA 4300 4303"}, 200));
-  ASSERT_EQ(save.status, 0) << save.err;
-  const std::vector<uint8_t> tape = ReadFile("t.k7");
-  ASSERT_GT(tape.size(), 50u) << save.out;
-  EXPECT_EQ(ReadFile("t.mrx").size(), kSnapshotWithoutTape + tape.size()) << "the snapshot carries the tape";
-  const CliResult list = Run({"tape-files", "--language", "en", "t.k7"});
-  EXPECT_EQ(list.out.substr(0, list.out.find("\n\n") + 1),
-            "pos. : name\ttype ascii gap execution load\n0000 : DATA    \t02 00 00 4300 4300\n");
+  for (const std::string name : {"t.k7", "t.c10", "T.CAS", "t.wav"}) {
+    SCOPED_TRACE(name);
+    const bool recording = name == "t.wav";
+    WriteFile(name, {});
+    const CliResult save =
+        Run(Monitor(0, {"--tape", name, "--tape-writable", "--print-screen", "--save-snapshot", "t.mrx"},
+                    {"M 4300 DE AD BE EF", "S DATA 4300 4303"}, 200));
+    ASSERT_EQ(save.status, 0) << save.err;
+    const std::vector<uint8_t> tape = ReadFile(name);
+    ASSERT_GT(tape.size(), 50u) << save.out;
+    EXPECT_EQ(std::string(tape.begin(), tape.begin() + 4) == "RIFF", recording);
+    // The snapshot carries the tape's bytes, not its sound.
+    if (!recording) EXPECT_EQ(ReadFile("t.mrx").size(), kSnapshotWithoutTape + tape.size());
+    const CliResult list = Run({"tape-files", "--language", "en", name});
+    EXPECT_EQ(list.out.substr(0, list.out.find("\n\n") + 1),
+              "pos. : name\ttype ascii gap execution load\n0000 : DATA    \t02 00 00 4300 4300\n");
+    // Only a recording has places in seconds.
+    EXPECT_EQ(Contains(list.out, "\t-\t"), !recording) << list.out;
 
-  BackdateFile(Path("t.k7"));
-  const auto stamp = fs::last_write_time(Path("t.k7"));
-  const CliResult load = Run(Monitor(0, {"--tape", "t.k7", "--tape-writable", "--dump-ram", "ram.bin"}, {"L"}, 200));
-  ASSERT_EQ(load.status, 0) << load.err;
-  EXPECT_EQ(Slice(ReadFile("ram.bin"), 0x4300, 4), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
-  EXPECT_EQ(ReadFile("t.k7"), tape);
-  EXPECT_EQ(fs::last_write_time(Path("t.k7")), stamp) << "a tape only read is not rewritten";
+    BackdateFile(Path(name));
+    const auto stamp = fs::last_write_time(Path(name));
+    const CliResult load = Run(Monitor(0, {"--tape", name, "--tape-writable", "--dump-ram", "ram.bin"}, {"L"}, 200));
+    ASSERT_EQ(load.status, 0) << load.err;
+    EXPECT_EQ(load.err, "");
+    EXPECT_EQ(Slice(ReadFile("ram.bin"), 0x4300, 4), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
+    EXPECT_EQ(ReadFile(name), tape);
+    EXPECT_EQ(fs::last_write_time(Path(name)), stamp) << "a tape only read is not rewritten";
 
-  const CliResult refused =
-      Run(Monitor(0, {"--tape", "t.k7", "--language", "en"}, {"S MORE 4300 4303"}, 200));
-  EXPECT_EQ(refused.status, 0);
-  EXPECT_TRUE(Contains(refused.err, "warning: K7 is write protected\n")) << refused.err;
-  EXPECT_EQ(ReadFile("t.k7"), tape);
-  EXPECT_EQ(fs::last_write_time(Path("t.k7")), stamp);
+    const CliResult refused = Run(Monitor(0, {"--tape", name, "--language", "en"}, {"S MORE 4300 4303"}, 200));
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_TRUE(Contains(refused.err, "warning: K7 is write protected\n")) << refused.err;
+    EXPECT_EQ(ReadFile(name), tape);
+    EXPECT_EQ(fs::last_write_time(Path(name)), stamp);
+  }
 }
 
 // Both drives start with the same 3-byte file; only a drive the machine

@@ -30,12 +30,14 @@ class DeviceTest : public ::testing::Test, protected TempDirectory {
   // The printer file is open inside the scratch directory until closed.
   void TearDown() override { ClosePrinter(m); }
 
+ public:
   static std::vector<uint8_t> Counting(int size, int start = 0) {
     std::vector<uint8_t> bytes(size);
     for (int i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(start + i);
     return bytes;
   }
 
+ protected:
   RecordingHost host;
   Machine m;
 };

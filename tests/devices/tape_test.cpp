@@ -4,6 +4,8 @@
 
 #include "core/messages.h"
 #include "core/warnings.h"
+#include "files/cassette_signal.h"
+#include "files/wav_file.h"
 
 #include "device_fixture.h"
 
@@ -365,6 +367,161 @@ TEST(TapeFileListTest, NameStopsAtAZeroByte) {
   PutNameBlock(tape.image, 0, "AB\0CDEFG");
   tape.length = 40;
   EXPECT_EQ(TapeFileList(tape), std::vector<std::string>{"0000 : AB\t02 00 ff 1234 abcd"});
+}
+
+// A block as the ROMs write it: leader, sync, type, length, data, checksum
+// and trailer; `checksumDelta` spoils the sum.
+std::vector<uint8_t> Block(uint8_t type, const std::vector<uint8_t>& data, int leader = 16, int checksumDelta = 0) {
+  std::vector<uint8_t> bytes(leader, 0x55);
+  bytes.insert(bytes.end(), {0x3C, type, static_cast<uint8_t>(data.size())});
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  int sum = type + static_cast<int>(data.size()) + checksumDelta;
+  for (uint8_t b : data) sum += b;
+  bytes.push_back(static_cast<uint8_t>(sum));
+  bytes.push_back(0x55);
+  return bytes;
+}
+
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> bytes;
+  for (const std::vector<uint8_t>& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
+}
+
+TEST(TapeBlocksTest, FindsEachBlockAndChecksItsSum) {
+  // Data holding 0x55 0x3C must not start a block of its own.
+  const std::vector<uint8_t> tricky = {0x55, 0x3C, 0x01, 0x02};
+  struct Expected {
+    int offset;
+    uint8_t type;
+    int length;
+    bool good;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> image;
+    std::vector<Expected> blocks;
+  } cases[] = {
+      {"a whole file",
+       Joined({Block(0x00, std::vector<uint8_t>(15, 0x41), 128), Block(0x01, tricky, 1), Block(0xFF, {}, 1)}),
+       {{128, 0x00, 15, true}, {149, 0x01, 4, true}, {159, 0xFF, 0, true}}},
+      {"a wrong sum", Block(0x01, {1, 2, 3}, 2, 1), {{2, 0x01, 3, false}}},
+      {"cut in its data", {0x55, 0x3C, 0x01, 0x05, 0x01}, {{1, 0x01, 5, false}}},
+      {"cut before its length", {0x55, 0x55, 0x3C, 0x01}, {{2, 0x01, 0, false}}},
+      {"no leader before the sync byte", {0x3C, 0x01, 0x00, 0x01}, {}},
+      {"nothing", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<TapeBlock> found = FindTapeBlocks(c.image.data(), static_cast<int>(c.image.size()));
+    ASSERT_EQ(found.size(), c.blocks.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].offset, c.blocks[i].offset) << i;
+      EXPECT_EQ(found[i].type, c.blocks[i].type) << i;
+      EXPECT_EQ(found[i].length, c.blocks[i].length) << i;
+      EXPECT_EQ(found[i].checksumGood, c.blocks[i].good) << i;
+    }
+  }
+  const std::vector<TapeBlock> blocks = {{10, 0, 15, true}, {1030, 1, 255, false}, {2000, 1, 9, false}};
+  EXPECT_EQ(FailedBlockList(blocks, {1.0, 12.36, 20.0}), "2 (0002, 12.4), 3 (0003, 20.0)");
+  EXPECT_EQ(FailedBlockList(blocks, {}), "2 (0002), 3 (0003)");
+  EXPECT_EQ(FailedBlockList({{10, 0, 15, true}}, {}), "");
+}
+
+// A recording of a whole tape file: a name block, two data blocks, the end.
+std::vector<uint8_t> TapeImage() {
+  std::vector<uint8_t> name = {'G', 'A', 'M', 'E', ' ', ' ', ' ', ' ', 0x02, 0x00, 0x00, 0x43, 0x00, 0x43, 0x00};
+  return Joined({Block(0x00, name, 128), Block(0x01, DeviceTest::Counting(200), 128),
+                 Block(0x01, DeviceTest::Counting(100, 7), 1),
+                 Block(0xFF, {}, 1)});
+}
+
+std::vector<uint8_t> Recording(const std::vector<uint8_t>& image) {
+  return WavFile(EncodeCassetteSignal(image.data(), image.size()), kCassetteSampleRate);
+}
+
+TEST_F(TapeTest, RecordingLoadsAsItsBytesAndReportsOnlyToTheUserWhoChoseIt) {
+  const std::vector<uint8_t> image = TapeImage();
+  WriteFile("game.WAV", Recording(image));
+  host.nextChoice = Path("game.WAV");
+  ASSERT_TRUE(LoadTape(m, true));
+  EXPECT_EQ(std::vector<uint8_t>(m.tape.image.begin(), m.tape.image.begin() + m.tape.length), image);
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageRecordingRead});
+  EXPECT_EQ(WarningMessage(m, kMessageRecordingRead, kEnglish), Path("game.WAV") + ": blocks read: 4, no error");
+  EXPECT_EQ(TapeFileList(m.tape), std::vector<std::string>{"0000 : GAME    \t02 00 00 4300 4300"});
+
+  // A hard reset reads it again without a word; only a bad block speaks.
+  host.warnings.clear();
+  ASSERT_TRUE(LoadTape(m, false));
+  EXPECT_TRUE(host.warnings.empty());
+  EXPECT_FALSE(m.tape.modified);
+}
+
+TEST_F(TapeTest, DamagedBlockOfARecordingIsNamedWithItsPlace) {
+  std::vector<uint8_t> wav = Recording(TapeImage());
+  // Silence a few milliseconds in the middle of the first data block: its
+  // bytes start after the name block's 149 bytes, a half-second gap and the
+  // second leader, about 1.5 s into the recording at ~1,800 bits a second.
+  const WavReading reading = ReadWav(wav);
+  ASSERT_EQ(reading.problem, WavProblem::kNone);
+  const size_t data = static_cast<size_t>(reading.sound.frames - wav.data());
+  const size_t middle = data + static_cast<size_t>(kCassetteSampleRate * 1.55);
+  std::fill(wav.begin() + middle, wav.begin() + middle + 200, 0x80);
+  LoadStored(wav, "worn.wav");
+  ASSERT_EQ(host.warnings, std::vector<int>{kMessageRecordingFailedBlocks});
+  const std::string said = WarningMessage(m, kMessageRecordingFailedBlocks, kEnglish);
+  const std::string expected = ": blocks read: 4, wrong checksum in blocks (counter, seconds) 2 (0000, ";
+  EXPECT_EQ(said.rfind(Path("worn.wav") + expected, 0), 0u)
+      << said;
+  EXPECT_EQ(said.find(", 3 ("), std::string::npos) << said;
+}
+
+// A new recording starts empty; what the machine saves on it is written
+// back as sound, under the rules of every tape: only when changed, never
+// while protected, and decoded again on the next load.
+TEST_F(TapeTest, MachineSavesOntoARecordingAsSound) {
+  host.nextChoice = Path("new.wav");
+  ASSERT_TRUE(LoadTape(m, true));
+  EXPECT_EQ(m.tape.length, 0);
+  EXPECT_TRUE(host.warnings.empty());
+  EXPECT_TRUE(ReadFile("new.wav").empty());
+
+  const std::vector<uint8_t> image = TapeImage();
+  EXPECT_FALSE(Write(image[0])) << "protected";
+  host.warnings.clear();
+  m.tape.writeProtect = false;
+  for (uint8_t b : image) ASSERT_TRUE(Write(b));
+  FlushTape(m);
+  const std::vector<uint8_t> wav = ReadFile("new.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(ReadWav(wav).problem, WavProblem::kNone);
+
+  m.tape.writeProtect = true;
+  ASSERT_TRUE(LoadTape(m, false));
+  EXPECT_EQ(std::vector<uint8_t>(m.tape.image.begin(), m.tape.image.begin() + m.tape.length), image);
+  EXPECT_TRUE(host.warnings.empty());
+  BackdateFile(Path("new.wav"));
+  const auto stamp = std::filesystem::last_write_time(Path("new.wav"));
+  FlushTape(m);
+  EXPECT_EQ(std::filesystem::last_write_time(Path("new.wav")), stamp) << "a recording only read is not rewritten";
+}
+
+// .c10 and .cas images are the bytes themselves, written back under their
+// own names.
+TEST_F(TapeTest, C10AndCasImagesAreWrittenBackAsBytes) {
+  for (const char* name : {"game.c10", "GAME.CAS"}) {
+    SCOPED_TRACE(name);
+    LoadStored(TapeImage(), name);
+    m.tape.writeProtect = false;
+    SetTapePosition(m, m.tape.length);
+    ASSERT_TRUE(Write(0x55));
+    FlushTape(m);
+    std::vector<uint8_t> expected = TapeImage();
+    expected.push_back(0x55);
+    EXPECT_EQ(ReadFile(name), expected);
+    EXPECT_EQ(m.tape.fileName, name);
+  }
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "devices/keyboard.h"
 #include "devices/tape.h"
 #include "files/binary_file.h"
+#include "files/cassette_signal.h"
 #include "files/files_fixture.h"
 #include "files/keyboard_simulation.h"
 #include "files/settings.h"
 #include "files/snapshot.h"
+#include "files/wav_file.h"
 
 namespace korvane::test {
 namespace {
@@ -312,6 +314,60 @@ TEST_F(BadInputTest, RecordingIsWrittenBackBeforeAnotherTapeIsRead) {
   Place("folder.k7", Shape::kFolder);
   EXPECT_FALSE(ChooseTape("folder.k7"));
   EXPECT_EQ(ReadFile("first.k7"), (std::vector<uint8_t>{0x55, 0x3C, 0x00}));
+}
+
+// A WAV file as recorders write it, then changed at one place.
+std::vector<uint8_t> Recording(size_t at = 0, std::vector<uint8_t> patch = {}) {
+  const std::vector<uint8_t> image = {0x55, 0x55, 0x3C, 0xFF, 0x00, 0xFF, 0x55};
+  std::vector<uint8_t> wav = WavFile(EncodeCassetteSignal(image.data(), image.size()), kCassetteSampleRate);
+  std::copy(patch.begin(), patch.end(), wav.begin() + static_cast<long>(at));
+  return wav;
+}
+
+TEST_F(BadInputTest, RecordingFile) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    std::vector<uint8_t> bytes;
+    bool loaded;
+    std::optional<int> warning;
+  } cases[] = {
+      // A new name is a blank recording, for what the machine saves.
+      {"new.wav", Shape::kMissing, {}, true, std::nullopt},
+      {"blank.wav", Shape::kEmpty, {}, true, std::nullopt},
+      {"cut.wav", Shape::kShort, Recording(), false, kMessageRecordingNotWav},
+      {"noise.wav", Shape::kMalformed, Noise(3000), false, kMessageRecordingNotWav},
+      {"nodata.wav", Shape::kMalformed, Recording(36, {'j', 'u', 'n', 'k'}), false, kMessageRecordingNoData},
+      {"float.wav", Shape::kMalformed, Recording(20, {3, 0}), false, kMessageRecordingNotPcm},
+      {"wide.wav", Shape::kMalformed, Recording(34, {32, 0}), false, kMessageRecordingUnsupported},
+      // Sound, but no cassette in it: an empty tape, and the user told so.
+      {"silent.wav", Shape::kMalformed, WavFile(std::vector<uint8_t>(22050, 0x80)), true, kMessageRecordingSilent},
+      {"folder.wav", Shape::kFolder, {}, false, kMessageNotARegularFile},
+  };
+  cases[2].bytes.resize(30);  // the header cut short
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.warnings.clear();
+    Place(c.name, c.shape, c.bytes);
+    EXPECT_EQ(ChooseTape(c.name), c.loaded);
+    EXPECT_EQ(m.tape.loaded, c.loaded);
+    if (c.loaded) {
+      EXPECT_EQ(m.tape.length, 0);
+    }
+    if (c.warning) {
+      EXPECT_EQ(host.warnings, std::vector<int>{*c.warning});
+      EXPECT_EQ(Said(*c.warning).rfind(Path(c.name), 0), 0u) << Said(*c.warning);
+    } else {
+      EXPECT_TRUE(host.warnings.empty());
+    }
+  }
+  // Far past any recording, and refused without being read.
+  host.warnings.clear();
+  PlaceSparse("huge.wav", kLargestRecordingFile + 1);
+  EXPECT_FALSE(ChooseTape("huge.wav"));
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageRecordingTooLarge});
+  EXPECT_EQ(Said(kMessageRecordingTooLarge),
+            "The recording " + Path("huge.wav") + " is larger than 1 GB: it was not loaded");
 }
 
 TEST_F(BadInputTest, ListingFile) {

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,13 @@
 #include <vector>
 
 namespace korvane::test {
+
+// A time no run of a test can produce, so a rewrite shows even when it puts
+// back the same bytes within the file system's clock resolution.
+inline void BackdateFile(const std::string& path) {
+  std::filesystem::last_write_time(path,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+}
 
 class TempDirectory {
  public:

@@ -92,11 +92,11 @@ static void AddLanguages() {
   QTest::addColumn<int>("language");
   QTest::addColumn<int>("lineCount");
   QTest::addColumn<QStringList>("headings");
-  QTest::newRow("French") << int(korvane::kFrench) << 195
+  QTest::newRow("French") << int(korvane::kFrench) << 198
                           << QStringList{"Avertissement", "Raccourcis clavier", "Configuration du clavier",
                                          "Le menu Fichier", "Le menu Options", "Le menu Outils", "Le menu Aide",
                                          "Emulation de l'imprimante", "Emulation des manettes de jeu"};
-  QTest::newRow("English") << int(korvane::kEnglish) << 177
+  QTest::newRow("English") << int(korvane::kEnglish) << 180
                            << QStringList{"Warning", "Keyboard shortcuts", "Keyboard mapping", "File menu",
                                           "Option menu", "Tools menu", "Help menu", "Printer emulation",
                                           "Joystick emulation"};
@@ -214,7 +214,7 @@ void HelpTest::textsDescribeTheirOwnFiles() {
 
   for (const char* name : {"korvane01.mrx", "korvane99.mrx", "korvane01.bmp", "korvane99.bmp", "korvane.key",
                            "korvane.ini", "korvane-printer.txt", "rom/", "mc10.rom", "alice32.rom",
-                           "ef9345-charset.rom", "16384", ".k7", ".c10", ".cas", ".txt", ".fd", "SDL",
+                           "ef9345-charset.rom", "16384", ".k7", ".c10", ".cas", ".wav", ".txt", ".fd", "SDL",
                            "KORVANE MONITOR 1.0"}) {
     QVERIFY2(text.contains(QLatin1String(name)), name);
   }

@@ -14,8 +14,10 @@
 #include "core/warnings.h"
 #include "devices/keyboard.h"
 #include "devices/tape.h"
+#include "files/cassette_signal.h"
 #include "files/settings.h"
 #include "files/snapshot.h"
+#include "files/wav_file.h"
 #include "support/temp_directory.h"
 #include "ui/main_window.h"
 #include "ui/recording_boxes.h"
@@ -355,6 +357,20 @@ class MainWindowTest : public QObject {
     const uint8_t saved = f.m().memory.ram[0x4000] ^ 0xFF;
     f.window->OpenFiles({f.P("s.mrx")});
     QCOMPARE(f.m().memory.ram[0x4000], saved);
+  }
+
+  // A dropped recording is decoded into the tape unit, and the user is told
+  // how many blocks it held.
+  void DroppedRecordingLoadsItsBlocks() {
+    Fixture f;
+    const std::vector<uint8_t> image = {0x55, 0x55, 0x55, 0x3C, 0xFF, 0x00, 0xFF, 0x55};
+    f.directory.WriteFile("a.wav", WavFile(EncodeCassetteSignal(image.data(), image.size()), kCassetteSampleRate));
+    f.window->OpenFiles({f.P("a.wav")});
+    QCoreApplication::processEvents();
+    QCOMPARE(f.m().tape.fileName, std::string("a.wav"));
+    QCOMPARE(std::vector<uint8_t>(f.m().tape.image.begin(), f.m().tape.image.begin() + f.m().tape.length), image);
+    QCOMPARE(f.boxes->shown.size(), size_t{1});
+    QCOMPARE(f.boxes->shown[0].text, QString::fromStdString(f.directory.Path("a.wav")) + " : blocs lus : 1, sans erreur");
   }
 
   void DiskDroppedOnADisklessMachineWarns() {
