@@ -248,6 +248,16 @@ TEST_F(BadInputTest, SnapshotFile) {
 
 // --- tapes (.k7, .c10, .cas) and listings (.txt) -----------------------------
 
+// A WAV file as recorders write it, then changed at one place.
+std::vector<uint8_t> Recording(size_t at = 0, std::vector<uint8_t> patch = {}) {
+  const std::vector<uint8_t> image = {0x55, 0x55, 0x3C, 0xFF, 0x00, 0xFF, 0x55};
+  std::vector<uint8_t> wav = WavFile(EncodeCassetteSignal(image.data(), image.size()), kCassetteSampleRate);
+  std::copy(patch.begin(), patch.end(), wav.begin() + static_cast<long>(at));
+  return wav;
+}
+
+// A recording's bytes are its sound: what loads is what it decodes to,
+// nothing for the cases here.
 TEST_F(BadInputTest, TapeFile) {
   struct Case {
     const char* name;
@@ -262,14 +272,27 @@ TEST_F(BadInputTest, TapeFile) {
       {"short.cas", Shape::kShort, {0x55, 0x3C}, true, std::nullopt},
       {"noise.k7", Shape::kMalformed, Noise(3000), true, std::nullopt},
       {"folder.k7", Shape::kFolder, {}, false, kMessageNotARegularFile},
+      {"new.wav", Shape::kMissing, {}, true, std::nullopt},
+      {"blank.wav", Shape::kEmpty, {}, true, std::nullopt},
+      {"cut.wav", Shape::kShort, Recording(), false, kMessageRecordingNotWav},
+      {"noise.wav", Shape::kMalformed, Noise(3000), false, kMessageRecordingNotWav},
+      {"nodata.wav", Shape::kMalformed, Recording(36, {'j', 'u', 'n', 'k'}), false, kMessageRecordingNoData},
+      {"float.wav", Shape::kMalformed, Recording(20, {3, 0}), false, kMessageRecordingNotPcm},
+      {"wide.wav", Shape::kMalformed, Recording(34, {32, 0}), false, kMessageRecordingUnsupported},
+      // Sound, but no cassette in it: an empty tape, and the user told so.
+      {"silent.wav", Shape::kMalformed, WavFile(std::vector<uint8_t>(22050, 0x80)), true, kMessageRecordingSilent},
+      {"folder.wav", Shape::kFolder, {}, false, kMessageNotARegularFile},
   };
+  cases[7].bytes.resize(30);  // cut.wav: its header cut short
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.warnings.clear();
     Place(c.name, c.shape, c.bytes);
     EXPECT_EQ(ChooseTape(c.name), c.loaded);
     EXPECT_EQ(m.tape.loaded, c.loaded);
-    if (c.loaded) {
+    if (c.loaded && IsRecordingName(c.name)) {
+      EXPECT_EQ(m.tape.length, 0);
+    } else if (c.loaded) {
       EXPECT_EQ(m.tape.length, static_cast<int>(c.bytes.size()));
       EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), m.tape.image.begin()));
       // The file list says what the tape lacks rather than showing nothing.
@@ -287,6 +310,12 @@ TEST_F(BadInputTest, TapeFile) {
 }
 
 TEST_F(BadInputTest, TapeOverTheLimitIsRefusedAndNamed) {
+  // Far past any recording, and refused without being read.
+  PlaceSparse("huge.wav", kLargestRecordingFile + 1);
+  EXPECT_FALSE(ChooseTape("huge.wav"));
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageRecordingTooLarge});
+  EXPECT_EQ(Said(kMessageRecordingTooLarge),
+            "The recording " + Path("huge.wav") + " is larger than 1 GB: it was not loaded");
   for (const char* name : {"huge.k7", "huge.txt"}) {
     SCOPED_TRACE(name);
     host.warnings.clear();
@@ -314,60 +343,6 @@ TEST_F(BadInputTest, RecordingIsWrittenBackBeforeAnotherTapeIsRead) {
   Place("folder.k7", Shape::kFolder);
   EXPECT_FALSE(ChooseTape("folder.k7"));
   EXPECT_EQ(ReadFile("first.k7"), (std::vector<uint8_t>{0x55, 0x3C, 0x00}));
-}
-
-// A WAV file as recorders write it, then changed at one place.
-std::vector<uint8_t> Recording(size_t at = 0, std::vector<uint8_t> patch = {}) {
-  const std::vector<uint8_t> image = {0x55, 0x55, 0x3C, 0xFF, 0x00, 0xFF, 0x55};
-  std::vector<uint8_t> wav = WavFile(EncodeCassetteSignal(image.data(), image.size()), kCassetteSampleRate);
-  std::copy(patch.begin(), patch.end(), wav.begin() + static_cast<long>(at));
-  return wav;
-}
-
-TEST_F(BadInputTest, RecordingFile) {
-  struct Case {
-    const char* name;
-    Shape shape;
-    std::vector<uint8_t> bytes;
-    bool loaded;
-    std::optional<int> warning;
-  } cases[] = {
-      // A new name is a blank recording, for what the machine saves.
-      {"new.wav", Shape::kMissing, {}, true, std::nullopt},
-      {"blank.wav", Shape::kEmpty, {}, true, std::nullopt},
-      {"cut.wav", Shape::kShort, Recording(), false, kMessageRecordingNotWav},
-      {"noise.wav", Shape::kMalformed, Noise(3000), false, kMessageRecordingNotWav},
-      {"nodata.wav", Shape::kMalformed, Recording(36, {'j', 'u', 'n', 'k'}), false, kMessageRecordingNoData},
-      {"float.wav", Shape::kMalformed, Recording(20, {3, 0}), false, kMessageRecordingNotPcm},
-      {"wide.wav", Shape::kMalformed, Recording(34, {32, 0}), false, kMessageRecordingUnsupported},
-      // Sound, but no cassette in it: an empty tape, and the user told so.
-      {"silent.wav", Shape::kMalformed, WavFile(std::vector<uint8_t>(22050, 0x80)), true, kMessageRecordingSilent},
-      {"folder.wav", Shape::kFolder, {}, false, kMessageNotARegularFile},
-  };
-  cases[2].bytes.resize(30);  // the header cut short
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    host.warnings.clear();
-    Place(c.name, c.shape, c.bytes);
-    EXPECT_EQ(ChooseTape(c.name), c.loaded);
-    EXPECT_EQ(m.tape.loaded, c.loaded);
-    if (c.loaded) {
-      EXPECT_EQ(m.tape.length, 0);
-    }
-    if (c.warning) {
-      EXPECT_EQ(host.warnings, std::vector<int>{*c.warning});
-      EXPECT_EQ(Said(*c.warning).rfind(Path(c.name), 0), 0u) << Said(*c.warning);
-    } else {
-      EXPECT_TRUE(host.warnings.empty());
-    }
-  }
-  // Far past any recording, and refused without being read.
-  host.warnings.clear();
-  PlaceSparse("huge.wav", kLargestRecordingFile + 1);
-  EXPECT_FALSE(ChooseTape("huge.wav"));
-  EXPECT_EQ(host.warnings, std::vector<int>{kMessageRecordingTooLarge});
-  EXPECT_EQ(Said(kMessageRecordingTooLarge),
-            "The recording " + Path("huge.wav") + " is larger than 1 GB: it was not loaded");
 }
 
 TEST_F(BadInputTest, ListingFile) {
