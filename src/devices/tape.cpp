@@ -48,9 +48,9 @@ int WarningFor(WavProblem problem) {
 
 // The bytes of a recording's cassette signal, or nothing (with a warning
 // naming the file) when it holds no recording Korvane reads. Failed blocks
-// are always reported, as is a recording without signal; a clean one only
-// to the user who just chose it.
-std::optional<std::vector<uint8_t>> DecodeRecording(Machine& m, const std::vector<uint8_t>& file, bool interactive) {
+// are reported, as is a recording without signal; a clean one loads as
+// quietly as a .k7 (a warning box would end with the advice to reset).
+std::optional<std::vector<uint8_t>> DecodeRecording(Machine& m, const std::vector<uint8_t>& file) {
   const std::string path = MediumPath(m.tape);
   TapeReading reading = ReadRecording(file);
   if (reading.problem) {
@@ -59,9 +59,7 @@ std::optional<std::vector<uint8_t>> DecodeRecording(Machine& m, const std::vecto
   }
   if (file.empty()) return std::vector<uint8_t>{};
   const TapeReport report = ReportOn(reading);
-  if (report.row != kMessageRecordingRead || interactive) {
-    PostWarningAbout(m, report.row, path, report.blocks, report.failedBlocks);
-  }
+  if (report.row != kMessageRecordingRead) PostWarningAbout(m, report.row, path, report.blocks, report.failedBlocks);
   return std::move(reading.image);
 }
 
@@ -178,7 +176,7 @@ bool LoadTape(Machine& m, bool interactive) {
   std::vector<uint8_t>& bytes = *file;
 
   if (IsRecordingName(tape.fileName)) {
-    std::optional<std::vector<uint8_t>> image = DecodeRecording(m, bytes, interactive);
+    std::optional<std::vector<uint8_t>> image = DecodeRecording(m, bytes);
     if (!image) {
       ForgetTapeFile(m);
       return false;

@@ -1,5 +1,6 @@
 #include "devices/tape.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "core/messages.h"
@@ -440,39 +441,43 @@ std::vector<uint8_t> Recording(const std::vector<uint8_t>& image) {
   return WavFile(EncodeCassetteSignal(image.data(), image.size()), kCassetteSampleRate);
 }
 
-TEST_F(TapeTest, RecordingLoadsAsItsBytesAndReportsOnlyToTheUserWhoChoseIt) {
+TEST_F(TapeTest, CleanRecordingLoadsAsItsBytesWithoutAWord) {
   const std::vector<uint8_t> image = TapeImage();
   WriteFile("game.WAV", Recording(image));
   host.nextChoice = Path("game.WAV");
   ASSERT_TRUE(LoadTape(m, true));
   EXPECT_EQ(std::vector<uint8_t>(m.tape.image.begin(), m.tape.image.begin() + m.tape.length), image);
-  EXPECT_EQ(host.warnings, std::vector<int>{kMessageRecordingRead});
-  EXPECT_EQ(WarningMessage(m, kMessageRecordingRead, kEnglish), Path("game.WAV") + ": blocks read: 4, no error");
+  EXPECT_TRUE(host.warnings.empty());
   EXPECT_EQ(TapeFileList(m.tape), std::vector<std::string>{"0000 : GAME    \t02 00 00 4300 4300"});
-
-  // A hard reset reads it again without a word; only a bad block speaks.
-  host.warnings.clear();
+  // A hard reset reads it again.
+  m.tape.position = 9;
   ASSERT_TRUE(LoadTape(m, false));
+  EXPECT_EQ(m.tape.position, 0);
+  EXPECT_EQ(m.tape.length, static_cast<int>(image.size()));
   EXPECT_TRUE(host.warnings.empty());
   EXPECT_FALSE(m.tape.modified);
 }
 
 TEST_F(TapeTest, DamagedBlockOfARecordingIsNamedWithItsPlace) {
   std::vector<uint8_t> wav = Recording(TapeImage());
-  // Silence a few milliseconds in the middle of the first data block: its
-  // bytes start after the name block's 149 bytes, a half-second gap and the
-  // second leader, about 1.5 s into the recording at ~1,800 bits a second.
+  // Silence 10 ms just inside the first data block, where a clean reading
+  // finds its sync byte.
+  const TapeReading clean = ReadRecording(wav);
+  ASSERT_EQ(clean.seconds.size(), 4u);
   const WavReading reading = ReadWav(wav);
   ASSERT_EQ(reading.problem, WavProblem::kNone);
   const size_t data = static_cast<size_t>(reading.sound.frames - wav.data());
-  const size_t middle = data + static_cast<size_t>(kCassetteSampleRate * 1.55);
-  std::fill(wav.begin() + middle, wav.begin() + middle + 200, 0x80);
+  const size_t inside = data + static_cast<size_t>(kCassetteSampleRate * (clean.seconds[1] + 0.1));
+  std::fill(wav.begin() + inside, wav.begin() + inside + kCassetteSampleRate / 100, 0x80);
   LoadStored(wav, "worn.wav");
   ASSERT_EQ(host.warnings, std::vector<int>{kMessageRecordingFailedBlocks});
   const std::string said = WarningMessage(m, kMessageRecordingFailedBlocks, kEnglish);
   const std::string expected = ": blocks read: 4, wrong checksum in blocks (counter, seconds) 2 (0000, ";
   EXPECT_EQ(said.rfind(Path("worn.wav") + expected, 0), 0u)
       << said;
+  char place[32];
+  std::snprintf(place, sizeof place, "2 (0000, %.1f)", clean.seconds[1]);
+  EXPECT_NE(said.find(place), std::string::npos) << said;
   EXPECT_EQ(said.find(", 3 ("), std::string::npos) << said;
 }
 

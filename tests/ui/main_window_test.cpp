@@ -359,8 +359,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.m().memory.ram[0x4000], saved);
   }
 
-  // A dropped recording is decoded into the tape unit, and the user is told
-  // how many blocks it held.
+  // A dropped recording is decoded into the tape unit; a clean one without
+  // a box, one with a damaged block with a box naming it.
   void DroppedRecordingLoadsItsBlocks() {
     Fixture f;
     const std::vector<uint8_t> image = {0x55, 0x55, 0x55, 0x3C, 0xFF, 0x00, 0xFF, 0x55};
@@ -369,8 +369,18 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(f.m().tape.fileName, std::string("a.wav"));
     QCOMPARE(std::vector<uint8_t>(f.m().tape.image.begin(), f.m().tape.image.begin() + f.m().tape.length), image);
+    QVERIFY(f.boxes->shown.empty());
+
+    std::vector<uint8_t> worn = image;
+    worn[6] ^= 1;  // the checksum
+    f.directory.WriteFile("b.wav", WavFile(EncodeCassetteSignal(worn.data(), worn.size()), kCassetteSampleRate));
+    f.window->OpenFiles({f.P("b.wav")});
+    QCoreApplication::processEvents();
+    QCOMPARE(f.m().tape.fileName, std::string("b.wav"));
     QCOMPARE(f.boxes->shown.size(), size_t{1});
-    QCOMPARE(f.boxes->shown[0].text, QString::fromStdString(f.directory.Path("a.wav")) + " : blocs lus : 1, sans erreur");
+    QVERIFY(f.boxes->shown[0].text.startsWith(QString::fromStdString(f.directory.Path("b.wav")) +
+                                              " : blocs lus : 1, somme de contrôle fausse dans les blocs "
+                                              "(compteur, secondes) 1 (0000, 0.5)"));
   }
 
   void DiskDroppedOnADisklessMachineWarns() {
