@@ -64,27 +64,39 @@ void EncodeByte(BoxSquareWave& wave, uint8_t byte) {
   }
 }
 
-size_t LeaderRun(const uint8_t* image, size_t length, size_t from) {
-  size_t end = from;
-  while (end < length && image[end] == kLeaderByte && end - from < kLeaderRun) ++end;
-  return end - from;
-}
-
-// Whether the recorder pauses before byte `at`: at the start of a tape that
-// begins with a leader (of any length: no trailer comes before it), and after the first 0x55 of a leader's run that
-// follows other bytes, that first one being the last block's trailer.
-bool PauseBefore(const uint8_t* image, size_t length, size_t at) {
-  if (at == 0) return image[0] == kLeaderByte;
-  const size_t trailer = at - 1;
-  return trailer > 0 && image[trailer - 1] != kLeaderByte && LeaderRun(image, length, trailer) >= kLeaderRun;
+// Where the recorder pauses: before each leader, found by walking the
+// blocks so that 0x55 bytes inside a block's data are never taken for one.
+// A leader at the start of the tape may be of any length; after a block (its
+// trailer, a 0x55, comes before the pause) a leader is kLeaderRun bytes of
+// 0x55 counting that trailer. The short run of 0x55 between two data blocks
+// written one straight after the other gets no pause.
+std::vector<size_t> PausePoints(const uint8_t* image, size_t length) {
+  std::vector<size_t> points;
+  size_t at = 0;
+  while (at < length) {
+    size_t end = at;
+    while (end < length && image[end] == kLeaderByte) ++end;
+    if (end - at >= (at == 0 ? 1 : kLeaderRun - 1)) points.push_back(at);
+    if (end + 2 < length && end > at && image[end] == kSyncByte) {
+      at = end + 5 + image[end + 2];  // sync, type, length, data, checksum, trailer
+    } else {
+      at = end + 1;
+    }
+  }
+  return points;
 }
 
 }  // namespace
 
 std::vector<uint8_t> EncodeCassetteSignal(const uint8_t* image, size_t length) {
   BoxSquareWave wave;
+  const std::vector<size_t> pauses = PausePoints(image, length);
+  auto nextPause = pauses.begin();
   for (size_t at = 0; at < length; ++at) {
-    if (PauseBefore(image, length, at)) wave.Hold(0.0, kLeaderPauseSeconds * kCassetteSampleRate);
+    if (nextPause != pauses.end() && *nextPause == at) {
+      wave.Hold(0.0, kLeaderPauseSeconds * kCassetteSampleRate);
+      ++nextPause;
+    }
     EncodeByte(wave, image[at]);
   }
   wave.Hold(0.0, kEndPauseSeconds * kCassetteSampleRate);
@@ -368,59 +380,96 @@ bool Better(const DecodedTape& a, const DecodedTape& b) {
   return a.image.size() > b.image.size();
 }
 
+// The high-pass, the Schmitt trigger and the edges, sample by sample.
+class EdgeFinder {
+ public:
+  EdgeFinder(double rate, const ChannelLevel& input)
+      : highPass_(std::exp(-2.0 * std::numbers::pi * kHighPassHz / rate)),
+        envelopeDecay_(std::exp(-1.0 / (kEnvelopeSeconds * rate))),
+        floor_(std::max(kFloorShare * input.level, kLeastThreshold)),
+        staleCrossing_(rate / kOneHz),
+        lastInput_(input.mean),
+        rising_(rate),
+        falling_(rate) {}
+
+  void Sample(double x, double now) {
+    const double y = highPass_ * (lastFiltered_ + x - lastInput_);
+    lastInput_ = x;
+    if (lastFiltered_ <= 0.0 && y > 0.0) {
+      lastUp_ = Crossing(y, now);
+    } else if (lastFiltered_ >= 0.0 && y < 0.0) {
+      lastDown_ = Crossing(y, now);
+    }
+    envelope_ = std::max(std::abs(y), envelope_ * envelopeDecay_);
+    const double threshold = std::max(kTriggerShare * envelope_, floor_);
+    if (y > threshold && state_ != 1) {
+      state_ = 1;
+      const double edge = Edge(lastUp_, y, now);
+      rising_.Edge(edge);
+      falling_.HalfEdge(edge);
+    } else if (y < -threshold && state_ != -1) {
+      state_ = -1;
+      const double edge = Edge(lastDown_, y, now);
+      falling_.Edge(edge);
+      rising_.HalfEdge(edge);
+    }
+    lastFiltered_ = y;
+  }
+
+  DecodedTape Finish() {
+    DecodedTape fromRising = rising_.Finish();
+    DecodedTape fromFalling = falling_.Finish();
+    return Better(fromFalling, fromRising) ? std::move(fromFalling) : std::move(fromRising);
+  }
+
+ private:
+  // Where the line through the last sample and this one meets zero.
+  double Crossing(double y, double now) const {
+    return y != lastFiltered_ ? now - y / (y - lastFiltered_) : now;
+  }
+  // After a pause the filter's tail may keep the signal just off zero since
+  // the pause began: then the edge is where this rise meets zero.
+  double Edge(double lastCrossing, double y, double now) const {
+    return now - lastCrossing <= staleCrossing_ ? lastCrossing : std::max(Crossing(y, now), now - 1);
+  }
+
+  const double highPass_;
+  const double envelopeDecay_;
+  const double floor_;
+  const double staleCrossing_;  // a crossing is a few samples before the threshold, never half a 0 bit
+  double lastInput_;
+  double lastFiltered_ = 0.0;
+  double envelope_ = 0.0;
+  double lastUp_ = 0.0;    // the latest crossing of zero upwards
+  double lastDown_ = 0.0;  // and downwards
+  int state_ = 0;          // +1 above the upper threshold last, -1 below the lower, 0 not yet
+  BlockDecoder rising_;
+  BlockDecoder falling_;
+};
+
+// One channel's samples straight from the file's bytes, the sample size
+// known to the compiler.
+template <int kBytes>
+void Scan(const WavSound& sound, int channel, EdgeFinder& finder) {
+  const size_t stride = static_cast<size_t>(sound.channels) * kBytes;
+  const uint8_t* at = sound.frames + static_cast<size_t>(channel) * kBytes;
+  for (size_t frame = 0; frame < sound.frameCount; ++frame, at += stride)
+    finder.Sample(WavSampleAt(at, kBytes), static_cast<double>(frame));
+}
+
 }  // namespace
 
 DecodedTape DecodeCassetteSignal(const WavSound& sound) {
   if (sound.frameCount == 0 || sound.sampleRate <= 0 || sound.channels <= 0) return {};
-  const double rate = sound.sampleRate;
   const ChannelLevel input = LouderChannel(sound);
-  const double highPass = std::exp(-2.0 * std::numbers::pi * kHighPassHz / rate);
-  const double envelopeDecay = std::exp(-1.0 / (kEnvelopeSeconds * rate));
-  const double floor = std::max(kFloorShare * input.level, kLeastThreshold);
-  const double staleCrossing = rate / kOneHz;  // a crossing is a few samples before the threshold, never a half 0 bit
-
-  BlockDecoder rising(rate);
-  BlockDecoder falling(rate);
-  double lastInput = input.mean;
-  double filtered = 0.0;
-  double lastFiltered = 0.0;
-  double envelope = 0.0;
-  double lastUp = 0.0;    // the latest crossing of zero upwards
-  double lastDown = 0.0;  // and downwards
-  int state = 0;          // +1 above the upper threshold last, -1 below the lower, 0 not yet
-  for (size_t frame = 0; frame < sound.frameCount; ++frame) {
-    const double x = WavSample(sound, frame, input.channel);
-    filtered = highPass * (filtered + x - lastInput);
-    lastInput = x;
-    const double y = filtered;
-    const double now = static_cast<double>(frame);
-    // Where the line through this sample and the last one meets zero.
-    const double crossing = y != lastFiltered ? now - y / (y - lastFiltered) : now;
-    if (lastFiltered <= 0.0 && y > 0.0) {
-      lastUp = crossing;
-    } else if (lastFiltered >= 0.0 && y < 0.0) {
-      lastDown = crossing;
-    }
-    envelope = std::max(std::abs(y), envelope * envelopeDecay);
-    const double threshold = std::max(kTriggerShare * envelope, floor);
-    if (y > threshold && state != 1) {
-      state = 1;
-      // After a pause the filter's tail may keep the signal just above zero
-      // since the pause began: the edge is where this rise crosses zero.
-      const double edge = now - lastUp <= staleCrossing ? lastUp : std::max(crossing, now - 1);
-      rising.Edge(edge);
-      falling.HalfEdge(edge);
-    } else if (y < -threshold && state != -1) {
-      state = -1;
-      const double edge = now - lastDown <= staleCrossing ? lastDown : std::max(crossing, now - 1);
-      falling.Edge(edge);
-      rising.HalfEdge(edge);
-    }
-    lastFiltered = y;
+  EdgeFinder finder(sound.sampleRate, input);
+  switch (sound.bitsPerSample) {
+    case 8: Scan<1>(sound, input.channel, finder); break;
+    case 16: Scan<2>(sound, input.channel, finder); break;
+    case 24: Scan<3>(sound, input.channel, finder); break;
+    default: return {};
   }
-  DecodedTape fromRising = rising.Finish();
-  DecodedTape fromFalling = falling.Finish();
-  return Better(fromFalling, fromRising) ? std::move(fromFalling) : std::move(fromRising);
+  return finder.Finish();
 }
 
 }  // namespace korvane

@@ -134,14 +134,8 @@ WavReading ReadWav(const std::vector<uint8_t>& file) {
 int32_t WavSample(const WavSound& sound, size_t frame, int channel) {
   if (frame >= sound.frameCount || channel < 0 || channel >= sound.channels) return 0;
   const int bytes = sound.bitsPerSample / 8;
-  const uint8_t* at = sound.frames + (frame * static_cast<size_t>(sound.channels) + static_cast<size_t>(channel)) *
-                                         static_cast<size_t>(bytes);
-  switch (bytes) {
-    case 1: return (static_cast<int32_t>(at[0]) - 128) * 65536;
-    case 2: return static_cast<int16_t>(Little(at, 2)) * 256;
-    case 3: return static_cast<int32_t>(Little(at, 3) << 8) >> 8;
-    default: return 0;
-  }
+  const size_t index = frame * static_cast<size_t>(sound.channels) + static_cast<size_t>(channel);
+  return WavSampleAt(sound.frames + index * static_cast<size_t>(bytes), bytes);
 }
 
 }  // namespace korvane

@@ -45,7 +45,20 @@ struct WavReading {
 WavReading ReadWav(const std::vector<uint8_t>& file);
 
 // Sample `frame` of `channel`, scaled to a signed 24-bit range whatever the
-// sample size.
+// sample size; 0 outside the recording.
 int32_t WavSample(const WavSound& sound, size_t frame, int channel);
+
+// The sample stored at `at` in `bytes` bytes (1 unsigned, 2 or 3 signed
+// little-endian), on WavSample's scale: for loops that walk the frames
+// themselves.
+inline int32_t WavSampleAt(const uint8_t* at, int bytes) {
+  switch (bytes) {
+    case 1: return (at[0] - 128) * 65536;
+    case 2: return static_cast<int16_t>(at[0] | at[1] << 8) * 256;
+    case 3: return static_cast<int32_t>(static_cast<uint32_t>(at[0]) << 8 | static_cast<uint32_t>(at[1]) << 16 |
+                                        static_cast<uint32_t>(at[2]) << 24) >> 8;
+    default: return 0;
+  }
+}
 
 }  // namespace korvane

@@ -31,7 +31,8 @@ void PutBlock(std::vector<uint8_t>& tape, uint8_t type, const std::vector<uint8_
 
 // As the machines' own ROMs lay a file out: a long leader, the name block,
 // another long leader, then data blocks one straight after the other with a
-// single 0x55 between them, every byte value in the data.
+// single 0x55 between them, every byte value in the data, and data that
+// looks like a leader and a sync byte.
 std::vector<uint8_t> RomStyleTape() {
   std::vector<uint8_t> tape(128, 0x55);
   PutBlock(tape, 0x00, {'G', 'A', 'M', 'E', ' ', ' ', ' ', ' ', 2, 0, 0, 0x45, 0x10, 0x45, 0x00});
@@ -40,7 +41,11 @@ std::vector<uint8_t> RomStyleTape() {
   for (int block = 0; block < 3; ++block) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 97 + block * 31);
     if (block) tape.push_back(0x55);
-    PutBlock(tape, 0x01, block == 2 ? std::vector<uint8_t>(data.begin(), data.begin() + 7) : data);
+    if (block == 2) {
+      data.assign(20, 0x55);
+      data.insert(data.end(), {0x3C, 0x00, 0x01, 0x55, 0x3C});
+    }
+    PutBlock(tape, 0x01, data);
   }
   tape.push_back(0x55);
   PutBlock(tape, 0xFF, {});
@@ -244,11 +249,11 @@ TEST(CassetteSignalEncodingTest, CyclesAndPauses) {
   EXPECT_EQ(firstCycle, (std::vector<uint8_t>{228, 228, 228, 228, 147, 28, 28, 28, 28, 191}));
   EXPECT_TRUE(std::all_of(sound.begin(), sound.end(), [](uint8_t s) { return s >= 28 && s <= 228; }));
 
-  // A leader after other bytes: its first 0x55 ends the block before the pause.
-  std::vector<uint8_t> twoBlocks = {0x3C, 0xFF, 0x00, 0xFF};
+  // A leader after a block: the block's trailer comes before the pause.
+  std::vector<uint8_t> twoBlocks = {0x55, 0x3C, 0xFF, 0x00, 0xFF};
   twoBlocks.insert(twoBlocks.end(), 17, 0x55);
   const std::vector<uint8_t> paused = EncodeCassetteSignal(twoBlocks.data(), twoBlocks.size());
-  const size_t pauseAt = 514;  // 0.5 into the sample: 20 1 bits and 16 0 bits
+  const size_t pauseAt = 11025 + 624;  // 0.75 into the sample: 28 1 bits and 20 0 bits
   EXPECT_EQ(paused[pauseAt - 1], 28);
   EXPECT_TRUE(std::all_of(paused.begin() + static_cast<long>(pauseAt + 1),
                           paused.begin() + static_cast<long>(pauseAt + 11000), [](uint8_t s) { return s == 128; }));
