@@ -89,15 +89,16 @@ void PutEf9345Glyph(std::vector<uint8_t>& rom, int set, int code, const DotTest&
 }
 
 // Set 2: 2 x 3 mosaic blocks, bits 0..5 from the top left, row by row.
-// Bands of 3, 4 and 3 lines, halves of 4 dots; bit 6 separates the blocks
-// by leaving their last dot and last line dark.
+// Bands of 3, 4 and 3 lines, halves of 4 dots. Codes with bit 6 clear are
+// the separated ones: each block leaves its first dot and its last line
+// dark; with bit 6 set the blocks join.
 bool MosaicDot(int code, int dot, int line) {
   static const int kBandOf[10] = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2};
   static const int kBandEnd[3] = {2, 6, 9};
   int band = kBandOf[line];
   int half = dot / 4;
   if (!(code & (1 << (2 * band + half)))) return false;
-  if (code & 0x40) return dot % 4 != 3 && line != kBandEnd[band];
+  if (!(code & 0x40)) return dot % 4 != 0 && line != kBandEnd[band];
   return true;
 }
 

@@ -39,9 +39,10 @@ TEST(BuiltInFontsTest, Ef9345SetsInTheChipsInterleavedLayout) {
   } cases[] = {
       {0, 'A', 0, 0x00}, {0, 'A', 1, 0x08}, {0, 'A', 5, 0x3E}, {1, 'L', 7, 0x3E},
       {0, 'g', 9, 0x1C},                         // descender
-      {2, 0x01, 0, 0x0F}, {2, 0x01, 3, 0x00},    // mosaic top-left block
-      {2, 0x20, 9, 0xF0}, {2, 0x3F, 5, 0xFF},    // bottom right; all six
-      {2, 0x41, 0, 0x07}, {2, 0x41, 2, 0x00},    // separated
+      {2, 0x41, 0, 0x0F}, {2, 0x41, 2, 0x0F}, {2, 0x41, 3, 0x00},  // joined mosaic: top-left block
+      {2, 0x60, 9, 0xF0}, {2, 0x7F, 5, 0xFF},                       // bottom right; all six
+      {2, 0x01, 0, 0x0E}, {2, 0x01, 2, 0x00},  // bit 6 clear, separated: no first dot, no last line
+      {2, 0x03, 1, 0xEE}, {2, 0x3F, 6, 0x00}, {2, 0x3F, 5, 0xEE}, {2, 0x20, 8, 0xE0},
       {3, 0x3F, 4, 0xFF}, {3, 0x21, 4, 0x0F}, {3, 0x21, 5, 0x00},
   };
   for (const auto& c : cases)
