@@ -284,6 +284,7 @@ void Ef9345Reset(Machine& m) {
   s.displayFlag = false;
   s.status = 0;
   s.doubling.fill(0);
+  s.doublingAbove.fill(0);
   Ef9345DisplaySetup(m);
   s.busyCount = 0;
 }

@@ -48,7 +48,8 @@ struct Ef9345State {
   std::array<GlyphSlot, 16> slots{};
   int displayBase = 0;  // may exceed the memory; reads wrap at 16 KB
   std::array<uint8_t, 8192> accentSets{};
-  std::array<uint8_t, 40> doubling{};  // per-column doubling state
+  std::array<uint8_t, 40> doubling{};       // per-column doubling state of the last drawn row
+  std::array<uint8_t, 40> doublingAbove{};  // ... and of the display row before it
 };
 
 uint8_t Ef9345Read(Machine& m, int address);   // address: low 4 bits of 0xBF2x

@@ -32,24 +32,81 @@ struct Cell {
 // Glyph and mosaic lines keep their leftmost dot in bit 0.
 constexpr std::array<uint64_t, 256> kDotMasks = DotMasks(0);
 
-// Doubling states (one per column, kept from row to row).
-enum Doubling : uint8_t {
-  kNormal = 0,
-  kUpperLeft = 1,
-  kUpperRight = 2,
-  kTallUpper = 3,
-  kLowerLeft = 4,
-  kWideLeft = 5,
-  kLowerRight = 8,
-  kWideRight = 10,
-  kTallLower = 12,
-};
+// Doubling states (one per column, kept from row to row within a frame):
+// the quarters of the glyph a cell shows, bit 0 upper left, bit 1 upper
+// right, bit 2 lower left, bit 3 lower right, with 0 for the whole glyph.
+constexpr uint8_t kNormal = 0;
+constexpr uint8_t kUpperLeft = 1, kUpperRight = 2, kLowerLeft = 4, kLowerRight = 8;
+constexpr uint8_t kWideLeft = kUpperLeft | kLowerLeft, kWideRight = kUpperRight | kLowerRight;
+constexpr uint8_t kTallUpper = kUpperLeft | kUpperRight, kTallLower = kLowerLeft | kLowerRight;
+constexpr uint8_t kAllQuarters = 15;
 
-bool IsLeftHalf(uint8_t state) {
-  return state == kUpperLeft || state == kLowerLeft || state == kWideLeft;
-}
+bool IsLeftHalf(uint8_t state) { return state != kNormal && (state & kWideRight) == 0; }
+bool IsUpperHalf(uint8_t state) { return state != kNormal && (state & kTallLower) == 0; }
+
+// Glyph line shown on each line of the upper and the lower cell of a
+// double-height pair: the chip's line counter runs one line late, so the
+// pair opens with glyph line 0 (blank in every font) and then shows each
+// line twice, ending on a single line 9.
+constexpr int kTallLines[2][10] = {{0, 0, 0, 1, 1, 2, 2, 3, 3, 4}, {4, 5, 5, 6, 6, 7, 7, 8, 8, 9}};
+// MAT bit 7 shows every line of a display row twice, over two layout rows.
+constexpr int kScreenHalfLines[2][10] = {{0, 0, 1, 1, 2, 2, 3, 3, 4, 4}, {5, 5, 6, 6, 7, 7, 8, 8, 9, 9}};
 
 uint8_t Bit(uint8_t value, int bit) { return (value >> bit) & 1; }
+
+enum ScreenHalf : int { kWholeRow = -1, kUpperScreenHalf = 0, kLowerScreenHalf = 1 };
+enum class Cursor { kNone, kComplemented, kUnderline };
+
+// One call of DrawEf9345Row: the display row it shows, the layout row it
+// fills and, while MAT bit 7 doubles the display rows, which half of the
+// display row that layout row holds; then what the registers say for the
+// whole row, read once.
+struct RowPlace {
+  int displayRow;
+  int layoutRow;
+  ScreenHalf half;
+  bool flashHidden;    // PAT bit 6 in the hidden phase of BlinkPhase
+  bool concealOn;      // PAT bit 3
+  int insertArea;      // PAT bits 5..4
+  int cursorPosition;  // where the cursor shows in this row's frame, or -1
+  Cursor cursor;
+};
+
+// The flashing cursor follows a counter bit below the character flash's:
+// it changes twice in each phase of BlinkPhase.
+bool FlashingCursorShown(const SchedulerState& s) { return 2 * s.blinkAccumulator > s.blinkPeriod; }
+
+// MAT bits 6..4: 0xx no cursor, 100 complemented colours, 101 underline,
+// 11x the same flashing. It shows at the main pointer's row and column,
+// folded as its address is, without the district bits: on every page at
+// the same place.
+void PlaceCursor(const Machine& m, RowPlace& place) {
+  const Ef9345State& s = m.ef9345;
+  int mode = (s.registers[kMat] >> 4) & 7;
+  place.cursorPosition = -1;
+  place.cursor = Cursor::kNone;
+  if (!(mode & 4) || ((mode & 2) && !FlashingCursorShown(m.scheduler))) return;
+  place.cursorPosition = Ef9345Address(s.registers[kR6] & 0x1F, s.registers[kR7] & 0x3F);
+  place.cursor = mode & 1 ? Cursor::kUnderline : Cursor::kComplemented;
+}
+
+RowPlace PlaceOf(const Machine& m, int row) {
+  const Ef9345State& s = m.ef9345;
+  uint8_t pat = s.registers[kPat];
+  RowPlace place{row, row + 1, kWholeRow, (pat & 0x40) && m.scheduler.blinkPhase == 1, (pat & 0x08) != 0,
+                 (pat >> 4) & 3, -1, Cursor::kNone};
+  if (row > 0 && (s.registers[kMat] & 0x80)) {
+    // The service row keeps its height; display rows 1..12 fill the rest.
+    place.displayRow = place.layoutRow / 2;
+    place.half = place.layoutRow % 2 ? kLowerScreenHalf : kUpperScreenHalf;
+  }
+  PlaceCursor(m, place);
+  return place;
+}
+
+Cursor CursorOn(const RowPlace& place, int position) {
+  return position == place.cursorPosition ? place.cursor : Cursor::kNone;
+}
 
 // What a 40-column character is painted with.
 struct Look {
@@ -60,7 +117,13 @@ struct Look {
   bool conceal = false;
   bool insert = false;
   bool underline = false;
+  bool semigraphic = false;  // the underline cursor leaves these sets alone
 };
+
+// Semigraphic slots: the ROM's mosaic and graphic sets (2, 3) and the
+// user's pair (10, 11); the alphanumeric ones carry the underline instead.
+bool IsSemigraphicSlot(int slot) { return (slot & 6) == 2; }
+bool IsUnderlinedSlot(int slot) { return slot == 1 || slot == 5 || slot == 7 || slot == 9; }
 
 const uint8_t* SlotBase(const Machine& m, const GlyphSlot& slot) {
   static const uint8_t kBlankSet[kEf9345DistrictSize] = {};
@@ -93,27 +156,40 @@ void PutMarginRow(Machine& m, int layoutRow) {
   for (int c = 0; c < 42; ++c) PutCellLines8x10(m, margin.lines, c, layoutRow);
 }
 
-// The new doubling state of a column, from its left neighbour in this row,
-// its own state in the previous drawn row, and the request t (bit 0 double
-// width, bit 1 double height).
-uint8_t NextDoubling(const std::array<uint8_t, kColumns>& states, int c, int t) {
-  if (c > 0 && states[c - 1] == kUpperLeft) return kUpperRight;
-  if (c > 0 && states[c - 1] == kWideLeft) return kWideRight;
-  switch (states[c]) {
-    case kUpperLeft: return kLowerLeft;
-    case kUpperRight: return kLowerRight;
-    case kTallUpper: return kTallLower;
-    default: break;
-  }
-  static constexpr uint8_t kFromRequest[4] = {kNormal, kWideLeft, kTallUpper, kUpperLeft};
-  return kFromRequest[t & 3];
+void StretchLines(uint64_t lines[10], const int (&from)[10]) {
+  uint64_t source[10];
+  std::memcpy(source, lines, sizeof source);
+  for (int l = 0; l < 10; ++l) lines[l] = source[from[l]];
+}
+
+// The cell of a character position, and one half of an 80-column one, with
+// the whole-screen doubling of MAT bit 7 applied last.
+void PutPositionCell(Machine& m, uint64_t lines[10], int column, const RowPlace& place) {
+  if (place.half != kWholeRow) StretchLines(lines, kScreenHalfLines[place.half]);
+  PutCellLines8x10(m, lines, column + 1, place.layoutRow);
+}
+
+void PutEightyColumnCell(Machine& m, uint64_t lines[10], int halfColumn, const RowPlace& place) {
+  if (place.half != kWholeRow) StretchLines(lines, kScreenHalfLines[place.half]);
+  PutCellLines6x10(m, lines, halfColumn, place.layoutRow);
+}
+
+// The new doubling state of a column. Across, a left half makes its right
+// neighbour the right half whatever that position asks; otherwise the
+// position's own double-width request starts a pair. Down, a position asking
+// for double height shows the lower half under an upper one, else the upper.
+uint8_t NextDoubling(uint8_t above, uint8_t left, int request) {
+  uint8_t across = IsLeftHalf(left) ? kWideRight : (request & 1) ? kWideLeft : kAllQuarters;
+  uint8_t down = !(request & 2) ? kAllQuarters : IsUpperHalf(above) ? kTallLower : kTallUpper;
+  uint8_t quarters = across & down;
+  return quarters == kAllQuarters ? kNormal : quarters;
 }
 
 // Stretches the half or quarter of the cell the state names over the whole.
 void ApplyDoubling(Cell& cell, uint8_t state) {
   if (state == kNormal) return;
-  if ((state & 0xA) == 0 || (state & 5) == 0) {
-    int from = (state & 0xA) == 0 ? 0 : 4;
+  if ((state & kWideRight) == 0 || (state & kWideLeft) == 0) {
+    int from = (state & kWideRight) == 0 ? 0 : 4;
     for (int l = 0; l < 10; ++l) {
       uint8_t* line = cell.Indices() + 8 * l;
       uint8_t half[4];
@@ -121,62 +197,59 @@ void ApplyDoubling(Cell& cell, uint8_t state) {
       for (int d = 0; d < 8; ++d) line[d] = half[d / 2];
     }
   }
-  if ((state & 0xC) == 0 || (state & 3) == 0) {
-    int from = (state & 0xC) == 0 ? 0 : 5;
-    uint64_t half[5];
-    std::memcpy(half, cell.lines + from, sizeof half);
-    for (int l = 0; l < 10; ++l) cell.lines[l] = half[l / 2];
-  }
+  if (IsUpperHalf(state)) StretchLines(cell.lines, kTallLines[0]);
+  else if ((state & kTallUpper) == 0) StretchLines(cell.lines, kTallLines[1]);
 }
 
-// The main pointer's row and column, folded as its address is, without the
-// district bits: the cursor shows on every page at the same place.
-bool CursorAt(const Ef9345State& s, int position) {
-  return position == Ef9345Address(s.registers[kR6] & 0x1F, s.registers[kR7] & 0x3F);
+// The insert output and what the picture shows of it. PAT bits 5..4 pick
+// the inserted area: 0 (Inlay) the foreground of the characters whose insert
+// bit is set, 1 and 2 (Boxing) their whole cells, 3 the whole screen. Where
+// the output is raised the colour is taken from the upper half of the
+// palette; in Inlay and Boxing the chip puts out black everywhere else.
+void ApplyInsert(uint8_t& g, uint8_t& h, bool insert, int area) {
+  bool foregroundInserted = area == 3 || insert;
+  bool backgroundInserted = area == 3 || (insert && area != 0);
+  h = foregroundInserted ? h + 8 : 0;
+  g = backgroundInserted ? g + 8 : 0;
+}
+
+// Negative goes first, so flash and conceal hide a negative character in its
+// background colour, which is the foreground given.
+void ApplyNegativeFlashConceal(const RowPlace& place, uint8_t& g, uint8_t& h, bool negative, bool flash,
+                               bool conceal) {
+  if (negative) std::swap(g, h);
+  if (flash && place.flashHidden) h = g;
+  if (conceal && place.concealOn) h = g;
 }
 
 void PaintCharacter(Machine& m, const uint8_t* glyph, const Look& look, int position, uint8_t doubling,
-                    int column, int layoutRow) {
-  const Ef9345State& s = m.ef9345;
-  uint8_t pat = s.registers[kPat];
-  bool blink = m.scheduler.blinkPhase == 1;
+                    int column, const RowPlace& place) {
   uint8_t g = look.background;
   uint8_t h = look.foreground;
-  if (look.flash && (pat & 0x40) && blink) h = g;
-  if (look.conceal && (pat & 0x08)) h = g;
-  if (look.negative) std::swap(g, h);
-  int insertRule = (pat >> 4) & 3;
-  if (insertRule == 3) {
-    h += 8;
-    g += 8;
-  } else if (!look.insert) {
-    h += 8;
-    if (insertRule != 0) g += 8;
-  }
-  bool underline = look.underline;
-  if (CursorAt(s, position)) {
-    int cursor = (s.registers[kMat] >> 4) & 7;
-    bool shown = cursor == 4 || cursor == 5 || ((cursor == 6 || cursor == 7) && blink);
-    if (shown && (cursor & 1) == 0) {
-      // Complemented colours: the three colour bits flip, the insert 8 stays.
-      g = (23 - g) & 15;
-      h = (23 - h) & 15;
-    } else if (shown) {
-      underline = !underline;
-    }
+  ApplyNegativeFlashConceal(place, g, h, look.negative, look.flash, look.conceal);
+  ApplyInsert(g, h, look.insert, place.insertArea);
+  Cursor cursor = CursorOn(place, position);
+  if (cursor == Cursor::kComplemented) {
+    // The three colour bits flip, the insert 8 stays.
+    g = (23 - g) & 15;
+    h = (23 - h) & 15;
   }
   uint64_t fg = RepeatIndex(h);
   uint64_t bg = RepeatIndex(g);
   Cell cell;
   for (int l = 0; l < 10; ++l) cell.lines[l] = SelectDots(kDotMasks[glyph[4 * l]], fg, bg);
-  if (underline) cell.lines[9] = fg;
   ApplyDoubling(cell, doubling);
-  PutCellLines8x10(m, cell.lines, column + 1, layoutRow);
+  // The underline is glyph line 9, out of sight in an upper half; the
+  // underline cursor toggles the last line of the cell as drawn.
+  bool underlined = look.underline && !IsUpperHalf(doubling);
+  if (cursor == Cursor::kUnderline && !look.semigraphic) underlined = !underlined;
+  if (underlined) cell.lines[9] = fg;
+  PutPositionCell(m, cell.lines, column, place);
 }
 
 // Four colours named by the bits set in A; dot pairs take their colour from
 // two-bit groups of a pattern stored in the video memory.
-void PaintQuadrichrome(Machine& m, uint8_t c, uint8_t b, uint8_t a, int column, int layoutRow) {
+void PaintQuadrichrome(Machine& m, uint8_t c, uint8_t b, uint8_t a, int column, const RowPlace& place) {
   uint8_t colours[4] = {7, 7, 7, 7};
   for (int bit = 0, n = 0; bit < 8 && n < 4; ++bit)
     if (a & (1 << bit)) colours[n++] = static_cast<uint8_t>(bit);
@@ -195,36 +268,45 @@ void PaintQuadrichrome(Machine& m, uint8_t c, uint8_t b, uint8_t a, int column, 
       dots[8 * l + 2 * pair + 1] = colour;
     }
   }
-  PutCellLines8x10(m, cell.lines, column + 1, layoutRow);
+  PutPositionCell(m, cell.lines, column, place);
 }
 
-// Columns of a 40-column row, with the double-width repeat: the right half
-// of a wide character shows its left neighbour's position.
+// Columns of a 40-column row. Each column is drawn from its own position,
+// except that the right half of a wide character takes its glyph from the
+// left neighbour's position (unless TGS bit 7 turns the repeat off).
 template <typename DrawPosition>
-void DrawFortyColumns(Machine& m, int row, DrawPosition draw) {
+void DrawFortyColumns(Machine& m, const RowPlace& place, DrawPosition draw) {
   Ef9345State& s = m.ef9345;
-  int memoryRow = Ef9345DisplayMemoryRow(s, row);
+  // Both layout rows of a doubled display row grow from the same row above.
+  if (place.half != kLowerScreenHalf) s.doublingAbove = s.doubling;
+  int rowStart = 64 * Ef9345DisplayMemoryRow(s, place.displayRow);
   bool repeat = !(s.registers[kTgs] & 0x80);
   for (int c = 0; c < kColumns; ++c) {
-    int column = c;
-    if (repeat && c > 0 && IsLeftHalf(s.doubling[c - 1])) column = c - 1;
-    draw(c, column + 64 * memoryRow);
+    int own = rowStart + c;
+    bool rightHalf = repeat && c > 0 && IsLeftHalf(s.doubling[c - 1]);
+    draw(c, rightHalf ? own - 1 : own, own);
   }
 }
 
-void DrawMode0Row(Machine& m, int row) {
+uint8_t NextDoublingAt(Ef9345State& s, int c, int request) {
+  s.doubling[c] = NextDoubling(s.doublingAbove[c], c > 0 ? s.doubling[c - 1] : kNormal, request);
+  return s.doubling[c];
+}
+
+void DrawMode0Row(Machine& m, const RowPlace& place) {
   Ef9345State& s = m.ef9345;
-  DrawFortyColumns(m, row, [&](int c, int p) {
-    uint8_t code = Ef9345DisplayByte(s, p, 0);
-    uint8_t b = Ef9345DisplayByte(s, p, 1);
-    uint8_t a = Ef9345DisplayByte(s, p, 2);
-    if ((b & 0xC0) == 0xC0) {
+  DrawFortyColumns(m, place, [&](int c, int glyphAt, int own) {
+    uint8_t code = Ef9345DisplayByte(s, glyphAt, 0);
+    uint8_t glyphB = Ef9345DisplayByte(s, glyphAt, 1);
+    uint8_t b = Ef9345DisplayByte(s, own, 1);
+    uint8_t a = Ef9345DisplayByte(s, own, 2);
+    if ((glyphB & 0xC0) == 0xC0) {
       s.doubling[c] = kNormal;
-      PaintQuadrichrome(m, code, b, a, c, row + 1);
+      PaintQuadrichrome(m, code, glyphB, a, c, place);
       return;
     }
-    s.doubling[c] = NextDoubling(s.doubling, c, Bit(b, 3) + 2 * Bit(b, 1));
-    int slot = b >> 4;
+    uint8_t doubling = NextDoublingAt(s, c, Bit(b, 3) + 2 * Bit(b, 1));
+    int ownSlot = b >> 4;
     Look look;
     look.background = a & 7;
     look.foreground = (a >> 4) & 7;
@@ -232,23 +314,30 @@ void DrawMode0Row(Machine& m, int row) {
     look.negative = a & 0x80;
     look.conceal = b & 0x04;
     look.insert = b & 0x01;
-    look.underline = slot == 1 || slot == 5 || slot == 7 || slot == 9;
-    PaintCharacter(m, Glyph(m, slot, code), look, p, s.doubling[c], c, row + 1);
+    look.underline = IsUnderlinedSlot(ownSlot);
+    look.semigraphic = IsSemigraphicSlot(ownSlot);
+    PaintCharacter(m, Glyph(m, glyphB >> 4, code), look, own, doubling, c, place);
   });
 }
 
-void DrawMode4Row(Machine& m, int row) {
+// Mode 4's glyph of a position: S from the slot that F bit 7 and S bit 7
+// pick, or code 127 of slot 0 for a delimiter (S & 0xE0 = 0x80).
+int Mode4Slot(uint8_t f, uint8_t code) { return 8 * Bit(code, 7) + 2 * Bit(f, 7); }
+bool IsDelimiter(uint8_t code) { return (code & 0xE0) == 0x80; }
+
+void DrawMode4Row(Machine& m, const RowPlace& place) {
   Ef9345State& s = m.ef9345;
   Look rowLook;  // background, conceal, insert and underline run along the row
-  DrawFortyColumns(m, row, [&](int c, int p) {
-    uint8_t f = Ef9345DisplayByte(s, p, 0);
-    uint8_t code = Ef9345DisplayByte(s, p, 1);
+  DrawFortyColumns(m, place, [&](int c, int glyphAt, int own) {
+    uint8_t glyphF = Ef9345DisplayByte(s, glyphAt, 0);
+    uint8_t glyphCode = Ef9345DisplayByte(s, glyphAt, 1);
+    uint8_t f = Ef9345DisplayByte(s, own, 0);
+    uint8_t code = Ef9345DisplayByte(s, own, 1);
     bool attributeByte = f & 0x80;
-    bool delimiter = (code & 0xE0) == 0x80;
-    s.doubling[c] = NextDoubling(s.doubling, c, attributeByte ? 0 : Bit(f, 5) + 2 * Bit(f, 4));
-    const uint8_t* glyph = delimiter ? Glyph(m, 0, 127)
-                                     : Glyph(m, 8 * Bit(code, 7) + 2 * Bit(f, 7), code);
-    if (delimiter) {
+    uint8_t doubling = NextDoublingAt(s, c, attributeByte ? 0 : Bit(f, 5) + 2 * Bit(f, 4));
+    const uint8_t* glyph = IsDelimiter(glyphCode) ? Glyph(m, 0, 127)
+                                                  : Glyph(m, Mode4Slot(glyphF, glyphCode), glyphCode);
+    if (IsDelimiter(code)) {
       rowLook.conceal = code & 0x01;
       rowLook.insert = code & 0x02;
       rowLook.underline = code & 0x04;
@@ -256,22 +345,34 @@ void DrawMode4Row(Machine& m, int row) {
     Look look = rowLook;
     look.foreground = f & 7;
     look.flash = f & 0x08;
+    look.semigraphic = !IsDelimiter(code) && IsSemigraphicSlot(Mode4Slot(f, code));
     if (attributeByte) {
       rowLook.background = (f >> 4) & 7;
       look.background = rowLook.background;
     } else {
       look.negative = f & 0x40;
     }
-    PaintCharacter(m, glyph, look, p, s.doubling[c], c, row + 1);
+    PaintCharacter(m, glyph, look, own, doubling, c, place);
   });
 }
 
-void PaintEightyColumnCharacter(Machine& m, uint8_t x, uint8_t nibble, int halfColumn,
-                                int layoutRow) {
+// One character of the 80-column mode: byte x and its attribute nibble n
+// (bit 0 colour choice, 1 underline, 2 flash, 3 negative). The colour
+// choice also picks the insert bit, DOR bit 3 beside colour 2..0 and bit 7
+// beside colour 6..4. The underline cursor toggles n bit 1, which in a
+// mosaic is a block.
+void PaintEightyColumnCharacter(Machine& m, uint8_t x, uint8_t nibble, bool underlineCursor, int halfColumn,
+                                const RowPlace& place) {
   const Ef9345State& s = m.ef9345;
   uint8_t dor = s.registers[kDor];
-  uint8_t h = (nibble & 1) ? (dor >> 4) & 7 : dor & 7;
+  if (underlineCursor) nibble ^= 2;
+  uint8_t colours = (nibble & 1) ? dor >> 4 : dor;
+  uint8_t h = colours & 7;
   uint8_t g = s.marginColour;
+  if (!(x & 0x80)) ApplyNegativeFlashConceal(place, g, h, nibble & 8, nibble & 4, false);
+  ApplyInsert(g, h, colours & 8, place.insertArea);
+  uint64_t fg = RepeatIndex(h);
+  uint64_t bg = RepeatIndex(g);
   // Each line is built as eight dots, of which the writer keeps six.
   uint64_t lines[10];
   if (x & 0x80) {
@@ -281,35 +382,34 @@ void PaintEightyColumnCharacter(Machine& m, uint8_t x, uint8_t nibble, int halfC
     for (int l = 0; l < 10; ++l) {
       int pair = (blocks >> (2 * (l / 2))) & 3;
       uint8_t lit = (pair & 1 ? 0x07 : 0) | (pair & 2 ? 0x38 : 0);
-      lines[l] = SelectDots(kDotMasks[lit], RepeatIndex(h), RepeatIndex(g));
+      lines[l] = SelectDots(kDotMasks[lit], fg, bg);
     }
   } else {
-    if ((nibble & 4) && (s.registers[kPat] & 0x40) && m.scheduler.blinkPhase == 1) h = g;
-    if (nibble & 8) std::swap(g, h);
     const uint8_t* glyph = Glyph(m, 0, x);
-    for (int l = 0; l < 10; ++l) lines[l] = SelectDots(kDotMasks[glyph[4 * l]], RepeatIndex(h), RepeatIndex(g));
-    if (nibble & 2) lines[9] = RepeatIndex(h);
+    for (int l = 0; l < 10; ++l) lines[l] = SelectDots(kDotMasks[glyph[4 * l]], fg, bg);
+    if (nibble & 2) lines[9] = fg;
   }
-  PutCellLines6x10(m, lines, halfColumn, layoutRow);
+  PutEightyColumnCell(m, lines, halfColumn, place);
 }
 
-void DrawMode3Row(Machine& m, int row) {
+void DrawMode3Row(Machine& m, const RowPlace& place) {
   Ef9345State& s = m.ef9345;
-  int memoryRow = Ef9345DisplayMemoryRow(s, row);
+  int rowStart = 64 * Ef9345DisplayMemoryRow(s, place.displayRow);
   for (int c = 0; c < kColumns; ++c) {
-    int p = c + 64 * memoryRow;
+    int p = rowStart + c;
     uint8_t attribute = Ef9345DisplayByte(s, p, 2);
-    PaintEightyColumnCharacter(m, Ef9345DisplayByte(s, p, 0), attribute >> 4, 2 * c + 2, row + 1);
-    PaintEightyColumnCharacter(m, Ef9345DisplayByte(s, p, 1), attribute & 15, 2 * c + 3,
-                               row + 1);
+    bool underlineCursor = CursorOn(place, p) == Cursor::kUnderline;
+    PaintEightyColumnCharacter(m, Ef9345DisplayByte(s, p, 0), attribute >> 4, underlineCursor, 2 * c + 2, place);
+    PaintEightyColumnCharacter(m, Ef9345DisplayByte(s, p, 1), attribute & 15, underlineCursor, 2 * c + 3,
+                               place);
   }
 }
 
-void DrawPositions(Machine& m, int row) {
+void DrawPositions(Machine& m, const RowPlace& place) {
   switch (m.ef9345.mode) {
-    case 4: DrawMode4Row(m, row); break;
-    case 3: DrawMode3Row(m, row); break;
-    default: DrawMode0Row(m, row); break;
+    case 4: DrawMode4Row(m, place); break;
+    case 3: DrawMode3Row(m, place); break;
+    default: DrawMode0Row(m, place); break;
   }
 }
 
@@ -334,11 +434,14 @@ void DrawEf9345Row(Machine& m, int row) {
   Cell margin = MarginCell(s);
   PutCellLines8x10(m, margin.lines, 0, row + 1);
   PutCellLines8x10(m, margin.lines, 41, row + 1);
-  if (row == 0) PutMarginRow(m, 0);
-  uint8_t pat = s.registers[kPat];
-  int shownBit = row == 0 ? 0x01 : row <= 11 ? 0x02 : 0x04;
-  if (pat & shownBit) DrawPositions(m, row);
-  else PutMarginRow(m, row + 1);
+  if (row == 0) {
+    PutMarginRow(m, 0);
+    s.doubling.fill(kNormal);  // a frame starts with no character doubled
+  }
+  RowPlace place = PlaceOf(m, row);
+  int shownBit = place.displayRow == 0 ? 0x01 : place.displayRow <= 12 ? 0x02 : 0x04;
+  if (s.registers[kPat] & shownBit) DrawPositions(m, place);
+  else PutMarginRow(m, place.layoutRow);
   if (row == kLastDrawnRow) PutMarginRow(m, 26);
 }
 

@@ -55,12 +55,12 @@ TEST_F(Ef9345EndToEndTest, ProgramShowsCharactersColoursAndMargin) {
   Program p;
   p.Indirect(0x81, 0x00)   // TGS: 40 columns, three bytes per position
       .Indirect(0x82, 0x01)  // MAT: red margin, no cursor
-      .Indirect(0x83, 0x07)  // PAT: service row and both halves shown
+      .Indirect(0x83, 0x17)  // PAT: service row and both bulks shown, boxing
       .Indirect(0x84, 0x00)  // DOR
       .Indirect(0x87, 0x08)  // ROR: display row 1 is memory row 8
       .Store(6, 8)
       .Store(7, 0)
-      .Store(2, 0x00)        // B: ROM set 0, insert clear
+      .Store(2, 0x01)        // B: ROM set 0, inserted
       .Store(3, 0x32)        // A: yellow on green
       .Store(0, 0x01);       // KRF with column step, stored only
   for (char ch : std::string("HI")) p.WaitReady().Store(9, static_cast<uint8_t>(ch));  // R1, run
@@ -73,8 +73,9 @@ TEST_F(Ef9345EndToEndTest, ProgramShowsCharactersColoursAndMargin) {
 
   EXPECT_EQ(m.cpu.pc, origin + p.bytes().size() - 2) << "the program did not finish";
   EXPECT_EQ(ScreenText(m)[1].substr(0, 3), "HI.");
-  const uint32_t red = m.palette[1], green = m.palette[2], lowYellow = m.palette[11];
-  EXPECT_EQ(lowYellow, 0xD78200u);  // insert rule 0, insert clear: yellow with green lowered
+  const uint32_t red = m.palette[1], green = m.palette[10], lowYellow = m.palette[11];
+  EXPECT_EQ(lowYellow, 0xD78200u);  // inserted: yellow with green lowered
+  EXPECT_EQ(green, 0x008200u);
   auto dot = [&](int column, int layoutRow, int d, int l) {
     return m.frame.Line(10 * layoutRow + l)[24 * column + 3 * d];
   };
@@ -88,7 +89,7 @@ TEST_F(Ef9345EndToEndTest, ProgramShowsCharactersColoursAndMargin) {
   EXPECT_EQ(dot(1, 2, 3, 4), lowYellow);  // H: the bar
   EXPECT_EQ(dot(2, 2, 3, 1), lowYellow);  // I: its stem
   EXPECT_EQ(dot(2, 2, 1, 2), green);
-  EXPECT_EQ(dot(3, 2, 0, 0), m.palette[8]);  // an untouched position: black on black (+8)
+  EXPECT_EQ(dot(3, 2, 0, 0), m.palette[0]);  // an untouched position, not inserted: black
 }
 
 }  // namespace
