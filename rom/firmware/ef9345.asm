@@ -14,7 +14,7 @@ EFR6	= $BF26
 EFR7	= $BF27
 EFCMD	= $BF28		; writing R0 here runs the command
 TOPROW	= 8
-ATTRB	= $01		; slot 0, insert set: plain colours, no inlay tint
+ATTRB	= $01		; slot 0, insert set
 COLOURS	= $70		; white on black
 CURSORCOL = $07		; black on white
 
@@ -46,7 +46,8 @@ scrinit	clra
 	clra
 	ldab #$82		; MAT: black margin, no hardware cursor
 	jsr efind
-	ldaa #$47		; PAT: service row and both halves shown, flashing on
+	ldaa #$77		; PAT: service row and both halves shown, flashing on,
+				; the whole screen inserted (no black outside)
 	ldab #$83
 	jsr efind
 	clra
@@ -139,7 +140,7 @@ cmdv	jsr gethex
 	stab VMODE
 	jsr atend
 	bcs .syntax
-	ldaa #$4F		; PAT: also let conceal hide
+	ldaa #$7F		; PAT: also let conceal hide
 	ldab #$83
 	jsr efind
 	ldab VMODE
