@@ -331,17 +331,9 @@ void MainWindow::PostWarning(int row) {
   QMetaObject::invokeMethod(this, [this, row] { ShowWarningBox(row); }, Qt::QueuedConnection);
 }
 
-void MainWindow::PresentFrame() {
-  Machine& m = machine();
-  int top = 0;
-  int bottom = kFrameHeight;
-  // MAT bit 7 doubles the picture's height: its upper half fills the screen.
-  if (m.memory.ef9345Video && (m.ef9345.registers[kMat] & 0x80)) {
-    top = 5;
-    bottom = kFrameHeight / 2 + 5;
-  }
-  screen_->Present(m.frame, top, bottom);
-}
+// The whole frame, always: the EF9345 renderer draws MAT bit 7's double
+// height into it, so the screenshots show the same picture.
+void MainWindow::PresentFrame() { screen_->Present(machine().frame, 0, kFrameHeight); }
 
 void MainWindow::RefreshStatusBar() {
   if (fullScreen_) return;
