@@ -334,7 +334,7 @@ std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vec
     if (blocks[i].checksumGood) continue;
     char entry[64];
     if (i < seconds.size()) {
-      std::snprintf(entry, sizeof entry, "%zu (%04d, %.1f)", i + 1, blocks[i].offset / kTapeCounterUnit, seconds[i]);
+      std::snprintf(entry, sizeof entry, "%zu (%04d, %.2f)", i + 1, blocks[i].offset / kTapeCounterUnit, seconds[i]);
     } else {
       std::snprintf(entry, sizeof entry, "%zu (%04d)", i + 1, blocks[i].offset / kTapeCounterUnit);
     }

@@ -76,7 +76,7 @@ struct TapeBlock {
 // checksum, so a 0x55 0x3C inside a block's data is not taken for another.
 std::vector<TapeBlock> FindTapeBlocks(const uint8_t* image, int length);
 
-// "3 (0002, 12.4)": a failed block's number from 1, its counter and, for a
+// "3 (0002, 12.36)": a failed block's number from 1, its counter and, for a
 // recording, where it starts in seconds; entries joined by ", ".
 std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vector<double>& seconds);
 

@@ -424,7 +424,7 @@ TEST(TapeBlocksTest, FindsEachBlockAndChecksItsSum) {
     }
   }
   const std::vector<TapeBlock> blocks = {{10, 0, 15, true}, {1030, 1, 255, false}, {2000, 1, 9, false}};
-  EXPECT_EQ(FailedBlockList(blocks, {1.0, 12.36, 20.0}), "2 (0002, 12.4), 3 (0003, 20.0)");
+  EXPECT_EQ(FailedBlockList(blocks, {1.0, 12.364, 20.0}), "2 (0002, 12.36), 3 (0003, 20.00)");
   EXPECT_EQ(FailedBlockList(blocks, {}), "2 (0002), 3 (0003)");
   EXPECT_EQ(FailedBlockList({{10, 0, 15, true}}, {}), "");
 }
@@ -476,7 +476,7 @@ TEST_F(TapeTest, DamagedBlockOfARecordingIsNamedWithItsPlace) {
   EXPECT_EQ(said.rfind(Path("worn.wav") + expected, 0), 0u)
       << said;
   char place[32];
-  std::snprintf(place, sizeof place, "2 (0000, %.1f)", clean.seconds[1]);
+  std::snprintf(place, sizeof place, "2 (0000, %.2f)", clean.seconds[1]);
   EXPECT_NE(said.find(place), std::string::npos) << said;
   EXPECT_EQ(said.find(", 3 ("), std::string::npos) << said;
 }

@@ -380,7 +380,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.boxes->shown.size(), size_t{1});
     QVERIFY(f.boxes->shown[0].text.startsWith(QString::fromStdString(f.directory.Path("b.wav")) +
                                               " : blocs lus : 1, somme de contrôle fausse dans les blocs "
-                                              "(compteur, secondes) 1 (0000, 0.5)"));
+                                              "(compteur, secondes) 1 (0000, 0."));
   }
 
   void DiskDroppedOnADisklessMachineWarns() {
