@@ -8,6 +8,7 @@
 
 #include "support/scratch_machine.h"
 #include "support/temp_directory.h"
+#include "video/display.h"
 #include "video/ef9345.h"
 #include "video_fixture.h"
 
@@ -390,6 +391,19 @@ TEST_F(Ef9345RenderTest, DisplayBaseFromRorWraps) {
     DrawEf9345Row(m, 1);
     EXPECT_TRUE(CellIs(1, 3, 15)) << "ror " << int(c.rorHigh);
   }
+}
+
+// A redraw between two rows of a frame is a frame of its own: the frame in
+// progress goes on growing its double-height pair from its own rows.
+TEST_F(Ef9345RenderTest, RefreshBetweenRowsLeavesTheFrameInProgress) {
+  InitEf9345();
+  Position(10, 4, 0x5C, kSlot3 | 0x02, 0x70);  // display rows 3 and 4: a pair
+  Position(11, 4, 0x5C, kSlot3 | 0x02, 0x70);
+  for (int r = 0; r <= 3; ++r) DrawEf9345Row(m, r);
+  RefreshDisplay(m);
+  DrawEf9345Row(m, 4);
+  EXPECT_EQ(At(4, 4, 0, 0), 15u);  // the lower half: glyph line 4, then nothing lit
+  EXPECT_EQ(At(4, 4, 0, 1), 8u);
 }
 
 TEST_F(Ef9345RenderTest, Quadrichrome) {
