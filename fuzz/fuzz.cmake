@@ -5,7 +5,7 @@ set(KORVANE_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefi
 target_compile_options(korvane_core PRIVATE -fsanitize=fuzzer-no-link ${KORVANE_FUZZ_FLAGS})
 target_link_options(korvane_core PUBLIC -fsanitize=address,undefined)
 
-set(KORVANE_FUZZERS settings key_map snapshot tape listing disk rom machine binary)
+set(KORVANE_FUZZERS settings key_map snapshot tape listing disk rom machine binary wav)
 foreach(fuzzer ${KORVANE_FUZZERS})
   add_executable(fuzz_${fuzzer} ${CMAKE_SOURCE_DIR}/fuzz/${fuzzer}_fuzzer.cpp)
   target_compile_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer ${KORVANE_FUZZ_FLAGS})

@@ -11,7 +11,7 @@ CORPUS=$ROOT/fuzz/corpus
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 rm -rf "$CORPUS"
-for target in settings key_map snapshot tape listing disk rom machine binary; do mkdir -p "$CORPUS/$target"; done
+for target in settings key_map snapshot tape listing disk rom machine binary wav; do mkdir -p "$CORPUS/$target"; done
 
 # Settings with every default and no media, as a first run writes them,
 # and one naming a tape and two disks.
@@ -52,4 +52,15 @@ printf '\027\213\327\001\000\031\004\000\001\000\000' > "$CORPUS/snapshot/tape"
 # 0xFFFF on an Alice 90 with disks.
 printf '\000\100\000\206\125\247\000\176\100\000' > "$CORPUS/binary/program"
 printf '\013\377\374\001\002\003\004\005\006\007\010' > "$CORPUS/binary/wrap"
+# WAV: a recording of the shortest tape (one end-of-file block) as Korvane
+# writes it, a 16-bit extensible header, and the listing's tape as an image
+# to encode, played as written and at 44.1 kHz, 16 bits, stereo, inverted.
+printf '\125\125\125\125\125\125\125\125\125\125\125\125\125\125\125\074\377\000\377\125' > "$WORK/eof.k7"
+"$CLI" tape-convert "$WORK/eof.k7" "$WORK/eof.wav" > /dev/null
+{ printf '\000'; cat "$WORK/eof.wav"; } > "$CORPUS/wav/eof.wav"
+{ printf '\000RIFF\104\000\000\000WAVEfmt \050\000\000\000\376\377\001\000\104\254\000\000\210\130\001\000\002\000\020\000';
+  printf '\026\000\020\000\004\000\000\000\001\000\000\000\000\000\020\000\200\000\000\252\000\070\233\161';
+  printf 'data\010\000\000\000\000\100\000\300\000\100\000\300'; } > "$CORPUS/wav/extensible.wav"
+{ printf '\001\000\000\000\000\000'; cat "$CORPUS/tape/prog.k7"; } > "$CORPUS/wav/prog-as-written"
+{ printf '\001\001\003\001\001\002'; cat "$CORPUS/tape/prog.k7"; } > "$CORPUS/wav/prog-played"
 ls -R "$CORPUS" | head -40

@@ -8,7 +8,7 @@ BUILD=$(cd "$1" && pwd)
 SECONDS_EACH=${2:-2}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$(mktemp -d /tmp/korvane-fuzz-run-XXXXXX)
-for target in settings key_map snapshot tape listing disk rom machine binary; do
+for target in settings key_map snapshot tape listing disk rom machine binary wav; do
   mkdir -p "$OUT/$target/new"
   # New inputs go to a scratch folder: the committed corpus stays as it is.
   if ! (cd "$OUT/$target" && "$BUILD/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=20 \
