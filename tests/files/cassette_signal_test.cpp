@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,13 +88,30 @@ struct Distortion {
   int channels = 1;
   int signalChannel = 0;
   double otherChannel = 0.0;  // the other channel: this share of the signal
+  double treble = 0.0;        // Hz: a cassette deck's top end, a one-pole low-pass
+  double bass = 0.0;          // Hz: and its bottom end, a one-pole high-pass
 };
+
+// A recorder's frequency response: the square wave's corners rounded and
+// its flat tops tilted.
+void Band(std::vector<double>& signal, double treble, double bass, int rate) {
+  const double low = treble > 0 ? 1 - std::exp(-2 * std::numbers::pi * treble / rate) : 1.0;
+  const double high = bass > 0 ? std::exp(-2 * std::numbers::pi * bass / rate) : 1.0;
+  double smooth = 0, last = 0, out = 0;
+  for (double& value : signal) {
+    smooth += (value - smooth) * low;
+    out = high * (out + smooth - last);
+    last = smooth;
+    value = out;
+  }
+}
 
 // The encoder's amplitude of 100 is taken down to 50/128 of full scale, so
 // an offset or noise on top of it does not clip.
 std::vector<uint8_t> Recording(const std::vector<uint8_t>& tape, const Distortion& d) {
   if (d.asWritten) return WavFile(EncodeCassetteSignal(tape.data(), tape.size()), kCassetteSampleRate);
   std::vector<double> signal = Resample(Heard(tape), d.speed, d.rate);
+  if (d.treble > 0 || d.bass > 0) Band(signal, d.treble, d.bass, d.rate);
   std::mt19937 random(14);
   std::normal_distribution<double> noise(0.0, d.noise > 0 ? d.noise : 1.0);
   std::vector<int32_t> samples;
@@ -162,6 +180,7 @@ TEST_F(CassetteSignalTest, DistortedRecordingsGiveTheImageBackByteForByte) {
       {.what = "stereo 48 kHz, right, left weaker", .rate = 48000, .channels = 2, .signalChannel = 1, .otherChannel = 0.3},
       {.what = "8-bit 8 kHz", .rate = 8000, .bits = 8},
       {.what = "24-bit 96 kHz", .rate = 96000, .bits = 24},
+      {.what = "a deck's 3 kHz to 300 Hz", .rate = 44100, .treble = 3000, .bass = 300},
       {.what = "worn: quiet, noisy, slow, inverted", .scale = -0.3, .offset = 5, .noise = 3, .speed = 0.93, .rate = 44100},
   };
   const std::vector<uint8_t> tapes[] = {ListingTape(), RomStyleTape()};
