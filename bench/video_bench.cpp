@@ -45,7 +45,8 @@ BENCHMARK(BM_Mc6847TextFrame)->ArgName("changing")->Arg(kSteady)->Arg(kEveryCell
 BENCHMARK(BM_Mc6847Rg6Frame)->ArgName("changing")->Arg(kSteady)->Arg(kEveryCell);
 
 // A full 40-column page of mode 0 (or 80 columns of mode 3), 31 rows a
-// frame. Changing frames flip the margin colour and the low colour bits of
+// frame, the whole screen inserted (PAT bits 5..4 = 3) so that no cell is
+// black outside an inserted area and every one is drawn. Changing frames flip the margin colour and the low colour bits of
 // every position, so every cell differs from the one before.
 void Ef9345Frame(benchmark::State& state, uint8_t tgs, uint8_t pat) {
   Machine m;
@@ -71,8 +72,8 @@ void Ef9345Frame(benchmark::State& state, uint8_t tgs, uint8_t pat) {
   benchmark::DoNotOptimize(m.frame.pixels.data());
 }
 
-void BM_Ef9345Mode0Frame(benchmark::State& state) { Ef9345Frame(state, 0x00, 0x07); }
-void BM_Ef9345Mode3Frame(benchmark::State& state) { Ef9345Frame(state, 0xC0, 0x07); }
+void BM_Ef9345Mode0Frame(benchmark::State& state) { Ef9345Frame(state, 0x00, 0x37); }
+void BM_Ef9345Mode3Frame(benchmark::State& state) { Ef9345Frame(state, 0xC0, 0x37); }
 BENCHMARK(BM_Ef9345Mode0Frame)->ArgName("changing")->Arg(kSteady)->Arg(kEveryCell);
 BENCHMARK(BM_Ef9345Mode3Frame)->ArgName("changing")->Arg(kSteady)->Arg(kEveryCell);
 

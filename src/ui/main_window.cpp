@@ -43,7 +43,6 @@
 #include "ui/status_bar.h"
 #include "ui/tape_unit_dialog.h"
 #include "ui/version.h"
-#include "video/ef9345.h"
 #include "video/screenshot.h"
 
 namespace korvane::ui {
@@ -333,7 +332,7 @@ void MainWindow::PostWarning(int row) {
 
 // The whole frame, always: the EF9345 renderer draws MAT bit 7's double
 // height into it, so the screenshots show the same picture.
-void MainWindow::PresentFrame() { screen_->Present(machine().frame, 0, kFrameHeight); }
+void MainWindow::PresentFrame() { screen_->Present(machine().frame); }
 
 void MainWindow::RefreshStatusBar() {
   if (fullScreen_) return;
@@ -690,7 +689,7 @@ void MainWindow::BlankThenHardReset() {
   Machine& m = machine();
   std::fill(m.frame.pixels.begin(), m.frame.pixels.end(), 0u);
   InvalidateFrameCache(m);
-  screen_->Present(m.frame, 0, kFrameHeight);
+  screen_->Present(m.frame);
   blanking_ = true;
   QTimer::singleShot(kBlankMilliseconds, this, [this] {
     blanking_ = false;

@@ -8,8 +8,7 @@ namespace korvane::ui {
 
 ScreenWidget::ScreenWidget(QWidget* parent)
     : QWidget(parent),
-      image_(kFrameWidth, kFrameHeight, QImage::Format_RGB32),
-      source_(0, 0, kFrameWidth, kFrameHeight) {
+      image_(kFrameWidth, kFrameHeight, QImage::Format_RGB32) {
   setObjectName("screen");
   setAccessibleName("Screen");
   image_.fill(Qt::black);
@@ -19,12 +18,11 @@ ScreenWidget::ScreenWidget(QWidget* parent)
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
-void ScreenWidget::Present(const FrameBuffer& frame, int top, int bottom) {
+void ScreenWidget::Present(const FrameBuffer& frame) {
   // Most frames equal the one before (a program waiting at its prompt):
   // one comparison with the last frame's copy, and those cost nothing more.
-  const QRect source(0, top, kFrameWidth, bottom - top);
-  const bool same = presented_ && source == source_ &&
-                    std::memcmp(last_.data(), frame.pixels.data(), last_.size() * sizeof(uint32_t)) == 0;
+  const bool same =
+      presented_ && std::memcmp(last_.data(), frame.pixels.data(), last_.size() * sizeof(uint32_t)) == 0;
   if (same) return;
   std::memcpy(last_.data(), frame.pixels.data(), last_.size() * sizeof(uint32_t));
   // The frame holds 0x00RRGGBB; the image wants an opaque 0xFFRRGGBB.
@@ -34,7 +32,6 @@ void ScreenWidget::Present(const FrameBuffer& frame, int top, int bottom) {
     for (int x = 0; x < kFrameWidth; ++x) to[x] = from[x] | 0xFF000000u;
     from += kFrameWidth;
   }
-  source_ = source;
   presented_ = true;
   update();
 }
@@ -42,7 +39,7 @@ void ScreenWidget::Present(const FrameBuffer& frame, int top, int bottom) {
 void ScreenWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(rect(), image_, source_);
+  painter.drawImage(rect(), image_);
   if (presented_ && !firstPaintDone_) {
     firstPaintDone_ = true;
     if (onFirstPaint) onFirstPaint();

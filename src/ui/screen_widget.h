@@ -18,12 +18,11 @@ class ScreenWidget : public QWidget {
  public:
   explicit ScreenWidget(QWidget* parent = nullptr);
 
-  // Copies `frame` and schedules a paint of the lines [top, bottom).
-  // Repeated presents before the paint cost one paint.
-  void Present(const FrameBuffer& frame, int top, int bottom);
+  // Copies `frame` and schedules a paint of it. Repeated presents before
+  // the paint cost one paint.
+  void Present(const FrameBuffer& frame);
 
   const QImage& Image() const { return image_; }
-  QRect SourceRect() const { return source_; }
 
   // Keys go to the main window, which owns the machine.
   std::function<void(QKeyEvent*)> onKeyPress;
@@ -41,7 +40,6 @@ class ScreenWidget : public QWidget {
  private:
   QImage image_;
   std::vector<uint32_t> last_ = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);  // the frame as presented
-  QRect source_;
   bool presented_ = false;
   bool firstPaintDone_ = false;
 };
