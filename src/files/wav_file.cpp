@@ -11,34 +11,46 @@ constexpr uint16_t kChannels = 1;
 constexpr uint16_t kBitsPerSample = 8;
 constexpr uint32_t kFormatChunkSize = 16;
 
-void PutText(std::vector<uint8_t>& out, const char* fourCharacters) {
-  out.insert(out.end(), fourCharacters, fourCharacters + 4);
-}
+// The header is written into a file already at its full size: GCC's
+// link-time optimiser takes small inserts into a reserved vector for
+// overflows.
+class HeaderWriter {
+ public:
+  explicit HeaderWriter(std::vector<uint8_t>& file) : file_(file) {}
+  void Text(const char* fourCharacters) {
+    std::memcpy(file_.data() + at_, fourCharacters, 4);
+    at_ += 4;
+  }
+  void LittleEndian(uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file_[at_++] = static_cast<uint8_t>(value >> (8 * i));
+  }
 
-void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
+ private:
+  std::vector<uint8_t>& file_;
+  size_t at_ = 0;
+};
 
 }  // namespace
 
 std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate) {
   const auto dataSize = static_cast<uint32_t>(samples.size());
-  std::vector<uint8_t> file;
-  file.reserve(kWavHeaderSize + samples.size());
-  PutText(file, "RIFF");
-  PutLittleEndian(file, kWavHeaderSize - 8 + dataSize, 4);  // the rest of the file
-  PutText(file, "WAVE");
-  PutText(file, "fmt ");
-  PutLittleEndian(file, kFormatChunkSize, 4);
-  PutLittleEndian(file, kPcmFormat, 2);
-  PutLittleEndian(file, kChannels, 2);
-  PutLittleEndian(file, static_cast<uint32_t>(sampleRate), 4);
-  PutLittleEndian(file, static_cast<uint32_t>(sampleRate) * kChannels * kBitsPerSample / 8, 4);  // bytes a second
-  PutLittleEndian(file, kChannels * kBitsPerSample / 8, 2);                     // bytes a sample
-  PutLittleEndian(file, kBitsPerSample, 2);
-  PutText(file, "data");
-  PutLittleEndian(file, dataSize, 4);
-  file.insert(file.end(), samples.begin(), samples.end());
+  const auto rate = static_cast<uint32_t>(sampleRate);
+  std::vector<uint8_t> file(kWavHeaderSize + samples.size());
+  HeaderWriter header(file);
+  header.Text("RIFF");
+  header.LittleEndian(kWavHeaderSize - 8 + dataSize, 4);  // the rest of the file
+  header.Text("WAVE");
+  header.Text("fmt ");
+  header.LittleEndian(kFormatChunkSize, 4);
+  header.LittleEndian(kPcmFormat, 2);
+  header.LittleEndian(kChannels, 2);
+  header.LittleEndian(rate, 4);
+  header.LittleEndian(rate * kChannels * kBitsPerSample / 8, 4);  // bytes a second
+  header.LittleEndian(kChannels * kBitsPerSample / 8, 2);         // bytes a sample
+  header.LittleEndian(kBitsPerSample, 2);
+  header.Text("data");
+  header.LittleEndian(dataSize, 4);
+  std::copy(samples.begin(), samples.end(), file.begin() + kWavHeaderSize);
   return file;
 }
 
