@@ -1,5 +1,6 @@
-// A tape image from anywhere: loaded, listed, then served to the ROM's read
-// and write entries byte by byte, with the position moved about.
+// A tape image from anywhere: loaded, listed (files and blocks), then served
+// to the ROM's read and write entries byte by byte, with the position moved
+// about.
 #include "devices/tape.h"
 #include "fuzz_support.h"
 
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m->tape.writeProtect = false;
   if (!LoadTape(*m, false)) return 0;
   TapeFileList(m->tape);
+  FindTapeBlocks(m->tape.image.data(), m->tape.length);
   for (int i = 0; i < 600; ++i) TapeReadByte(*m, 0xFF6A);
   SetTapePosition(*m, m->tape.length / 2);
   for (int i = 0; i < 600; ++i) {
@@ -23,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetTapePosition(*m, m->tape.length + 5);
   TapeReadByte(*m, 0xFF6A);
   TapeFileList(m->tape);
+  const std::vector<TapeBlock> blocks = FindTapeBlocks(m->tape.image.data(), m->tape.length);
+  FailedBlockList(blocks, {});
   m->tape.modified = false;  // nothing goes back to the scratch file
   return 0;
 }
