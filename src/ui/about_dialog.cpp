@@ -90,15 +90,34 @@ QWidget* AboutDialog::BuildButtonRow() {
   return row;
 }
 
+// The icon narrows the texts beside it: the box is sized again.
 void AboutDialog::SetIcon(const QPixmap& icon) {
   icon_->setPixmap(icon);
   icon_->setVisible(!icon.isNull());
+  SizeToText();
 }
 
-// As wide as the original box, as tall as the wrapped texts need.
+// As wide as the original box, as tall as the texts need.
 void AboutDialog::SizeToText() {
   setMinimumWidth(QFontMetrics(font()).averageCharWidth() * kWidthInDialogUnits / 4);
   adjustSize();
+}
+
+// A layout sizes a window from its texts' unwrapped hints; only once it is
+// shown are their widths known, so then each wrapped text is held to the
+// height its lines take at its width, and the box grows to hold them.
+void AboutDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  bool grown = false;
+  for (QLabel* text : findChildren<QLabel*>()) {
+    if (!text->wordWrap()) continue;
+    const int needed = text->heightForWidth(text->width());
+    if (needed > text->height()) {
+      text->setMinimumHeight(needed);
+      grown = true;
+    }
+  }
+  if (grown) adjustSize();
 }
 
 }  // namespace korvane::ui

@@ -18,6 +18,9 @@ class AboutDialog : public QDialog {
   // then its place stays empty.
   void SetIcon(const QPixmap& icon);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QWidget* BuildVersionBox(int language, const QString& versionString);
   QWidget* BuildLicenceBox(int language);

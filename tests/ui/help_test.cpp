@@ -308,6 +308,9 @@ void HelpTest::aboutBoxTexts() {
   QFETCH(int, language);
   QFETCH(QString, versionTitle);
   AboutDialog about(language, QStringLiteral("2024.05.17"));
+  QPixmap icon(64, 64);
+  icon.fill(Qt::green);
+  about.SetIcon(icon);
 
   QVERIFY(about.isModal());
   QCOMPARE(about.windowTitle(), Row(1, language));
@@ -334,12 +337,14 @@ void HelpTest::aboutBoxTexts() {
   QCOMPARE(ok->text(), QStringLiteral("&OK"));
   QVERIFY(ok->isDefault());
 
-  // Wide rather than tall, like the box it stands for, and no narrower than
-  // its description line needs.
+  // Wide rather than tall, like the box it stands for, and every text as
+  // tall as its wrapped lines, the icon beside them taking its room.
   about.show();
   QVERIFY(QTest::qWaitForWindowExposed(&about));
   QVERIFY(about.width() > about.height());
-  QVERIFY(label("705")->height() >= label("705")->heightForWidth(label("705")->width()));
+  for (const char* name : {"702", "703", "705"}) {
+    QVERIFY2(label(name)->height() >= label(name)->heightForWidth(label(name)->width()), name);
+  }
 }
 
 void HelpTest::aboutBoxEnds_data() {
