@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "korvane.ini, korvane.key, the quick snapshots and screenshots, and rom/.\n"
     "Each FILE opens after start-up by its extension, as if dropped on the window:\n"
     "  .k7 .c10 .cas   a cassette image, loaded as the tape\n"
+    "  .wav            a recording of a cassette, decoded into the tape\n"
     "  .txt            a BASIC listing, converted into the tape\n"
     "  .fd             a disk image: the first into drive 0, the next into drive 1\n"
     "                  (disk configurations only)\n"

@@ -56,7 +56,9 @@ class ProcessTest : public QObject {
     QVERIFY(korvane.waitForFinished(10000));
     QCOMPARE(korvane.exitCode(), 0);
     const QString help = korvane.readAllStandardOutput();
-    for (const char* word : {".k7", ".c10", ".cas", ".txt", ".fd", ".mrx", "drive 1"}) QVERIFY2(help.contains(word), word);
+    for (const char* word : {".k7", ".c10", ".cas", ".wav", ".txt", ".fd", ".mrx", "drive 1"}) {
+      QVERIFY2(help.contains(word), word);
+    }
   }
 
   void TerminationSignalsWriteChangedMediaBack_data() {
