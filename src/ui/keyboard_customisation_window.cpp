@@ -63,12 +63,6 @@ constexpr int kRowIndent[] = {1, 0, 0, 0, 6};
 
 void Number(QObject* object, int number) { object->setObjectName(QString::number(number)); }
 
-// Alt, F10 and keys held with Alt belong to the desktop and the menus; the
-// main window never hands them to the machine, so they are not offered here.
-bool IsSystemKey(const QKeyEvent* event) {
-  return event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 || (event->modifiers() & Qt::AltModifier);
-}
-
 }  // namespace
 
 KeyboardCustomisationWindow::KeyboardCustomisationWindow(MainWindow& window, QWidget* parent)

@@ -109,11 +109,6 @@ QString DiskText(const DiskDrive& disk) {
   return QString(disk.writeProtect ? "(R)" : "(W)") + kDiskMark + "  " + QString::fromStdString(disk.fileName);
 }
 
-// Alt combinations and F10 belong to the menu.
-bool IsSystemKey(const QKeyEvent* event) {
-  return event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 || (event->modifiers() & Qt::AltModifier);
-}
-
 constexpr int kBlankMilliseconds = 1000;
 constexpr int kJoystickPollTicks = 5;
 

@@ -2,6 +2,7 @@
 
 #include <linux/input-event-codes.h>
 
+#include <QKeyEvent>
 #include <array>
 #include <cstdint>
 
@@ -149,6 +150,10 @@ int ScanWordFromLinuxKeyCode(int evdevCode) {
 int ScanWordFromNativeScanCode(quint32 native) {
   if (native < kXkbKeyCodeOffset || native - kXkbKeyCodeOffset >= kInputCodeCount) return -1;
   return ScanWordFromLinuxKeyCode(static_cast<int>(native - kXkbKeyCodeOffset));
+}
+
+bool IsSystemKey(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 || (event->modifiers() & Qt::AltModifier);
 }
 
 }  // namespace korvane::ui

@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+class QKeyEvent;
+
 namespace korvane::ui {
 
 constexpr int kExtendedKeyFlag = 0x100;
@@ -17,5 +19,10 @@ int ScanWordFromLinuxKeyCode(int evdevCode);
 // QKeyEvent::nativeScanCode() on X11 and Wayland: the XKB key code, which is
 // the evdev code + 8. -1 for a key that has no set-1 code.
 int ScanWordFromNativeScanCode(quint32 native);
+
+// Alt, F10 and keys held with Alt belong to the desktop and the menus: the
+// main window never hands them to the machine, and the keyboard
+// customisation window does not offer them.
+bool IsSystemKey(const QKeyEvent* event);
 
 }  // namespace korvane::ui
