@@ -47,12 +47,6 @@ constexpr int kOneLine = 40;
 constexpr int kLeftUnits = 30;
 constexpr int kTopUnits = 20;
 
-// Every push button and the text of the row it shows.
-struct ButtonText {
-  QPushButton* KeyboardSimulationDialog::*button;
-  int row;
-};
-
 // Qt hands back no data, rather than an error, for a clipboard that holds
 // nothing; only an application without a clipboard cannot reach one.
 std::optional<const QMimeData*> DesktopClipboard() {
@@ -155,13 +149,10 @@ void KeyboardSimulationDialog::ApplyLanguage() {
   ways_->setText(window_.Text(kWaysRow));
   everyKey_->setText(window_.Text(kEveryKeyRow));
   everyLine_->setText(window_.Text(kEveryLineRow));
-  static constexpr ButtonText kButtons[] = {
-      {&KeyboardSimulationDialog::browse_, kBrowseRow},
-      {&KeyboardSimulationDialog::quit_, kQuitRow},
-      {&KeyboardSimulationDialog::fromClipboard_, kClipboardRow},
-      {&KeyboardSimulationDialog::fromFile_, kFileRow},
-  };
-  for (const ButtonText& b : kButtons) (this->*b.button)->setText(window_.Text(b.row));
+  browse_->setText(window_.Text(kBrowseRow));
+  quit_->setText(window_.Text(kQuitRow));
+  fromClipboard_->setText(window_.Text(kClipboardRow));
+  fromFile_->setText(window_.Text(kFileRow));
 }
 
 void KeyboardSimulationDialog::ShowProgress() {
