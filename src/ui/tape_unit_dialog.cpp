@@ -51,7 +51,6 @@ constexpr int kUnloadRow = 143;
 
 // The counter counts blocks of 512 bytes, and so do the winding keys.
 constexpr int kBlockBytes = 512;
-constexpr QSize kDialogUnits(200, 271);
 // Where the recorder opens, from the top left corner of the main window's
 // picture.
 constexpr QSize kOpeningPlace(25, 15);
@@ -140,7 +139,8 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window, QWidget* parent) : QDialog(pa
   setObjectName("KORVANECASSETTE");
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
-  setFixedSize(DialogUnitsToPixels(kDialogUnits));
+  // The dialog is as large as the grid the recorder's picture is drawn on.
+  setFixedSize(DialogUnitsToPixels(CassetteGridSize().toSize()));
   picture_ = DrawCassettePicture();
   if (picture_.isNull()) {
     // The window still works without its picture.
