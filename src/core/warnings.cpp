@@ -13,19 +13,10 @@ void PostWarningAbout(Machine& m, int row, const std::string& name, std::optiona
 }
 
 std::string WarningMessage(const Machine& m, int row, int language) {
-  std::optional<int64_t> number;
-  std::optional<std::string> name;
-  std::optional<std::string> detail;
-  // The listing converter records a skipped line before it posts the
-  // warning, so the latest entry is this one's.
-  const std::vector<int>& skipped = m.listingReport.skippedLines;
-  if (row == kMessageListingLineTooLong && !skipped.empty()) number = skipped.back();
-  if (auto subject = m.warningSubjects.find(row); subject != m.warningSubjects.end()) {
-    name = subject->second.name;
-    number = subject->second.number;
-    detail = subject->second.detail;
-  }
-  return FillWarningText(MessageText(row, language), number, name, detail);
+  const auto subject = m.warningSubjects.find(row);
+  if (subject == m.warningSubjects.end()) return FillWarningText(MessageText(row, language), std::nullopt);
+  const WarningSubject& said = subject->second;
+  return FillWarningText(MessageText(row, language), said.number, said.name, said.detail);
 }
 
 }  // namespace korvane

@@ -55,9 +55,8 @@ void PostWarningAbout(Machine& m, int row, const std::string& name,
                       std::optional<int64_t> number = std::nullopt,
                       std::optional<std::string> detail = std::nullopt);
 
-// The row's text in `language`, filled with what the latest warning of that
-// row named: the file and size of PostWarningAbout, the line number of a
-// listing line left out.
+// The row's text in `language`, filled with what the latest PostWarningAbout
+// of that row named: a file, a size or a listing's line number.
 std::string WarningMessage(const Machine& m, int row, int language);
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 
 #include "core/machine.h"
 #include "core/messages.h"
+#include "core/warnings.h"
 
 namespace korvane {
 
@@ -120,7 +121,7 @@ struct Converter {
     size_t recordLength = static_cast<size_t>(count) + 5;
     if (recordLength > kMaxBlockData) {
       m.listingReport.skippedLines.push_back(number.written);
-      m.host->PostWarning(kMessageListingLineTooLong);
+      PostWarningAbout(m, kMessageListingLineTooLong, MediumPath(m.tape), number.written);
       return;
     }
     link = static_cast<uint16_t>(link + count);
