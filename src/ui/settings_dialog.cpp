@@ -483,7 +483,6 @@ void SettingsDialog::ChangeMachine(int machineType) {
   // showing the choice; everything applied before this stays in force.
   if (!window_.AskConfirmation(kConfirmMachineChangeRow)) return;
   m.settings.machineType = machineType;
-  m.memory.ef9345Video = UsesEf9345(machineType);
   // A new machine starts at its own speed, whatever the box said.
   m.settings.frequencyKhz = NominalFrequency();
   SetNumber(frequency_, static_cast<unsigned>(m.settings.frequencyKhz));
