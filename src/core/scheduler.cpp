@@ -337,7 +337,11 @@ int RunCycles(Machine& m, int budget) {
 }
 
 bool ServeRomTrap(Machine& m) {
-  const RomTrap* trap = FindRomTrap(m.scheduler, m.cpu.pc);
+  const uint16_t pc = m.cpu.pc;
+  // Its callers ask before every instruction: a page RunCycles fetches from
+  // directly holds no trap, which spares nearly all of them the search.
+  if ((pc & 0xFF) < m.scheduler.fetchEnd[pc >> 8]) return false;
+  const RomTrap* trap = FindRomTrap(m.scheduler, pc);
   if (!trap) return false;
   trap->handler(m, trap->resume, trap->secondResume);
   return true;
