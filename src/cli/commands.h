@@ -23,11 +23,6 @@ int ListTapeFiles(const std::string& file, int language);
 // extensions; prints the files and blocks found, checksum failures included.
 int ConvertTapeFile(const std::string& input, const std::string& output, int language);
 
-// A tape file's kind by its extension (.wav and .k7 .c10 .cas in any case,
-// .txt only in lower case, as the tape unit takes them).
-enum class TapeFileKind { kImage, kRecording, kListing, kOther };
-TapeFileKind TapeFileKindOf(const std::string& path);
-
 // A file the run will write can be created there: checked before the run,
 // so a long run does not end in a lost result. Says why when it cannot.
 bool CheckWritable(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "devices/tape.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ constexpr const char* kUsage =
 
 int Dispatch(const std::vector<std::string>& args) {
   using namespace korvane::cli;
+  using korvane::TapeFileKind;
+  using korvane::TapeFileKindOf;
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {

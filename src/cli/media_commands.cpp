@@ -13,7 +13,6 @@
 #include "devices/tape.h"
 #include "files/cassette_signal.h"
 #include "files/listing.h"
-#include "files/paths.h"
 #include "files/wav_file.h"
 
 namespace korvane::cli {
@@ -85,14 +84,6 @@ std::string NoBlockText(const std::string& file, TapeFileKind kind, int language
 }
 
 }  // namespace
-
-TapeFileKind TapeFileKindOf(const std::string& path) {
-  if (EndsWithIgnoringCase(path, ".wav")) return TapeFileKind::kRecording;
-  if (path.ends_with(".txt")) return TapeFileKind::kListing;
-  for (const char* extension : {".k7", ".c10", ".cas"})
-    if (EndsWithIgnoringCase(path, extension)) return TapeFileKind::kImage;
-  return TapeFileKind::kOther;
-}
 
 int ConvertListingFile(const std::string& input, const std::string& output, int language) {
   std::vector<uint8_t> image;

@@ -1,37 +1,23 @@
 #include "devices/media_file.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "core/host_file.h"
 #include "core/machine.h"
 #include "core/warnings.h"
+#include "devices/tape.h"
 #include "files/paths.h"
 
 namespace korvane {
 
 namespace {
 
-struct ImageExtensions {
-  MediumKind kind;
-  const char* extensions[4];  // unused entries are nullptr
-};
-
 // The images a snapshot may name, by kind, in any case.
-constexpr ImageExtensions kImageExtensions[] = {
-    {MediumKind::kTape, {".k7", ".c10", ".cas", ".wav"}},
-    {MediumKind::kDisk, {".fd", nullptr, nullptr, nullptr}},
-};
-
 bool HasImageExtension(MediumKind kind, const std::string& fileName) {
-  for (const ImageExtensions& entry : kImageExtensions) {
-    if (entry.kind != kind) continue;
-    for (const char* extension : entry.extensions)
-      if (extension && EndsWithIgnoringCase(fileName, extension)) return true;
-  }
-  return false;
+  if (kind == MediumKind::kDisk) return EndsWithIgnoringCase(fileName, ".fd");
+  const TapeFileKind tape = TapeFileKindOf(fileName);
+  return tape == TapeFileKind::kImage || tape == TapeFileKind::kRecording;
 }
 
 // A listing's .k7 must never replace a tape of that name; every other

@@ -34,8 +34,17 @@ void RefreshCounterAtBoundary(Machine& m) {
   }
 }
 
-// Lower case only: "PROG.TXT" stays a raw image.
-bool IsListingName(const std::string& fileName) { return fileName.ends_with(".txt"); }
+struct TapeExtension {
+  const char* extension;  // matched in any case
+  TapeFileKind kind;
+};
+
+constexpr TapeExtension kTapeExtensions[] = {
+    {".k7", TapeFileKind::kImage},
+    {".c10", TapeFileKind::kImage},
+    {".cas", TapeFileKind::kImage},
+    {".wav", TapeFileKind::kRecording},
+};
 
 int WarningFor(WavProblem problem) {
   switch (problem) {
@@ -188,7 +197,7 @@ bool LoadTape(Machine& m, bool interactive) {
   // Only the end of the file's own name decides: a folder called "x.txt"
   // must not turn the cassette images inside it into listings, nor must
   // "my.txt.k7" become one.
-  if (IsListingName(tape.fileName)) {
+  if (TapeFileKindOf(tape.fileName) == TapeFileKind::kListing) {
     ConvertListing(m, std::string(bytes.begin(), bytes.end()));  // starts a fresh image
   } else {
     tape.capacity = tape.length + kLoadHeadroom;
@@ -272,7 +281,11 @@ std::vector<std::string> TapeFileList(const TapeDeck& tape) {
   return lines;
 }
 
-bool IsRecordingName(const std::string& fileName) { return EndsWithIgnoringCase(fileName, ".wav"); }
+TapeFileKind TapeFileKindOf(const std::string& fileName) {
+  for (const TapeExtension& entry : kTapeExtensions)
+    if (EndsWithIgnoringCase(fileName, entry.extension)) return entry.kind;
+  return fileName.ends_with(".txt") ? TapeFileKind::kListing : TapeFileKind::kOther;
+}
 
 std::vector<TapeBlock> FindTapeBlocks(const uint8_t* image, int length) {
   std::vector<TapeBlock> blocks;

@@ -60,9 +60,16 @@ void SetTapePosition(Machine& m, int position);
 // The tape unit dialog's file list: one line per name block found.
 std::vector<std::string> TapeFileList(const TapeDeck& tape);
 
-// A tape whose file name ends in ".wav" (any case) is a recording of a
-// cassette: decoded on loading, encoded again when written back.
-bool IsRecordingName(const std::string& fileName);
+// A tape file's kind by the end of its name: .k7, .c10 and .cas (any case)
+// are byte images; .wav (any case) a recording of a cassette, decoded on
+// loading and encoded again when written back; .txt (lower case only, so
+// "PROG.TXT" stays raw bytes) a listing to convert.
+enum class TapeFileKind { kImage, kRecording, kListing, kOther };
+TapeFileKind TapeFileKindOf(const std::string& fileName);
+
+inline bool IsRecordingName(const std::string& fileName) {
+  return TapeFileKindOf(fileName) == TapeFileKind::kRecording;
+}
 
 // One block of a byte image, found from its leader byte and sync byte.
 struct TapeBlock {
