@@ -65,26 +65,8 @@ std::vector<uint8_t> Recording(const std::vector<uint8_t>& tape, int channels) {
   const std::vector<uint8_t> encoded = EncodeCassetteSignal(tape.data(), tape.size());
   const double step = static_cast<double>(kCassetteSampleRate) / kRecordingRate;
   const size_t frames = static_cast<size_t>((encoded.size() - 1) / step);
-  const auto dataSize = static_cast<uint32_t>(frames * 2 * channels);
-  std::vector<uint8_t> wav;
-  wav.reserve(kWavHeaderSize + dataSize);
-  const auto put = [&wav](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(value >> (8 * i)));
-  };
-  const auto text = [&wav](const char* fourCharacters) { wav.insert(wav.end(), fourCharacters, fourCharacters + 4); };
-  text("RIFF");
-  put(kWavHeaderSize - 8 + dataSize, 4);
-  text("WAVE");
-  text("fmt ");
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(static_cast<uint32_t>(channels), 2);
-  put(kRecordingRate, 4);
-  put(static_cast<uint32_t>(kRecordingRate * 2 * channels), 4);
-  put(static_cast<uint32_t>(2 * channels), 2);
-  put(16, 2);
-  text("data");
-  put(dataSize, 4);
+  std::vector<uint8_t> data;
+  data.reserve(frames * 2 * static_cast<size_t>(channels));
   for (size_t frame = 0; frame < frames; ++frame) {
     const double at = static_cast<double>(frame) * step;
     const size_t i = static_cast<size_t>(at);
@@ -92,11 +74,11 @@ std::vector<uint8_t> Recording(const std::vector<uint8_t>& tape, int channels) {
     const double value = (encoded[i] - 128.0) * (1 - part) + (encoded[i + 1] - 128.0) * part;
     for (int channel = 0; channel < channels; ++channel) {
       const auto sample = static_cast<int16_t>(value * (channel == 0 ? 250.0 : 80.0));
-      wav.push_back(static_cast<uint8_t>(sample));
-      wav.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
+      data.push_back(static_cast<uint8_t>(sample));
+      data.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
     }
   }
-  return wav;
+  return WavFile(data, kRecordingRate, channels, 16);
 }
 
 void BM_DecodeTenMinutes(benchmark::State& state) {

@@ -69,13 +69,7 @@ std::vector<uint8_t> Played(const std::vector<uint8_t>& samples, const Layout& l
       }
     }
   }
-  std::vector<uint8_t> file = WavFile(data, rate);
-  file[22] = static_cast<uint8_t>(channels);
-  const uint32_t perSecond = static_cast<uint32_t>(rate * channels * bytes);
-  for (int i = 0; i < 4; ++i) file[28 + i] = static_cast<uint8_t>(perSecond >> (8 * i));
-  file[32] = static_cast<uint8_t>(channels * bytes);
-  file[34] = static_cast<uint8_t>(8 * bytes);
-  return file;
+  return WavFile(data, rate, channels, 8 * bytes);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@ namespace korvane {
 namespace {
 
 constexpr uint16_t kPcmFormat = 1;
-constexpr uint16_t kChannels = 1;
-constexpr uint16_t kBitsPerSample = 8;
 constexpr uint32_t kFormatChunkSize = 16;
 
 // The header is written into a file already at its full size: GCC's
@@ -32,9 +30,10 @@ class HeaderWriter {
 
 }  // namespace
 
-std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate) {
+std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate, int channels, int bitsPerSample) {
   const auto dataSize = static_cast<uint32_t>(samples.size());
   const auto rate = static_cast<uint32_t>(sampleRate);
+  const auto frameBytes = static_cast<uint32_t>(channels * bitsPerSample / 8);
   std::vector<uint8_t> file(kWavHeaderSize + samples.size());
   HeaderWriter header(file);
   header.Text("RIFF");
@@ -43,11 +42,11 @@ std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate
   header.Text("fmt ");
   header.LittleEndian(kFormatChunkSize, 4);
   header.LittleEndian(kPcmFormat, 2);
-  header.LittleEndian(kChannels, 2);
+  header.LittleEndian(static_cast<uint32_t>(channels), 2);
   header.LittleEndian(rate, 4);
-  header.LittleEndian(rate * kChannels * kBitsPerSample / 8, 4);  // bytes a second
-  header.LittleEndian(kChannels * kBitsPerSample / 8, 2);         // bytes a sample
-  header.LittleEndian(kBitsPerSample, 2);
+  header.LittleEndian(rate * frameBytes, 4);  // bytes a second
+  header.LittleEndian(frameBytes, 2);         // bytes a frame
+  header.LittleEndian(static_cast<uint32_t>(bitsPerSample), 2);
   header.Text("data");
   header.LittleEndian(dataSize, 4);
   std::copy(samples.begin(), samples.end(), file.begin() + kWavHeaderSize);

@@ -11,10 +11,12 @@ namespace korvane {
 
 constexpr int kWavHeaderSize = 44;
 
-// The whole file: the RIFF header, the "fmt " chunk of plain PCM (8-bit
-// unsigned, mono, `sampleRate` samples a second) and the "data" chunk
-// holding `samples` as they are.
-std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate = 22050);
+// The whole file: the RIFF header, the "fmt " chunk of plain PCM
+// (`sampleRate` frames a second of `channels` samples, each of
+// `bitsPerSample` bits: 8 unsigned, as the machine's sound, or more, signed
+// little-endian) and the "data" chunk holding `samples` as they are.
+std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate = 22050, int channels = 1,
+                             int bitsPerSample = 8);
 
 // A PCM recording inside a WAV file's bytes.
 struct WavSound {
