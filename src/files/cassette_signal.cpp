@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "devices/tape.h"
+
 namespace korvane {
 namespace {
 
-constexpr uint8_t kLeaderByte = 0x55;
-constexpr uint8_t kSyncByte = 0x3C;
 constexpr double kOneHz = 2400.0;   // one cycle a 1 bit
 constexpr double kZeroHz = 1200.0;  // one cycle a 0 bit
 
@@ -75,9 +75,9 @@ std::vector<size_t> PausePoints(const uint8_t* image, size_t length) {
   size_t at = 0;
   while (at < length) {
     size_t end = at;
-    while (end < length && image[end] == kLeaderByte) ++end;
+    while (end < length && image[end] == kTapeLeaderByte) ++end;
     if (end - at >= (at == 0 ? 1 : kLeaderRun - 1)) points.push_back(at);
-    if (end + 2 < length && end > at && image[end] == kSyncByte) {
+    if (end + 2 < length && end > at && image[end] == kTapeSyncByte) {
       at = end + 5 + image[end + 2];  // sync, type, length, data, checksum, trailer
     } else {
       at = end + 1;
@@ -267,7 +267,7 @@ class BlockDecoder {
 
   // Looks for the last 0x55 of a leader followed by the sync byte.
   void HuntBit(int bit, double start) {
-    constexpr uint16_t kSyncPattern = kSyncByte << 8 | kLeaderByte;  // bits arrive least significant first
+    constexpr uint16_t kSyncPattern = kTapeSyncByte << 8 | kTapeLeaderByte;  // bits arrive least significant first
     pattern_ = static_cast<uint16_t>(pattern_ >> 1 | bit << 15);
     alternatingRun_ = huntBits_ > 0 && bit != lastBit_ ? alternatingRun_ + 1 : 1;
     lastBit_ = bit;
@@ -288,13 +288,13 @@ class BlockDecoder {
       // A fresh leader: whole bytes of the alternation that ends at the sync,
       // rounded, so an edge lost as the signal starts costs nothing.
       const int run = runAt_[(huntBits_ - 9) % kHistory];
-      tape_.image.insert(tape_.image.end(), static_cast<size_t>(std::max(1L, std::lround(run / 8.0))), kLeaderByte);
+      tape_.image.insert(tape_.image.end(), static_cast<size_t>(std::max(1L, std::lround(run / 8.0))), kTapeLeaderByte);
     }
     DecodedBlock block;
     block.offset = static_cast<int>(tape_.image.size());
     block.seconds = bitStart_[(huntBits_ - 8) % kHistory] / sampleRate_;
     tape_.blocks.push_back(block);
-    tape_.image.push_back(kSyncByte);
+    tape_.image.push_back(kTapeSyncByte);
     hunting_ = false;
     field_ = Field::kType;
     bitsInByte_ = 0;
