@@ -41,13 +41,14 @@ FileRead ReadExactly(const std::string& path, size_t size, std::vector<uint8_t>&
   return FileRead::kOk;
 }
 
-// The user's file where it exists with the right size, else `builtIn`; the
-// result always has exactly `size` bytes so no reader can run off its end.
+// Where LoadImage's warnings go, and in which language.
 struct WarningSink {
   std::vector<std::string>& lines;
   int language;
 };
 
+// The user's file where it exists with the right size, else `builtIn`; the
+// result always has exactly `size` bytes so no reader can run off its end.
 bool LoadImage(const std::string& directory, const char* fileName, size_t size,
                std::vector<uint8_t> builtIn, std::vector<uint8_t>& image, WarningSink warnings) {
   std::vector<uint8_t> user;
