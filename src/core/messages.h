@@ -1,4 +1,6 @@
-// Every text the user sees, in French and English.
+// Every text the user sees, in French and English, and the names of its
+// rows. Code names a row only through MessageRow: a new text gets a name
+// here and its two sentences in messages.cpp.
 #pragma once
 
 namespace korvane {
@@ -7,13 +9,171 @@ constexpr int kMessageRowCount = 180;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
-// Warnings of Korvane's own that carry no original text.
-constexpr int kMessageListingLineTooLong = 29;  // "%u": the skipped line number
-constexpr int kMessageTypingGaveUp = 126;       // the ROM never asked for a key
-constexpr int kMessageSnapshotRefused = 139;    // the file was left unread
-constexpr int kMessageCreateFile = 146;         // the file chooser's create prompt
-constexpr int kMessageNoDiskDrive = 147;        // a disk image dropped on a diskless machine
-constexpr int kMessageUnknownFileKind = 149;    // a dropped file of no known kind
+// The rows of the message table. Rows without a name are unused and read "".
+enum MessageRow : int {
+  kMessageWindowTitle = 0,  // "%s": the version
+  kMessageAboutCaption = 1,
+  kMessageAboutVersion = 2,  // "%s": the version
+  kMessageAboutDescription = 3,
+  kMessageAboutAuthors = 4,
+  kMessageAboutLicenceTitle = 5,
+  kMessageAboutTerms = 6,
+  kMessageHelpCaption = 8,
+  kMessageAliceKeyboardCaption = 9,
+  kMessageWarningCaption = 10,
+  kMessageFatalErrorCaption = 11,
+  kMessageConfirmationCaption = 12,
+  kMessageMc10KeyboardCaption = 13,
+  kMessageConfirmMachineChange = 15,
+  kMessageWarningAdvice = 16,
+  kMessageWindowRegistrationFailed = 22,
+  kMessageWindowCreationFailed = 23,
+  kMessageBitmapFailed = 24,
+  kMessageCopyToClipboard = 26,
+  kMessageTapeOpenError = 28,  // a tape file that could not be opened
+  kMessageListingLineTooLong = 29,  // "%u": the skipped line number
+  kMessageWriteFailed = 30,  // the old file is whole, the data in memory
+  kMessageSnapshotMediumRefused = 31,  // a snapshot's medium name is no image file
+  kMessageListingTapeExists = 32,  // a converted listing's .k7 is taken
+  kMessageRecordingUnsupported = 33,  // PCM of a size, rate or channel count not read
+  kMessageRecordingSilent = 34,  // no cassette signal: an empty tape
+  kMessageIllegalOpcode = 35,  // the processor stopped on an invalid operation code
+  kMessageTapeBlockColumns = 36,  // the heading of the block list of `korvane-cli tape-files`
+  kMessageChecksumGood = 37,  // the block list: a good checksum
+  kMessageChecksumWrong = 38,  // the block list: a wrong checksum
+  kMessageRecordingTooLarge = 39,  // over 1 GB: refused
+  kMessageEndOfTape = 40,
+  kMessageNoTapeUnit = 41,
+  kMessageTapeWriteProtected = 42,
+  kMessageRecordingFailedBlocks = 43,  // the blocks whose checksum failed (%s after the file)
+  kMessageRecordingRead = 44,  // every block good (the runner's summary)
+  kMessageRecordingNotWav = 45,  // no WAV header, or cut short
+  kMessageRecordingNoData = 46,  // no "data" chunk
+  kMessageRecordingNotPcm = 47,  // compressed or floating point
+  kMessageMenuFile = 48,
+  kMessageMenuLoadTape = 49,
+  kMessageMenuUnloadTape = 50,
+  kMessageMenuLoadDisk = 51,  // "%i": the drive
+  kMessageMenuUnloadDisk = 52,  // "%i": the drive
+  kMessageMenuScreenshot = 53,
+  kMessageMenuSaveSnapshot = 54,
+  kMessageMenuRestoreSnapshot = 55,
+  kMessageMenuPause = 56,
+  kMessageMenuResetProgram = 57,
+  kMessageMenuHardReset = 58,
+  kMessageMenuExit = 59,
+  kMessageMenuOptions = 60,
+  kMessageMenuSettings = 61,
+  kMessageMenuKeyboard = 62,
+  kMessageMenuSimulateKeyboard = 63,
+  kMessageMenuTools = 65,
+  kMessageMenuDebugger = 66,
+  kMessageMenuTapeUnit = 67,
+  kMessageMenuHelp = 70,
+  kMessageMenuKorvaneHelp = 71,
+  kMessageMenuAbout = 72,
+  kMessageMenuAliceKeyboard = 73,
+  kMessageMenuMc10Keyboard = 74,
+  kMessageOptionalRam = 75,
+  kMessageApply = 76,
+  kMessageRestoreDefaults = 77,
+  kMessageCancel = 78,
+  kMessageOk = 79,
+  kMessageSettingsCaption = 80,
+  kMessageLanguage = 81,
+  kMessageFrench = 82,
+  kMessageEnglish = 83,
+  kMessageComputer = 84,
+  kMessageWriteProtection = 85,
+  kMessageTape = 86,
+  kMessageDisk = 87,  // "%i": the drive
+  kMessageProcessor = 88,
+  kMessageStopOnIllegalOpcode = 89,
+  kMessageVolume = 90,
+  kMessagePcJoystick = 91,
+  kMessageEmulatesStick = 92,
+  kMessageZoomFactor = 95,
+  kMessageZoomWidth = 96,
+  kMessageZoomWidthUnit = 97,
+  kMessageZoomHeight = 98,
+  kMessageZoomHeightUnit = 99,
+  kMessageKeyboardCaption = 100,
+  kMessageScanCodeLabel = 101,
+  kMessageKeyMapHowTo = 102,
+  kMessageKeyMapAvoid = 103,
+  kMessageKeyboardGroup = 104,
+  kMessageJoystick0 = 105,
+  kMessageJoystick1 = 106,
+  kMessageUp = 107,
+  kMessageLeft = 108,
+  kMessageRight = 109,
+  kMessageDown = 110,
+  kMessageDefaultValues = 111,
+  kMessageKeyMapCancel = 112,
+  kMessageNotEmulated = 114,
+  kMessageKeyTextUnknown = 115,
+  kMessageKeyAlreadyUsed = 116,
+  kMessageDiskFile = 117,  // a disk image that could not be opened
+  kMessageNoTapeBlock = 118,  // the tape file list of a file without one
+  kMessageSimulationCaption = 120,
+  kMessageTextFileToSend = 121,
+  kMessageBrowse = 122,
+  kMessageSimulationWays = 123,  // quotes the labels of the two simulation buttons
+  kMessageRefreshEveryKey = 124,
+  kMessageRefreshEveryLine = 125,
+  kMessageTypingGaveUp = 126,  // the ROM never asked for a key
+  kMessageQuit = 127,
+  kMessageSimulateClipboard = 128,
+  kMessageSimulateFile = 129,
+  kMessageTypedFileUnread = 130,  // a text file to type that cannot be read
+  kMessageKeyMapSize = 131,  // korvane.key of another size than 256 bytes
+  kMessageScreenshotSaved = 132,
+  kMessageScreenshotNumbersUsed = 133,
+  kMessageScreenshotError = 134,
+  kMessageSnapshotSaved = 135,
+  kMessageSnapshotNumbersUsed = 136,
+  kMessageSnapshotError = 137,
+  kMessageSnapshotLoaded = 138,
+  kMessageSnapshotRefused = 139,  // the file was left unread
+  kMessageTapeUnitCaption = 140,
+  kMessageBinaryFileUnread = 141,  // the debugger's binary file, left unloaded
+  kMessageLoadK7 = 142,
+  kMessageUnloadK7 = 143,
+  kMessageClipboardError = 145,
+  kMessageCreateFile = 146,  // the file chooser's create prompt
+  kMessageNoDiskDrive = 147,  // a disk image dropped on a diskless machine
+  kMessageUnknownFileKind = 149,  // a dropped file of no known kind
+  kMessageDebuggerCaption = 150,
+  kMessageRegisters = 151,
+  kMessageConfirmChange = 152,
+  kMessageCancelChange = 153,
+  kMessageProtectionFlags = 154,
+  kMessageMemoryDump = 155,
+  kMessagePcDisassembly = 156,
+  kMessageExecution = 157,
+  kMessageBreakpoint = 158,
+  kMessageExec = 159,
+  kMessageStop = 160,
+  kMessageInactive = 161,
+  kMessageStatic = 162,
+  kMessageNextStep = 163,
+  kMessageStepOver = 164,
+  kMessagePatchGroup = 165,
+  kMessageAddress = 166,
+  kMessageValue = 167,
+  kMessageRefresh = 168,
+  kMessageModify = 169,
+  kMessageRomWrongSize = 170,  // a user's ROM image left unused
+  kMessageNotARegularFile = 171,  // a folder or device given as a medium
+  kMessageTapeFileColumns = 172,  // the heading of the tape file list's columns
+  kMessageLoadBinary = 173,
+  kMessageListHint = 174,
+  kMessageEf9345Group = 175,
+  kMessagePrinterFile = 176,  // the printer file cannot be written
+  kMessageDiskTooSmall = 177,  // padded in memory
+  kMessageDiskTooLarge = 178,  // loaded write-protected
+  kMessageTapeTooLarge = 179,  // refused
+};
 
 // Row 0..179 in the given language (anything but kEnglish reads French); an
 // unused or out-of-range row gives "".

@@ -9,7 +9,6 @@
 namespace korvane {
 namespace {
 
-constexpr int kStopOnInvalidOpcodeWarning = 35;
 constexpr int kEf9345BusyPerCycle = 4;
 
 // The busy count falls for as long as nothing is drawn or commanded, and
@@ -284,7 +283,7 @@ struct OutOfLine {
 void OnIllegalOperation(Machine& m) {
   if (!m.settings.stopOnInvalidOpcode) return;
   m.host->SetPaused(true);
-  m.host->PostWarning(kStopOnInvalidOpcodeWarning);
+  m.host->PostWarning(kMessageIllegalOpcode);
 }
 
 }  // namespace

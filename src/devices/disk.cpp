@@ -13,8 +13,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int kWarningDiskFile = 117;
-
 // The disk extension ROM's parameter block.
 constexpr uint16_t kCommand = 0xBDC0;
 constexpr uint16_t kDrive = 0xBDC1;
@@ -231,7 +229,7 @@ bool LoadDisk(Machine& m, int drive, bool interactive) {
   if (!bytes) {
     disk.directory = m.programDirectory;
     disk.fileName.clear();
-    if (interactive) m.host->PostWarning(kWarningDiskFile);
+    if (interactive) m.host->PostWarning(kMessageDiskFile);
     return false;
   }
   m.host->RefreshMenuState();

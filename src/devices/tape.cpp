@@ -18,11 +18,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int kWarningOpenError = 28;
-constexpr int kWarningEndOfTape = 40;
-constexpr int kWarningNoTapeUnit = 41;
-constexpr int kWarningWriteProtected = 42;
-
 // Room for a CSAVE after the loaded bytes before the buffer has to grow.
 constexpr int kLoadHeadroom = 4096;
 constexpr int kFirstCapacity = 1024;
@@ -116,7 +111,7 @@ void TapeReadByte(Machine& m, uint16_t resume) {
     // bit loop until the user rewinds or resets.
     if (tape.position == tape.length) {
       tape.position = tape.length + 1;
-      m.host->PostWarning(kWarningEndOfTape);
+      m.host->PostWarning(kMessageEndOfTape);
     }
     return;
   }
@@ -131,7 +126,7 @@ void TapeWriteByte(Machine& m, uint16_t resume) {
   if (tape.writeProtect) {
     // Declining lets the ROM's bit-level writer run, which comes back here
     // for the next byte, so every refused byte is reported.
-    m.host->PostWarning(kWarningWriteProtected);
+    m.host->PostWarning(kMessageTapeWriteProtected);
     return;
   }
   PutTapeByte(m, m.cpu.a);
@@ -161,7 +156,7 @@ bool LoadTape(Machine& m, bool interactive) {
     // Reading a file over the image would lose a recording that exists
     // nowhere else: keep it for the next flush. A reset still rewinds it.
     if (interactive) {
-      m.host->PostWarning(kWarningOpenError);
+      m.host->PostWarning(kMessageTapeOpenError);
       return false;
     }
     tape.position = 0;
@@ -179,7 +174,7 @@ bool LoadTape(Machine& m, bool interactive) {
   std::optional<std::vector<uint8_t>> file = ReadTapeFile(m, interactive);
   if (!file) {
     ForgetTapeFile(m);
-    if (interactive) m.host->PostWarning(kWarningOpenError);
+    if (interactive) m.host->PostWarning(kMessageTapeOpenError);
     return false;
   }
   std::vector<uint8_t>& bytes = *file;
@@ -223,7 +218,7 @@ void UnloadTape(Machine& m) {
   if (WriteBackFailed(tape)) {
     // The recording exists only in memory; it stays loaded so the next
     // flush can try again.
-    m.host->PostWarning(kWarningOpenError);
+    m.host->PostWarning(kMessageTapeOpenError);
     return;
   }
   // The directory stays: the next file dialog starts where this tape was.
@@ -255,7 +250,7 @@ void FlushTape(Machine& m) {
 void SetTapePosition(Machine& m, int position) {
   TapeDeck& tape = m.tape;
   if (!tape.present) {
-    m.host->PostWarning(kWarningNoTapeUnit);
+    m.host->PostWarning(kMessageNoTapeUnit);
     return;
   }
   tape.position = std::clamp(position, 0, tape.length);

@@ -15,13 +15,6 @@ namespace korvane::ui {
 
 namespace {
 
-constexpr int kCaptionRow = 1;
-constexpr int kVersionRow = 2;
-constexpr int kDescriptionRow = 3;
-constexpr int kAuthorsRow = 4;
-constexpr int kLicenceTitleRow = 5;
-constexpr int kTermsRow = 6;
-
 // The box was drawn 330 dialog units wide: a dialog unit is a quarter of
 // the font's average character width.
 constexpr int kWidthInDialogUnits = 330;
@@ -40,7 +33,7 @@ QLabel* MakeText(const QString& objectName, const QString& text, Qt::Alignment a
 AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("KORVANEABOUT"));
   setModal(true);
-  setWindowTitle(RowText(kCaptionRow, language));
+  setWindowTitle(RowText(kMessageAboutCaption, language));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildVersionBox(language, versionString));
@@ -51,7 +44,7 @@ AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* pa
 }
 
 QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString) {
-  auto* box = new QGroupBox(RowText(kVersionRow, language).replace(QStringLiteral("%s"), versionString), this);
+  auto* box = new QGroupBox(RowText(kMessageAboutVersion, language).replace(QStringLiteral("%s"), versionString), this);
   box->setObjectName(QStringLiteral("700"));
 
   icon_ = new QLabel(box);
@@ -59,8 +52,8 @@ QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString
   icon_->hide();
 
   auto* texts = new QVBoxLayout;
-  texts->addWidget(MakeText(QStringLiteral("702"), RowText(kDescriptionRow, language), Qt::AlignCenter, box));
-  texts->addWidget(MakeText(QStringLiteral("703"), RowText(kAuthorsRow, language), Qt::AlignCenter, box));
+  texts->addWidget(MakeText(QStringLiteral("702"), RowText(kMessageAboutDescription, language), Qt::AlignCenter, box));
+  texts->addWidget(MakeText(QStringLiteral("703"), RowText(kMessageAboutAuthors, language), Qt::AlignCenter, box));
 
   auto* row = new QHBoxLayout(box);
   row->addWidget(icon_);
@@ -69,10 +62,11 @@ QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString
 }
 
 QWidget* AboutDialog::BuildLicenceBox(int language) {
-  auto* box = new QGroupBox(RowText(kLicenceTitleRow, language), this);
+  auto* box = new QGroupBox(RowText(kMessageAboutLicenceTitle, language), this);
   box->setObjectName(QStringLiteral("704"));
   auto* inside = new QVBoxLayout(box);
-  inside->addWidget(MakeText(QStringLiteral("705"), RowText(kTermsRow, language), Qt::AlignLeft | Qt::AlignTop, box));
+  inside->addWidget(
+      MakeText(QStringLiteral("705"), RowText(kMessageAboutTerms, language), Qt::AlignLeft | Qt::AlignTop, box));
   return box;
 }
 

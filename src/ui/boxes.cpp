@@ -50,7 +50,7 @@ class QtBoxes : public Boxes {
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
       const QString path = dialog.selectedFiles().first();
       if (!request.createPrompt || QFileInfo::exists(path)) return path;
-      if (Confirm(nullptr, MessageText(12, request.language),
+      if (Confirm(nullptr, MessageText(kMessageConfirmationCaption, request.language),
                   path + "\n" + MessageText(kMessageCreateFile, request.language), BoxIcon::kWarning))
         return path;
     }

@@ -92,9 +92,12 @@ struct ControlText {
   int row;
 };
 constexpr ControlText kControlTexts[] = {
-    {"910", 151}, {"920", 152}, {"921", 153}, {"925", 155}, {"927", 156}, {"930", 157}, {"931", 158},
-    {"933", 159}, {"934", 160}, {"935", 161}, {"936", 162}, {"937", 163}, {"938", 164}, {"940", 165},
-    {"943", 166}, {"945", 167}, {"950", 168}, {"951", 169}, {"952", 173}, {"958", 175}, {"953", 174},
+    {"910", kMessageRegisters}, {"920", kMessageConfirmChange}, {"921", kMessageCancelChange},
+    {"925", kMessageMemoryDump}, {"927", kMessagePcDisassembly}, {"930", kMessageExecution},
+    {"931", kMessageBreakpoint}, {"933", kMessageExec}, {"934", kMessageStop}, {"935", kMessageInactive},
+    {"936", kMessageStatic}, {"937", kMessageNextStep}, {"938", kMessageStepOver}, {"940", kMessagePatchGroup},
+    {"943", kMessageAddress}, {"945", kMessageValue}, {"950", kMessageRefresh}, {"951", kMessageModify},
+    {"952", kMessageLoadBinary}, {"958", kMessageEf9345Group}, {"953", kMessageListHint},
 };
 
 void SetControlText(QWidget* control, const QString& text) {
@@ -102,10 +105,6 @@ void SetControlText(QWidget* control, const QString& text) {
   else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
   else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
 }
-
-constexpr int kCaptionRow = 150;
-constexpr int kConfirmationCaptionRow = 12;
-constexpr int kCopyQuestionRow = 26;
 
 QLineEdit* MakeField(QWidget* parent, const char* objectName, int characters) {
   auto* field = new QLineEdit(parent);
@@ -342,11 +341,11 @@ void DebuggerWindow::BuildEf9345Group(QVBoxLayout* layout) {
 // --- Texts -----------------------------------------------------------------------
 
 void DebuggerWindow::ApplyLanguage() {
-  setWindowTitle(window_.Text(kCaptionRow));
+  setWindowTitle(window_.Text(kMessageDebuggerCaption));
   for (const ControlText& c : kControlTexts) SetControlText(findChild<QWidget*>(c.objectName), window_.Text(c.row));
-  breakpointField_->setAccessibleName(window_.Text(158));
-  addressField_->setAccessibleName(window_.Text(166));
-  valueField_->setAccessibleName(window_.Text(167));
+  breakpointField_->setAccessibleName(window_.Text(kMessageBreakpoint));
+  addressField_->setAccessibleName(window_.Text(kMessageAddress));
+  valueField_->setAccessibleName(window_.Text(kMessageValue));
   // Lists without a label of their own take their group's title.
   const std::pair<DebuggerList*, int> lists[] = {{dumpStarts_, 155},       {dumpLines_, 155}, {pcDisassembly_, 156},
                                                  {patchDisassembly_, 165}, {patchDump_, 165}, {ef9345Dump_, 175}};
@@ -531,7 +530,9 @@ void DebuggerWindow::LoadBinaryFile() {
 }
 
 void DebuggerWindow::CopyToClipboard(DebuggerList* list) {
-  if (!window_.boxes().Confirm(nullptr, window_.Text(kConfirmationCaptionRow), window_.Text(kCopyQuestionRow))) return;
+  if (!window_.boxes().Confirm(nullptr, window_.Text(kMessageConfirmationCaption),
+                               window_.Text(kMessageCopyToClipboard)))
+    return;
   QGuiApplication::clipboard()->setText(QString::fromStdString(ClipboardText(list->SelectedLines())));
 }
 

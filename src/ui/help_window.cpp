@@ -14,7 +14,6 @@ namespace korvane::ui {
 
 namespace {
 
-constexpr int kHelpCaptionRow = 8;
 constexpr int kEntryIndentWidth = 4;
 
 // Room for the widest help line, its indent and a little margin; the rules
@@ -45,7 +44,7 @@ HelpWindow::HelpWindow(int language, QWidget* parent) : QDialog(parent), list_(n
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setSizeGripEnabled(true);
-  const QString caption = RowText(kHelpCaptionRow, language);
+  const QString caption = RowText(kMessageHelpCaption, language);
   setWindowTitle(caption);
 
   list_->setObjectName(QStringLiteral("800"));

@@ -26,20 +26,9 @@ namespace korvane::ui {
 namespace {
 
 // MessageTable rows of this window.
-constexpr int kCaptionRow = 100;
-constexpr int kCodeLabelRow = 101;
-constexpr int kHowToRow = 102;
-constexpr int kAvoidRow = 103;
-constexpr int kKeyboardGroupRow = 104;
-constexpr int kStickGroupRows[2] = {105, 106};
-constexpr int kDefaultsRow = 111;
-constexpr int kCancelRow = 112;
-constexpr int kNotEmulatedRow = 114;
-constexpr int kNoKeyNameRow = 115;
-constexpr int kAlreadyUsedRow = 116;
-constexpr int kConfirmationCaptionRow = 12;
+constexpr int kStickGroupRows[2] = {kMessageJoystick0, kMessageJoystick1};
 // Up, down, left, right, as the stick's codes run.
-constexpr int kDirectionRows[4] = {107, 110, 108, 109};
+constexpr int kDirectionRows[4] = {kMessageUp, kMessageDown, kMessageLeft, kMessageRight};
 constexpr const char* kFireLegend = "¤";
 
 // Control numbers.
@@ -212,13 +201,14 @@ bool KeyboardCustomisationWindow::IsMc10() const { return (window_.machine().set
 void KeyboardCustomisationWindow::ApplyLanguage() {
   const int language = window_.machine().settings.language;
   const bool mc10 = IsMc10();
-  setWindowTitle(QString::asprintf(MessageText(kCaptionRow, language), mc10 ? "MC10 QWERTY" : "Alice AZERTY"));
-  codeLabel_->setText(QString::asprintf(MessageText(kCodeLabelRow, language), mc10 ? "MC10" : "Alice"));
+  setWindowTitle(
+      QString::asprintf(MessageText(kMessageKeyboardCaption, language), mc10 ? "MC10 QWERTY" : "Alice AZERTY"));
+  codeLabel_->setText(QString::asprintf(MessageText(kMessageScanCodeLabel, language), mc10 ? "MC10" : "Alice"));
   codeField_->setAccessibleName(codeLabel_->text());
   pcKeyField_->setAccessibleName("PC");
-  howTo_->setText(window_.Text(kHowToRow));
-  avoid_->setText(window_.Text(kAvoidRow));
-  keyboardGroup_->setTitle(window_.Text(kKeyboardGroupRow));
+  howTo_->setText(window_.Text(kMessageKeyMapHowTo));
+  avoid_->setText(window_.Text(kMessageKeyMapAvoid));
+  keyboardGroup_->setTitle(window_.Text(kMessageKeyboardGroup));
   // The cross of a stick is as wide as its longest word needs, no wider.
   int stickButtonWidth = fontMetrics().horizontalAdvance(QString::fromUtf8(kFireLegend));
   for (int row : kDirectionRows)
@@ -233,8 +223,8 @@ void KeyboardCustomisationWindow::ApplyLanguage() {
   const int baseModel = window_.machine().settings.machineType & 3;
   for (const auto& [code, button] : keyButtons_)
     if (const char* legend = MachineKeyLegend(baseModel, code)) button->setText(QString::fromUtf8(legend));
-  defaults_->setText(window_.Text(kDefaultsRow));
-  cancel_->setText(window_.Text(kCancelRow));
+  defaults_->setText(window_.Text(kMessageDefaultValues));
+  cancel_->setText(window_.Text(kMessageKeyMapCancel));
   RefreshFields();
 }
 
@@ -281,11 +271,11 @@ void KeyboardCustomisationWindow::RefreshFields() {
   const int word = ShownScanWord(window_.machine().keyMap, *selection_);
   pcKeyField_->setText(QString::asprintf("%03x", word));
   if (word == 0) {
-    pcNameField_->setText(window_.Text(kNotEmulatedRow));
+    pcNameField_->setText(window_.Text(kMessageNotEmulated));
   } else if (const char* name = PcKeyName(word)) {
     pcNameField_->setText(QString::fromUtf8(name));
   } else {
-    pcNameField_->setText(window_.Text(kNoKeyNameRow));
+    pcNameField_->setText(window_.Text(kMessageKeyTextUnknown));
   }
 }
 
@@ -317,8 +307,8 @@ bool KeyboardCustomisationWindow::event(QEvent* event) {
 void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
   const int language = window_.machine().settings.language;
   AssignPcKey(window_.machine().keyMap, selection_, PressedPcKeyIndex(scanWord), [&](int otherCode) {
-    return window_.boxes().Confirm(nullptr, window_.Text(kConfirmationCaptionRow),
-                                   QString::asprintf(MessageText(kAlreadyUsedRow, language), otherCode),
+    return window_.boxes().Confirm(nullptr, window_.Text(kMessageConfirmationCaption),
+                                   QString::asprintf(MessageText(kMessageKeyAlreadyUsed, language), otherCode),
                                    BoxIcon::kNone);
   });
   RefreshFields();

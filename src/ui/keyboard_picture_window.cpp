@@ -12,9 +12,6 @@ namespace korvane::ui {
 
 namespace {
 
-constexpr int kAliceCaptionRow = 9;  // " Alice keyboard"
-constexpr int kMc10CaptionRow = 13;  // " MC10 keyboard"
-
 struct PictureNames {
   const char* objectName;
   const char* missingText;     // the box text when the picture could not be made
@@ -53,7 +50,7 @@ KeyboardPictureWindow::KeyboardPictureWindow(int baseModel, int language, QImage
     : QDialog(parent), picture_(std::move(picture)), alice_(baseModel != 0) {
   const PictureNames& names = alice_ ? kAliceNames : kMc10Names;
   const QString caption =
-      RowText(alice_ ? kAliceCaptionRow : kMc10CaptionRow, language);
+      RowText(alice_ ? kMessageAliceKeyboardCaption : kMessageMc10KeyboardCaption, language);
   setObjectName(QString::fromLatin1(names.objectName));
   setWindowTitle(caption);
   setAccessibleName(caption);

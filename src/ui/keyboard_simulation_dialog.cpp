@@ -25,18 +25,6 @@
 namespace korvane::ui {
 namespace {
 
-constexpr int kCaptionRow = 120;
-constexpr int kFileGroupRow = 121;
-constexpr int kBrowseRow = 122;
-constexpr int kWaysRow = 123;
-constexpr int kEveryKeyRow = 124;
-constexpr int kEveryLineRow = 125;
-constexpr int kQuitRow = 127;
-constexpr int kClipboardRow = 128;
-constexpr int kFileRow = 129;
-constexpr int kWarningCaptionRow = 10;
-constexpr int kClipboardErrorRow = 145;
-
 // One step types one character (the screen is redrawn after each), or up
 // to a whole line of this many.
 constexpr int kOneCharacter = 1;
@@ -143,16 +131,16 @@ void KeyboardSimulationDialog::BuildControls() {
 }
 
 void KeyboardSimulationDialog::ApplyLanguage() {
-  setWindowTitle(window_.Text(kCaptionRow));
-  fileGroup_->setTitle(window_.Text(kFileGroupRow));
-  path_->setAccessibleName(window_.Text(kFileGroupRow));  // the field has no label but its group
-  ways_->setText(window_.Text(kWaysRow));
-  everyKey_->setText(window_.Text(kEveryKeyRow));
-  everyLine_->setText(window_.Text(kEveryLineRow));
-  browse_->setText(window_.Text(kBrowseRow));
-  quit_->setText(window_.Text(kQuitRow));
-  fromClipboard_->setText(window_.Text(kClipboardRow));
-  fromFile_->setText(window_.Text(kFileRow));
+  setWindowTitle(window_.Text(kMessageSimulationCaption));
+  fileGroup_->setTitle(window_.Text(kMessageTextFileToSend));
+  path_->setAccessibleName(window_.Text(kMessageTextFileToSend));  // the field has no label but its group
+  ways_->setText(window_.Text(kMessageSimulationWays));
+  everyKey_->setText(window_.Text(kMessageRefreshEveryKey));
+  everyLine_->setText(window_.Text(kMessageRefreshEveryLine));
+  browse_->setText(window_.Text(kMessageBrowse));
+  quit_->setText(window_.Text(kMessageQuit));
+  fromClipboard_->setText(window_.Text(kMessageSimulateClipboard));
+  fromFile_->setText(window_.Text(kMessageSimulateFile));
 }
 
 void KeyboardSimulationDialog::ShowProgress() {
@@ -200,7 +188,8 @@ void KeyboardSimulationDialog::TypeClipboard() {
   StopKeyboardSimulation(m);
   QString text;
   if (const std::optional<const QMimeData*> data = clipboard_(); !data) {
-    window_.boxes().Message(this, BoxIcon::kWarning, window_.Text(kWarningCaptionRow), window_.Text(kClipboardErrorRow));
+    window_.boxes().Message(this, BoxIcon::kWarning, window_.Text(kMessageWarningCaption),
+                            window_.Text(kMessageClipboardError));
   } else if (*data && (*data)->hasText()) {
     text = (*data)->text();  // no data, or data that is not text, types nothing, silently
   }

@@ -64,14 +64,32 @@ struct MenuPopup {
 
 const std::vector<MenuPopup>& MenuTable() {
   static const std::vector<MenuPopup> kMenu = {
-      {48,
-       {{kLoadTape, 49}, {kUnloadTape, 50}, {kLoadDisk0, 51, 0}, {kUnloadDisk0, 52, 0}, {kLoadDisk1, 51, 1},
-        {kUnloadDisk1, 52, 1}, {0, 0}, {kScreenshotToFile, 53}, {kSnapshotToFile, 54}, {kRestoreSnapshot, 55},
-        {kSimulateKeyboard, 63}, {0, 0}, {kPauseCommand, 56}, {kResetProgram, 57}, {kHardResetCommand, 58},
-        {0, 0}, {kExit, 59}}},
-      {60, {{kSettings, 61}, {kKeyboardCustomisation, 62}}},
-      {65, {{kDebugger, 66}, {kTapeUnit, 67}}},
-      {70, {{kHelp, 71}, {kAbout, 72}, {0, 0}, {kAliceKeyboard, 73}, {kMc10Keyboard, 74}}},
+      {kMessageMenuFile,
+       {{kLoadTape, kMessageMenuLoadTape},
+        {kUnloadTape, kMessageMenuUnloadTape},
+        {kLoadDisk0, kMessageMenuLoadDisk, 0},
+        {kUnloadDisk0, kMessageMenuUnloadDisk, 0},
+        {kLoadDisk1, kMessageMenuLoadDisk, 1},
+        {kUnloadDisk1, kMessageMenuUnloadDisk, 1},
+        {0, 0},
+        {kScreenshotToFile, kMessageMenuScreenshot},
+        {kSnapshotToFile, kMessageMenuSaveSnapshot},
+        {kRestoreSnapshot, kMessageMenuRestoreSnapshot},
+        {kSimulateKeyboard, kMessageMenuSimulateKeyboard},
+        {0, 0},
+        {kPauseCommand, kMessageMenuPause},
+        {kResetProgram, kMessageMenuResetProgram},
+        {kHardResetCommand, kMessageMenuHardReset},
+        {0, 0},
+        {kExit, kMessageMenuExit}}},
+      {kMessageMenuOptions, {{kSettings, kMessageMenuSettings}, {kKeyboardCustomisation, kMessageMenuKeyboard}}},
+      {kMessageMenuTools, {{kDebugger, kMessageMenuDebugger}, {kTapeUnit, kMessageMenuTapeUnit}}},
+      {kMessageMenuHelp,
+       {{kHelp, kMessageMenuKorvaneHelp},
+        {kAbout, kMessageMenuAbout},
+        {0, 0},
+        {kAliceKeyboard, kMessageMenuAliceKeyboard},
+        {kMc10Keyboard, kMessageMenuMc10Keyboard}}},
   };
   return kMenu;
 }
@@ -243,7 +261,7 @@ void MainWindow::HardResetMachine() {
   QString text;
   for (const std::string& warning : m.roms.warnings) text += QString::fromStdString(warning) + "\n";
   m.roms.warnings.clear();
-  boxes_->Message(nullptr, BoxIcon::kWarning, Text(10), text.trimmed(), true);
+  boxes_->Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text.trimmed(), true);
 }
 
 // --- Language ------------------------------------------------------------------
@@ -253,7 +271,7 @@ int MainWindow::Language() const { return machine_->settings.language; }
 QString MainWindow::Text(int row) const { return RowText(row, Language()); }
 
 void MainWindow::ApplyLanguage() {
-  setWindowTitle(Text(0).replace("%s", QString::fromStdString(version_)));
+  setWindowTitle(Text(kMessageWindowTitle).replace("%s", QString::fromStdString(version_)));
   int popupIndex = 0;
   for (const MenuPopup& popup : MenuTable()) {
     menus_[popupIndex++]->setTitle(Text(popup.row));
@@ -435,9 +453,10 @@ void MainWindow::ShowWarningBox(int row) {
   const Machine& m = machine();
   // The row filled with what it names: a file and its size, a listing line.
   QString text = QString::fromStdString(WarningMessage(m, row, Language()));
-  if (row == 35) text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
-  text += "\n\n" + Text(16);
-  boxes_->Message(nullptr, BoxIcon::kWarning, Text(10), text, true);
+  if (row == kMessageIllegalOpcode)
+    text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
+  text += "\n\n" + Text(kMessageWarningAdvice);
+  boxes_->Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text, true);
   RefreshStatusBar();
   warningBoxOpen_ = false;
 }
@@ -445,14 +464,14 @@ void MainWindow::ShowWarningBox(int row) {
 void MainWindow::ShowFatalError(int row) {
   const int error = errno;
   const QString text = Text(row) + QString("\nError #%1").arg(error);
-  boxes_->Message(nullptr, BoxIcon::kError, Text(11), text, true);
+  boxes_->Message(nullptr, BoxIcon::kError, Text(kMessageFatalErrorCaption), text, true);
   close();
 }
 
 bool MainWindow::AskConfirmation(int row) {
   const bool wasPaused = Paused();
   SetPaused(true);
-  const bool ok = boxes_->Confirm(nullptr, Text(12), Text(row));
+  const bool ok = boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption), Text(row));
   SetPaused(wasPaused);
   return ok;
 }
@@ -711,11 +730,15 @@ void MainWindow::QuickFileCommand(const char* extension, const std::function<boo
 }
 
 void MainWindow::QuickSnapshotCommand() {
-  QuickFileCommand(".mrx", [this] { return !QuickSnapshot(machine()).empty(); }, 135, 136, 137);
+  QuickFileCommand(
+      ".mrx", [this] { return !QuickSnapshot(machine()).empty(); }, kMessageSnapshotSaved, kMessageSnapshotNumbersUsed,
+      kMessageSnapshotError);
 }
 
 void MainWindow::QuickScreenshotCommand() {
-  QuickFileCommand(".bmp", [this] { return !QuickScreenshot(machine()).empty(); }, 132, 133, 134);
+  QuickFileCommand(
+      ".bmp", [this] { return !QuickScreenshot(machine()).empty(); }, kMessageScreenshotSaved,
+      kMessageScreenshotNumbersUsed, kMessageScreenshotError);
 }
 
 void MainWindow::QuickRestoreCommand() {
@@ -723,7 +746,7 @@ void MainWindow::QuickRestoreCommand() {
   if (!result) return;
   AfterSnapshotRestore();
   // No box when it worked; a quick snapshot deleted since says so.
-  if (*result == SnapshotResult::kCannotOpen && !fullScreen_) Box(machine().quickRestorePath, 137);
+  if (*result == SnapshotResult::kCannotOpen && !fullScreen_) Box(machine().quickRestorePath, kMessageSnapshotError);
 }
 
 void MainWindow::ScreenshotToFile() {
@@ -731,14 +754,14 @@ void MainWindow::ScreenshotToFile() {
   std::string path = m.programDirectory + "korvane.bmp";
   if (!ChooseFile(FileKind::kScreenshot, path)) return;
   // A file that could not be written says so instead of claiming success.
-  Box(path, WriteScreenshot(m, path) ? 132 : 134);
+  Box(path, WriteScreenshot(m, path) ? kMessageScreenshotSaved : kMessageScreenshotError);
 }
 
 void MainWindow::SnapshotToFile() {
   Machine& m = machine();
   std::string path = m.programDirectory + "korvane.mrx";
   if (!ChooseFile(FileKind::kSnapshot, path)) return;
-  Box(path, SaveSnapshot(m, path) == SnapshotResult::kOk ? 135 : 137);
+  Box(path, SaveSnapshot(m, path) == SnapshotResult::kOk ? kMessageSnapshotSaved : kMessageSnapshotError);
 }
 
 void MainWindow::RestoreSnapshotFromFile() {
@@ -748,8 +771,8 @@ void MainWindow::RestoreSnapshotFromFile() {
   const SnapshotResult result = RestoreSnapshot(m, path);
   AfterSnapshotRestore();
   // A refused file has its own warning already.
-  if (result == SnapshotResult::kOk) Box(path, 138);
-  if (result == SnapshotResult::kCannotOpen) Box(path, 137);
+  if (result == SnapshotResult::kOk) Box(path, kMessageSnapshotLoaded);
+  if (result == SnapshotResult::kCannotOpen) Box(path, kMessageSnapshotError);
 }
 
 void MainWindow::AfterSnapshotRestore() {
@@ -802,7 +825,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
         LoadDiskFrom(std::min(nextDrive++, 1), path);
         break;
       case DroppedFileKind::kSnapshot:
-        if (RestoreSnapshot(machine(), path) == SnapshotResult::kCannotOpen) Box(path, 137);
+        if (RestoreSnapshot(machine(), path) == SnapshotResult::kCannotOpen) Box(path, kMessageSnapshotError);
         AfterSnapshotRestore();
         break;
       case DroppedFileKind::kUnknown:

@@ -22,9 +22,6 @@
 namespace korvane::ui {
 namespace {
 
-constexpr int kCaptionRow = 80;
-constexpr int kConfirmMachineChangeRow = 15;
-
 constexpr uint64_t kLowestFrequency = 100;
 constexpr uint64_t kHighestFrequency = 9999;
 constexpr int kHighestVolume = 9;
@@ -165,7 +162,7 @@ QPushButton* SettingsDialog::SmallButton(const char* number, const QString& text
 }
 
 QWidget* SettingsDialog::BuildLanguageBox() {
-  QGroupBox* group = Group("610", 81);
+  QGroupBox* group = Group("610", kMessageLanguage);
   french_ = Radio("611", QString(), group);
   english_ = Radio("612", QString(), group);
   Remember(french_, 82);
@@ -181,7 +178,7 @@ QWidget* SettingsDialog::BuildLanguageBox() {
 }
 
 QWidget* SettingsDialog::BuildMachineBox() {
-  QGroupBox* group = Group("615", 84);
+  QGroupBox* group = Group("615", kMessageComputer);
   auto* machines = new QButtonGroup(group);
   auto* layout = new QGridLayout(group);
   for (int type = 0; type < kMachineTypeCount; ++type) {
@@ -197,10 +194,10 @@ QWidget* SettingsDialog::BuildMachineBox() {
 }
 
 QWidget* SettingsDialog::BuildWriteProtectionBox() {
-  QGroupBox* group = Group("635", 85);
-  tapeProtect_ = Check("636", 86, group);
-  diskProtect_[0] = Check("637", 87, group, 0);
-  diskProtect_[1] = Check("638", 87, group, 1);
+  QGroupBox* group = Group("635", kMessageWriteProtection);
+  tapeProtect_ = Check("636", kMessageTape, group);
+  diskProtect_[0] = Check("637", kMessageDisk, group, 0);
+  diskProtect_[1] = Check("638", kMessageDisk, group, 1);
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(tapeProtect_);
   layout->addWidget(diskProtect_[0]);
@@ -209,7 +206,7 @@ QWidget* SettingsDialog::BuildWriteProtectionBox() {
 }
 
 QWidget* SettingsDialog::BuildOptionalRamBox() {
-  QGroupBox* group = Group("640", 75);
+  QGroupBox* group = Group("640", kMessageOptionalRam);
   optionalRam_ = new QCheckBox("$1000-$2FFF", group);
   optionalRam_->setObjectName("641");
   auto* layout = new QVBoxLayout(group);
@@ -219,8 +216,8 @@ QWidget* SettingsDialog::BuildOptionalRamBox() {
 }
 
 QWidget* SettingsDialog::BuildJoystickBox() {
-  QGroupBox* group = Group("630", 91);
-  QLabel* text = Label("631", 92, group);
+  QGroupBox* group = Group("630", kMessagePcJoystick);
+  QLabel* text = Label("631", kMessageEmulatesStick, group);
   stick_[0] = Radio("632", "0", group);
   stick_[1] = Radio("633", "1", group);
   auto* sticks = new QButtonGroup(group);
@@ -238,7 +235,7 @@ QWidget* SettingsDialog::BuildJoystickBox() {
 }
 
 QWidget* SettingsDialog::BuildProcessorBox() {
-  QGroupBox* group = Group("660", 88);
+  QGroupBox* group = Group("660", kMessageProcessor);
   frequency_ = DigitsBox("661", kFrequencyDigits, group);
   auto* unit = new QLabel("kHz", group);
   unit->setObjectName("662");
@@ -259,7 +256,7 @@ QWidget* SettingsDialog::BuildProcessorBox() {
   }
   steps->addStretch();
 
-  stopOnInvalid_ = Check("668", 89, group);
+  stopOnInvalid_ = Check("668", kMessageStopOnIllegalOpcode, group);
   auto* layout = new QVBoxLayout(group);
   layout->addLayout(frequencyRow);
   layout->addLayout(steps);
@@ -268,7 +265,7 @@ QWidget* SettingsDialog::BuildProcessorBox() {
 }
 
 QWidget* SettingsDialog::BuildVolumeBox() {
-  volumeGroup_ = Group("670", 90);
+  volumeGroup_ = Group("670", kMessageVolume);
   QPushButton* down = SmallButton("672", "<", volumeGroup_);
   QPushButton* up = SmallButton("673", ">", volumeGroup_);
   volumeBar_ = new QLineEdit(volumeGroup_);
@@ -290,7 +287,7 @@ QWidget* SettingsDialog::BuildVolumeBox() {
 }
 
 QWidget* SettingsDialog::BuildZoomBox() {
-  QGroupBox* group = Group("685", 95);
+  QGroupBox* group = Group("685", kMessageZoomFactor);
   zoomWidth_ = DigitsBox("687", kZoomDigits, group);
   zoomHeight_ = DigitsBox("690", kZoomDigits, group);
 
@@ -303,8 +300,8 @@ QWidget* SettingsDialog::BuildZoomBox() {
     boxes->addWidget(box, line, 1);
     boxes->addWidget(Label(after, afterRow, group), line, 2);
   };
-  addLine(0, "686", 96, zoomWidth_, "688", 97);
-  addLine(1, "689", 98, zoomHeight_, "691", 99);
+  addLine(0, "686", kMessageZoomWidth, zoomWidth_, "688", kMessageZoomWidthUnit);
+  addLine(1, "689", kMessageZoomHeight, zoomHeight_, "691", kMessageZoomHeightUnit);
   boxes->setColumnStretch(3, 1);
 
   auto* presets = new QHBoxLayout;
@@ -362,7 +359,7 @@ QWidget* SettingsDialog::BuildButtonRow() {
 void SettingsDialog::ApplyLanguage() {
   const int language = window_.machine().settings.language;
   auto text = [language](int row) { return RowText(row, language); };
-  setWindowTitle(text(kCaptionRow));
+  setWindowTitle(text(kMessageSettingsCaption));
   for (const Caption& caption : captions_) {
     QString value = text(caption.row);
     if (caption.number >= 0) value.replace("%i", QString::number(caption.number));
@@ -481,7 +478,7 @@ void SettingsDialog::ChangeMachine(int machineType) {
   if (machineType == m.settings.machineType) return;
   // Declined, the machine keeps running as it was and the buttons keep
   // showing the choice; everything applied before this stays in force.
-  if (!window_.AskConfirmation(kConfirmMachineChangeRow)) return;
+  if (!window_.AskConfirmation(kMessageConfirmMachineChange)) return;
   m.settings.machineType = machineType;
   // A new machine starts at its own speed, whatever the box said.
   m.settings.frequencyKhz = NominalFrequency();

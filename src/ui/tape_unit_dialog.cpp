@@ -45,10 +45,6 @@ constexpr int kRecordKey = 852;
 constexpr int kBack = 863;
 constexpr int kForward = 864;
 
-constexpr int kCaptionRow = 140;
-constexpr int kLoadRow = 142;
-constexpr int kUnloadRow = 143;
-
 // The counter counts blocks of 512 bytes, and so do the winding keys.
 constexpr int kBlockBytes = 512;
 // Where the recorder opens, from the top left corner of the main window's
@@ -74,8 +70,8 @@ constexpr TapeControl kControls[] = {
     {kToEnd, ControlKind::kButton, QRect(86, 73, 10, 9), ">|", 0, -1},
     {kFileName, ControlKind::kLine, QRect(25, 91, 150, 11), nullptr, 0, 1},
     {kFileList, ControlKind::kList, QRect(25, 104, 150, 55), nullptr, 0, 2},
-    {kLoad, ControlKind::kButton, QRect(25, 170, 50, 10), nullptr, kLoadRow, -1},
-    {kUnload, ControlKind::kButton, QRect(125, 170, 50, 10), nullptr, kUnloadRow, -1},
+    {kLoad, ControlKind::kButton, QRect(25, 170, 50, 10), nullptr, kMessageLoadK7, -1},
+    {kUnload, ControlKind::kButton, QRect(125, 170, 50, 10), nullptr, kMessageUnloadK7, -1},
     {kRecordKey, ControlKind::kCheckBox, QRect(26, 257, 8, 8), nullptr, 0, 3},
     {kBack, ControlKind::kButton, QRect(81, 257, 12, 9), "<<", 0, -1},
     {kForward, ControlKind::kButton, QRect(109, 257, 12, 9), ">>", 0, -1},
@@ -216,9 +212,9 @@ QWidget* TapeUnitDialog::MakeControl(const TapeControl& control) {
 void TapeUnitDialog::ApplyLanguage() {
   const int language = machine().settings.language;
   auto text = [language](int row) { return RowText(row, language); };
-  setWindowTitle(text(kCaptionRow));
-  load_->setText(text(kLoadRow));
-  unload_->setText(text(kUnloadRow));
+  setWindowTitle(text(kMessageTapeUnitCaption));
+  load_->setText(text(kMessageLoadK7));
+  unload_->setText(text(kMessageUnloadK7));
   for (const TapeControl& control : kControls) {
     if (control.nameIndex < 0) continue;
     QWidget* widget = findChild<QWidget*>(QString::number(control.id));

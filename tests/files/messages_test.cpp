@@ -61,15 +61,16 @@ TEST(MessageTableTest, TextsKeepTheirExactSpelling) {
 
 TEST(MessageTableTest, SimulationHelpQuotesTheButtonLabels) {
   std::string expected = std::string("Deux méthodes de simulation du clavier sont possibles :\n") +
-                         "- Copier un texte dans le presse-papier et cliquer sur \"" + MessageText(128, kFrench) +
+                         "- Copier un texte dans le presse-papier et cliquer sur \"" +
+                         MessageText(kMessageSimulateClipboard, kFrench) +
                          "\".\n- Sélectionner un fichier texte dans le cadre ci-dessus et cliquer sur \"" +
-                         MessageText(129, kFrench) + "\".";
-  EXPECT_EQ(MessageText(123, kFrench), expected);
-  EXPECT_STREQ(MessageText(128, kFrench), "Simuler avec le presse-papier");
+                         MessageText(kMessageSimulateFile, kFrench) + "\".";
+  EXPECT_EQ(MessageText(kMessageSimulationWays, kFrench), expected);
+  EXPECT_STREQ(MessageText(kMessageSimulateClipboard, kFrench), "Simuler avec le presse-papier");
 }
 
 TEST(MessageTableTest, KorvanesOwnRowsAreFilledInBothLanguages) {
-  for (int row : {4, 6, kMessageListingLineTooLong, kMessageTypingGaveUp, kMessageSnapshotRefused}) {
+  for (int row : {kMessageAboutAuthors, kMessageAboutTerms, kMessageListingLineTooLong, kMessageTypingGaveUp, kMessageSnapshotRefused}) {
     EXPECT_STRNE(MessageText(row, kFrench), "") << row;
     EXPECT_STRNE(MessageText(row, kEnglish), "") << row;
   }

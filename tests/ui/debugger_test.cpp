@@ -137,7 +137,7 @@ class DebuggerTest : public QObject {
       QVERIFY(f.window->Paused());
       auto* dialog = f.window->findChild<QDialog*>("KORVANEDEBUG");
       QVERIFY(dialog->isVisible());
-      QCOMPARE(dialog->windowTitle(), Row(150));
+      QCOMPARE(dialog->windowTitle(), Row(kMessageDebuggerCaption));
       if (paused) {
         dialog->close();
       } else {
@@ -156,16 +156,16 @@ class DebuggerTest : public QObject {
                        933, 934, 935, 936, 937, 938, 940, 941, 942, 943, 944, 945, 946, 950, 951, 952, 958, 980, 981,
                        982, 983, 984, 985, 986, 987, 900, 901, 902, 903, 904, 905, 906, 959, 953})
       QVERIFY2(d.dialog->findChild<QWidget*>(QString::number(number)), qPrintable(QString::number(number)));
-    QCOMPARE(d.dialog->findChild<QAbstractButton*>("951")->text(), Row(169));
-    QCOMPARE(d.dialog->findChild<QLabel*>("953")->text(), Row(174));
+    QCOMPARE(d.dialog->findChild<QAbstractButton*>("951")->text(), Row(kMessageModify));
+    QCOMPARE(d.dialog->findChild<QLabel*>("953")->text(), Row(kMessageListHint));
     const std::pair<const char*, QString> names[] = {
         {"915", "PC"},         {"916", "A"},          {"917", "B"},          {"911", "X"},
         {"913", "S"},          {"919", "CC"},         {"932", "Point d'arrêt"}, {"944", "Adresse"},
         {"946", "Valeur"},     {"922", "CC flags : H I N Z V C"}, {"986", "R6"}, {"906", "Index"},
     };
     for (const auto& [name, accessible] : names) QCOMPARE(d.Edit(name)->accessibleName(), accessible);
-    QCOMPARE(d.List("928")->accessibleName(), Row(156));
-    QCOMPARE(d.List("959")->accessibleName(), Row(175));
+    QCOMPARE(d.List("928")->accessibleName(), Row(kMessagePcDisassembly));
+    QCOMPARE(d.List("959")->accessibleName(), Row(kMessageEf9345Group));
     QVERIFY(d.dialog->findChild<QRadioButton*>("937")->isChecked());  // Next step on opening
     for (const char* list : {"924", "926", "928", "941", "942", "959"}) {
       const QFontMetrics metrics(d.List(list)->font());  // fixed pitch: every character as wide
@@ -174,7 +174,7 @@ class DebuggerTest : public QObject {
 
     d.f.m().settings.language = kEnglish;
     d.f.window->ApplyLanguage();
-    QCOMPARE(d.dialog->windowTitle(), Row(150, kEnglish));
+    QCOMPARE(d.dialog->windowTitle(), Row(kMessageDebuggerCaption, kEnglish));
     QCOMPARE(d.Edit("932")->accessibleName(), QString("Breakpoint"));
   }
 
@@ -437,8 +437,8 @@ class DebuggerTest : public QObject {
     dump->selectAll();
     Q_EMIT dump->doubleClicked(dump->model()->index(0, 0));
     QCOMPARE(clipboard->text(), QString("before"));  // Cancel leaves the clipboard alone
-    QCOMPARE(d.f.LastCaption(), Row(12));
-    QCOMPARE(d.f.LastText(), Row(26));
+    QCOMPARE(d.f.LastCaption(), Row(kMessageConfirmationCaption));
+    QCOMPARE(d.f.LastText(), Row(kMessageCopyToClipboard));
 
     d.f.boxes->confirmAnswer = true;
     // Shift and a double click on the last line: the three lines.

@@ -244,10 +244,10 @@ void HelpTest::helpWindowListsEveryLine() {
   HelpWindow window(language);
   window.setAttribute(Qt::WA_DeleteOnClose, false);  // on the stack here
 
-  QCOMPARE(window.windowTitle(), Row(8, language));
+  QCOMPARE(window.windowTitle(), Row(korvane::kMessageHelpCaption, language));
   auto* list = window.findChild<QListWidget*>(QStringLiteral("800"));
   QVERIFY(list);
-  QCOMPARE(list->accessibleName(), Row(8, language));
+  QCOMPARE(list->accessibleName(), Row(korvane::kMessageHelpCaption, language));
   QCOMPARE(list->count(), lineCount);
 
   const QStringList lines = Lines(QString::fromUtf8(HelpText(language)));
@@ -313,18 +313,18 @@ void HelpTest::aboutBoxTexts() {
   about.SetIcon(icon);
 
   QVERIFY(about.isModal());
-  QCOMPARE(about.windowTitle(), Row(1, language));
+  QCOMPARE(about.windowTitle(), Row(korvane::kMessageAboutCaption, language));
   auto group = [&](const char* name) { return about.findChild<QGroupBox*>(QLatin1String(name)); };
   auto label = [&](const char* name) { return about.findChild<QLabel*>(QLatin1String(name)); };
   QVERIFY(group("700") && group("704"));
   QCOMPARE(group("700")->title(), versionTitle);
-  QCOMPARE(group("704")->title(), Row(5, language));
+  QCOMPARE(group("704")->title(), Row(korvane::kMessageAboutLicenceTitle, language));
 
   QVERIFY(label("702") && label("703") && label("705"));
-  QCOMPARE(label("702")->text(), Row(3, language));
-  QCOMPARE(label("703")->text(), Row(4, language));
+  QCOMPARE(label("702")->text(), Row(korvane::kMessageAboutDescription, language));
+  QCOMPARE(label("703")->text(), Row(korvane::kMessageAboutAuthors, language));
   QVERIFY(label("703")->text().count('\n') >= 2);
-  QCOMPARE(label("705")->text(), Row(6, language));
+  QCOMPARE(label("705")->text(), Row(korvane::kMessageAboutTerms, language));
   QVERIFY(label("702")->alignment() & Qt::AlignHCenter);
   QVERIFY(label("703")->alignment() & Qt::AlignHCenter);
   QVERIFY(label("705")->wordWrap());

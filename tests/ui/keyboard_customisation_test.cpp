@@ -113,13 +113,13 @@ class KeyboardCustomisationTest : public QObject {
         {"an arrow, an extended key", nullptr, 54, {"36", "148", "Up"}},
         {"stick 0 fire on keypad Enter", nullptr, 68, {"44", "11c", "Keypad Enter"}},
         {"stick 1 up on keypad /", nullptr, 80, {"50", "135", "Keypad /"}},
-        {"no PC key", [](KeyMap& m) { m[kIndexE] = kNoKey; }, kCodeE, {"05", "000", Row(114)}},
+        {"no PC key", [](KeyMap& m) { m[kIndexE] = kNoKey; }, kCodeE, {"05", "000", Row(kMessageNotEmulated)}},
         {"only the extended scan code 0", [](KeyMap& m) { m[kIndexE] = kNoKey; m[0x80] = kCodeE; }, kCodeE,
-         {"05", "000", Row(114)}},
+         {"05", "000", Row(kMessageNotEmulated)}},
         {"only scan code 0", [](KeyMap& m) { m[kIndexE] = kNoKey; m[0x00] = kCodeE; }, kCodeE,
-         {"05", "000", Row(114)}},
+         {"05", "000", Row(kMessageNotEmulated)}},
         {"a PC key without a name", [](KeyMap& m) { m[kIndexE] = kNoKey; m[0x79] = kCodeE; }, kCodeE,
-         {"05", "079", Row(115)}},
+         {"05", "079", Row(kMessageKeyTextUnknown)}},
         {"the first of two PC keys", [](KeyMap& m) { m[0x01] = kCodeE; }, kCodeE, {"05", "001", "Esc"}},
     };
     Fixture f(true, kMc10);
@@ -173,7 +173,7 @@ class KeyboardCustomisationTest : public QObject {
       w.Click(kCodeA);
       w.Press(KEY_S, Qt::Key_S);
       QVERIFY2(f.boxes->shown.size() == 1, c.name);
-      QCOMPARE(f.LastCaption(), Row(12, c.language));
+      QCOMPARE(f.LastCaption(), Row(kMessageConfirmationCaption, c.language));
       QCOMPARE(f.LastText(), QString::fromUtf8(c.text));
       QVERIFY2(f.m().keyMap[kIndexS] == c.entryS, c.name);
       QVERIFY2(f.m().keyMap[kIndexA] == c.entryA, c.name);
@@ -481,7 +481,7 @@ class KeyboardCustomisationTest : public QObject {
                                  w.Button(4)->text(), w.Button(2)->text(), w.Button(1)->text()};
       QCOMPARE(texts, c.texts);
       QCOMPARE(w.Button(1104)->text(), c.texts[4]);  // stick 1 reads like stick 0
-      QCOMPARE(w.Field(1283), Row(114, c.language));  // the fields follow too
+      QCOMPARE(w.Field(1283), Row(kMessageNotEmulated, c.language));  // the fields follow too
       QCOMPARE(w.dialog->findChild<QLineEdit*>("1281")->accessibleName(), c.texts[0]);
       QCOMPARE(w.dialog->findChild<QLineEdit*>("1282")->accessibleName(), QString("PC"));
     }

@@ -121,12 +121,12 @@ void KeyboardSimulationTest::opensInTheLanguageAndFollowsItsChange() {
   for (int language : {first, second}) {
     f.m().settings.language = language;
     f.window->ApplyLanguage();
-    QCOMPARE(dialog->windowTitle(), Row(120, language));
-    QCOMPARE(Find<QGroupBox>(dialog, "750")->title(), Row(121, language));
-    QCOMPARE(Find<QLineEdit>(dialog, "752")->accessibleName(), Row(121, language));
-    QCOMPARE(Find<QLabel>(dialog, "753")->text(), Row(123, language));
-    QCOMPARE(Find<QRadioButton>(dialog, "754")->text(), Row(124, language));
-    QCOMPARE(Find<QRadioButton>(dialog, "755")->text(), Row(125, language));
+    QCOMPARE(dialog->windowTitle(), Row(kMessageSimulationCaption, language));
+    QCOMPARE(Find<QGroupBox>(dialog, "750")->title(), Row(kMessageTextFileToSend, language));
+    QCOMPARE(Find<QLineEdit>(dialog, "752")->accessibleName(), Row(kMessageTextFileToSend, language));
+    QCOMPARE(Find<QLabel>(dialog, "753")->text(), Row(kMessageSimulationWays, language));
+    QCOMPARE(Find<QRadioButton>(dialog, "754")->text(), Row(kMessageRefreshEveryKey, language));
+    QCOMPARE(Find<QRadioButton>(dialog, "755")->text(), Row(kMessageRefreshEveryLine, language));
     const struct {
       const char* button;
       int row;
@@ -280,8 +280,8 @@ void KeyboardSimulationTest::clipboard() {
   QCOMPARE(sim.state, SimulationState::kPending);
   QCOMPARE(f.boxes->shown.size(), size_t(errorBox ? 1 : 0));
   if (errorBox) {
-    QCOMPARE(f.LastCaption(), Row(10, kEnglish));
-    QCOMPARE(f.LastText(), Row(145, kEnglish));
+    QCOMPARE(f.LastCaption(), Row(kMessageWarningCaption, kEnglish));
+    QCOMPARE(f.LastText(), Row(kMessageClipboardError, kEnglish));
   }
   TypeToEnd(f);
   QCOMPARE(sim.state, SimulationState::kIdle);

@@ -248,7 +248,7 @@ class MainWindowTest : public QObject {
     f.directory.WriteText("korvane03.mrx", "x");
     f.Press(Qt::Key_F11, 87);
     QVERIFY(f.directory.Exists("korvane02.mrx"));
-    QCOMPARE(f.LastCaption(), Row(135));
+    QCOMPARE(f.LastCaption(), Row(kMessageSnapshotSaved));
     QCOMPARE(f.LastText(), QString::fromStdString(f.directory.Path("korvane02.mrx")));
     QVERIFY(!f.window->Paused());  // paused only while it saved and showed the box
 
@@ -261,12 +261,12 @@ class MainWindowTest : public QObject {
     // Deleted since, it cannot be restored, and the box says so.
     std::filesystem::remove(f.directory.Path("korvane02.mrx"));
     f.Press(Qt::Key_F8, 66);
-    QCOMPARE(f.LastCaption(), Row(137));
+    QCOMPARE(f.LastCaption(), Row(kMessageSnapshotError));
 
     for (int n = 1; n <= 99; ++n) f.directory.WriteText(QString::asprintf("korvane%02d.mrx", n).toStdString(), "x");
     f.Press(Qt::Key_F11, 87);
-    QCOMPARE(f.LastCaption(), Row(137));
-    QCOMPARE(f.LastText(), Row(136));
+    QCOMPARE(f.LastCaption(), Row(kMessageSnapshotError));
+    QCOMPARE(f.LastText(), Row(kMessageSnapshotNumbersUsed));
   }
 
   void QuickScreenshotsNumberLikeSnapshotsAndKeepQuietInFullScreen() {
@@ -274,7 +274,7 @@ class MainWindowTest : public QObject {
     f.directory.WriteText("korvane01.bmp", "x");
     f.Press(Qt::Key_F12, kInputF12);
     QCOMPARE(f.directory.ReadFile("korvane02.bmp").size(), size_t{362934});
-    QCOMPARE(f.LastCaption(), Row(132));
+    QCOMPARE(f.LastCaption(), Row(kMessageScreenshotSaved));
 
     f.window->SetFullScreen(true);
     const size_t boxes = f.boxes->shown.size();
@@ -295,20 +295,20 @@ class MainWindowTest : public QObject {
     QVERIFY(save.proposedName.endsWith("korvane.mrx"));
     QCOMPARE(save.filters, QStringList({"Korvane Save File (*.mrx)", "All Files (*)"}));
     QCOMPARE(f.directory.ReadFile("mine.mrx").size(), size_t{kSnapshotFixedSize});
-    QCOMPARE(f.LastCaption(), Row(135));
+    QCOMPARE(f.LastCaption(), Row(kMessageSnapshotSaved));
 
     f.boxes->choices.push_back((f.P("mine.mrx")));
     f.window->RunCommand(kRestoreSnapshot);
-    QCOMPARE(f.LastCaption(), Row(138));
+    QCOMPARE(f.LastCaption(), Row(kMessageSnapshotLoaded));
 
     f.boxes->choices.push_back((f.P("missing.mrx")));
     f.window->RunCommand(kRestoreSnapshot);
-    QCOMPARE(f.LastCaption(), Row(137));  // nothing was loaded: not "Snapshot loaded"
+    QCOMPARE(f.LastCaption(), Row(kMessageSnapshotError));  // nothing was loaded: not "Snapshot loaded"
 
     // The screenshot dialog offers no "All Files" filter.
     f.window->RunCommand(kScreenshotToFile);  // cancelled: nothing written, no box
     QCOMPARE(f.boxes->requests.back().filters, QStringList({"Bitmap Files (*.bmp)"}));
-    QCOMPARE(f.LastCaption(), Row(137));
+    QCOMPARE(f.LastCaption(), Row(kMessageSnapshotError));
   }
 
   void TapeDialogRemembersItsFolder() {
@@ -317,8 +317,8 @@ class MainWindowTest : public QObject {
     f.directory.WriteFile("games/space.k7", std::vector<uint8_t>(64, 0x55));
     f.boxes->choices.push_back(f.P("games/space.k7"));
     f.window->RunCommand(kLoadTape);
-    QCOMPARE(f.boxes->requests.back().filters,
-             QStringList({"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)", "WAV recordings (*.wav)", "All Files (*)"}));
+    QCOMPARE(f.boxes->requests.back().filters, QStringList({"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)",
+                                                            "WAV recordings (*.wav)", "All Files (*)"}));
     QVERIFY(f.boxes->requests.back().createPrompt);
     QCOMPARE(f.m().tape.directory, f.directory.Path("games/"));
     QCOMPARE(f.m().tape.fileName, std::string("space.k7"));
@@ -400,18 +400,18 @@ class MainWindowTest : public QObject {
     // While the first box is open, a second warning arrives and is lost.
     f.boxes->onMessage = [&] {
       f.boxes->onMessage = nullptr;
-      f.window->PostWarning(40);
+      f.window->PostWarning(kMessageEndOfTape);
       QCoreApplication::processEvents();
     };
-    f.window->PostWarning(35);
+    f.window->PostWarning(kMessageIllegalOpcode);
     QCoreApplication::processEvents();
     QCOMPARE(f.boxes->shown.size(), size_t{1});
-    QCOMPARE(f.LastCaption(), Row(10));
-    QCOMPARE(f.LastText(), Row(35) + "\nCode=61\nPC=4000\n\n" + Row(16));
+    QCOMPARE(f.LastCaption(), Row(kMessageWarningCaption));
+    QCOMPARE(f.LastText(), Row(kMessageIllegalOpcode) + "\nCode=61\nPC=4000\n\n" + Row(kMessageWarningAdvice));
 
-    f.window->PostWarning(117);
+    f.window->PostWarning(kMessageDiskFile);
     QCoreApplication::processEvents();
-    QCOMPARE(f.LastText(), "?\n\n" + Row(16));
+    QCOMPARE(f.LastText(), "?\n\n" + Row(kMessageWarningAdvice));
   }
 
   void WarningsNameTheirFile() {
@@ -435,12 +435,12 @@ class MainWindowTest : public QObject {
 
   void ConfirmationKeepsThePauseAsItWas() {
     Fixture f;
-    QVERIFY(f.window->AskConfirmation(15));
-    QCOMPARE(f.LastCaption(), Row(12));
+    QVERIFY(f.window->AskConfirmation(kMessageConfirmMachineChange));
+    QCOMPARE(f.LastCaption(), Row(kMessageConfirmationCaption));
     QVERIFY(!f.window->Paused());
     f.window->SetPaused(true);
     f.boxes->confirmAnswer = false;
-    QVERIFY(!f.window->AskConfirmation(15));
+    QVERIFY(!f.window->AskConfirmation(kMessageConfirmMachineChange));
     QVERIFY(f.window->Paused());
   }
 
@@ -460,8 +460,9 @@ class MainWindowTest : public QObject {
     f.m().settings.language = kEnglish;
     f.window->ApplyLanguage();
     QCOMPARE(f.window->Action(kHardResetCommand)->text(), QString("Hard reset\tScroll Lock"));
-    QCOMPARE(f.window->windowTitle(), QString(" Korvane %1 - Tandy MC10, Matra-Hachette Alice 4K, Alice 32 and Alice 90 emulator")
-                                          .arg(QString::fromStdString(f.window->version())));
+    QCOMPARE(f.window->windowTitle(),
+             QString(" Korvane %1 - Tandy MC10, Matra-Hachette Alice 4K, Alice 32 and Alice 90 emulator")
+                 .arg(QString::fromStdString(f.window->version())));
     f.m().settings.language = kFrench;
     f.window->ApplyLanguage();
     QCOMPARE(labels(), french);

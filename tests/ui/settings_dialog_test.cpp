@@ -92,7 +92,7 @@ class SettingsDialogTest : public QObject {
     QVERIFY(d.Checked("637"));
     QVERIFY(!d.Checked("638"));
     QCOMPARE(d.Text("674"), QString(24, '|'));
-    QCOMPARE(d.dialog.windowTitle(), Row(80, kEnglish));
+    QCOMPARE(d.dialog.windowTitle(), Row(kMessageSettingsCaption, kEnglish));
     QCOMPARE(d.Get<QAbstractButton>("638")->text(), QString("Disk 1"));
     QCOMPARE(d.Get<QLabel>("686")->text(), QString(" Width"));
   }
@@ -112,9 +112,9 @@ class SettingsDialogTest : public QObject {
     Fixture f;
     Dialog d(f);
     QCOMPARE(AccessibleName(d.Get<QLineEdit>("661")), QString("kHz"));
-    QCOMPARE(AccessibleName(d.Get<QLineEdit>("687")), Row(96));
-    QCOMPARE(AccessibleName(d.Get<QLineEdit>("690")), Row(98));
-    QCOMPARE(AccessibleName(d.Get<QLineEdit>("674")), Row(90));
+    QCOMPARE(AccessibleName(d.Get<QLineEdit>("687")), Row(kMessageZoomWidth));
+    QCOMPARE(AccessibleName(d.Get<QLineEdit>("690")), Row(kMessageZoomHeight));
+    QCOMPARE(AccessibleName(d.Get<QLineEdit>("674")), Row(kMessageVolume));
     QVERIFY(!d.Get<QLineEdit>("674")->isEnabled());
   }
 
@@ -360,21 +360,22 @@ class SettingsDialogTest : public QObject {
     Fixture f;
     Dialog d(f);
     d.Click("612");
-    QCOMPARE(d.dialog.windowTitle(), Row(80));  // nothing changes before Apply or OK
-    QCOMPARE(f.window->Action(kSettings)->text(), Row(61));
+    QCOMPARE(d.dialog.windowTitle(), Row(kMessageSettingsCaption));  // nothing changes before Apply or OK
+    QCOMPARE(f.window->Action(kSettings)->text(), Row(kMessageMenuSettings));
     d.Click(button.toLatin1().constData());
 
     QCOMPARE(f.m().settings.language, int(kEnglish));
-    QCOMPARE(f.window->windowTitle(), Row(0, kEnglish).replace("%s", QString::fromStdString(f.window->version())));
-    QCOMPARE(f.window->Action(kSettings)->text(), Row(61, kEnglish));
+    QCOMPARE(f.window->windowTitle(),
+             Row(kMessageWindowTitle, kEnglish).replace("%s", QString::fromStdString(f.window->version())));
+    QCOMPARE(f.window->Action(kSettings)->text(), Row(kMessageMenuSettings, kEnglish));
     if (button == "6") {
-      QCOMPARE(d.dialog.windowTitle(), Row(80, kEnglish));
-      QCOMPARE(d.Get<QGroupBox>("615")->title(), Row(84, kEnglish));
+      QCOMPARE(d.dialog.windowTitle(), Row(kMessageSettingsCaption, kEnglish));
+      QCOMPARE(d.Get<QGroupBox>("615")->title(), Row(kMessageComputer, kEnglish));
       QCOMPARE(d.Get<QAbstractButton>("637")->text(), QString("Disk 0"));
-      QCOMPARE(d.Get<QAbstractButton>("1")->text(), Row(79, kEnglish));
-      QCOMPARE(d.Get<QAbstractButton>("4")->text(), Row(77, kEnglish));
-      QCOMPARE(d.Get<QLabel>("691")->text(), Row(99, kEnglish));
-      QCOMPARE(AccessibleName(d.Get<QLineEdit>("674")), Row(90, kEnglish));
+      QCOMPARE(d.Get<QAbstractButton>("1")->text(), Row(kMessageOk, kEnglish));
+      QCOMPARE(d.Get<QAbstractButton>("4")->text(), Row(kMessageRestoreDefaults, kEnglish));
+      QCOMPARE(d.Get<QLabel>("691")->text(), Row(kMessageZoomHeightUnit, kEnglish));
+      QCOMPARE(AccessibleName(d.Get<QLineEdit>("674")), Row(kMessageVolume, kEnglish));
     }
   }
 
@@ -431,8 +432,8 @@ class SettingsDialogTest : public QObject {
     d.Click("6");
 
     QCOMPARE(f.boxes->shown.size(), size_t{1});
-    QCOMPARE(f.LastCaption(), Row(12));
-    QCOMPARE(f.LastText(), Row(15));
+    QCOMPARE(f.LastCaption(), Row(kMessageConfirmationCaption));
+    QCOMPARE(f.LastText(), Row(kMessageConfirmMachineChange));
     QVERIFY(!f.window->Paused());  // paused only while it asked
 
     const Machine& m = f.m();

@@ -225,7 +225,7 @@ class TapeUnitTest : public QObject {
     QCOMPARE(r.Counter(), QString());
     r.Click(key);
     QCoreApplication::processEvents();
-    QVERIFY2(f.LastText().startsWith(Row(41)), qPrintable(f.LastText()));
+    QVERIFY2(f.LastText().startsWith(Row(kMessageNoTapeUnit)), qPrintable(f.LastText()));
     QCOMPARE(r.Counter(), QString());
   }
 
@@ -306,7 +306,7 @@ class TapeUnitTest : public QObject {
       QVERIFY(r.Counter() != "0000");
     } else {
       QCOMPARE(f.m().tape.length, 100);
-      QVERIFY2(f.LastText().startsWith(Row(42)), qPrintable(f.LastText()));
+      QVERIFY2(f.LastText().startsWith(Row(kMessageTapeWriteProtected)), qPrintable(f.LastText()));
       QCOMPARE(f.directory.ReadFile("blank.k7"), Bytes(100, 0x55));
     }
   }
@@ -415,12 +415,12 @@ class TapeUnitTest : public QObject {
     const int other = language == kFrench ? kEnglish : kFrench;
     f.m().settings.language = other;
     Recorder r(f);
-    QCOMPARE(r.dialog->windowTitle(), Row(140, other));
+    QCOMPARE(r.dialog->windowTitle(), Row(kMessageTapeUnitCaption, other));
     f.m().settings.language = language;
     f.window->ApplyLanguage();
-    QCOMPARE(r.dialog->windowTitle(), Row(140, language));
-    QCOMPARE(r.Button(880)->text(), Row(142, language));
-    QCOMPARE(r.Button(881)->text(), Row(143, language));
+    QCOMPARE(r.dialog->windowTitle(), Row(kMessageTapeUnitCaption, language));
+    QCOMPARE(r.Button(880)->text(), Row(kMessageLoadK7, language));
+    QCOMPARE(r.Button(881)->text(), Row(kMessageUnloadK7, language));
     const QStringList marks = {r.Button(860)->text(), r.Button(861)->text(), r.Button(863)->text(),
                                r.Button(864)->text()};
     QCOMPARE(marks, QStringList({"|<", ">|", "<<", ">>"}));
@@ -453,8 +453,9 @@ class TapeUnitTest : public QObject {
     const double sy = CassetteGridSize().height() / r.dialog->height();
     const QRect g = control->geometry();
     const QRectF onGrid(g.x() * sx, g.y() * sy, g.width() * sx, g.height() * sy);
-    QVERIFY2(part.adjusted(-0.5, -0.5, 0.5, 0.5).contains(onGrid),
-             qPrintable(QString("%1,%2 %3x%4").arg(onGrid.x()).arg(onGrid.y()).arg(onGrid.width()).arg(onGrid.height())));
+    QVERIFY2(
+        part.adjusted(-0.5, -0.5, 0.5, 0.5).contains(onGrid),
+        qPrintable(QString("%1,%2 %3x%4").arg(onGrid.x()).arg(onGrid.y()).arg(onGrid.width()).arg(onGrid.height())));
     QVERIFY(control->isVisible());
   }
 
