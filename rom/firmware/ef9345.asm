@@ -14,7 +14,7 @@ EFR6	= $BF26
 EFR7	= $BF27
 EFCMD	= $BF28		; writing R0 here runs the command
 TOPROW	= 8
-ATTRB	= $01		; slot 0, insert set
+ATTRB	= $00		; slot 0, insert clear: the plain colours
 COLOURS	= $70		; white on black
 CURSORCOL = $07		; black on white
 
@@ -46,8 +46,8 @@ scrinit	clra
 	clra
 	ldab #$82		; MAT: black margin, no hardware cursor
 	jsr efind
-	ldaa #$77		; PAT: service row and both halves shown, flashing on,
-				; the whole screen inserted (no black outside)
+	ldaa #$67		; PAT: service row and both halves shown, flashing on,
+				; character marking (every cell in its own colours)
 	ldab #$83
 	jsr efind
 	clra
@@ -140,7 +140,7 @@ cmdv	jsr gethex
 	stab VMODE
 	jsr atend
 	bcs .syntax
-	ldaa #$7F		; PAT: also let conceal hide
+	ldaa #$6F		; PAT: also let conceal hide
 	ldab #$83
 	jsr efind
 	ldab VMODE
@@ -198,8 +198,8 @@ cmdv	jsr gethex
 ; Attribute byte B (slot, doubling, conceal, insert) and colour byte A (ink,
 ; flash, background, negative) for each row, eight rows to a mode. In the
 ; 80-column mode B is the odd character and A the shared attribute byte.
-.looks	db $01,$07, $01,$16, $01,$25, $01,$34, $01,$43, $01,$52, $01,$61, $01,$70
-	db $01,$70, $01,$78, $01,$F0, $11,$70, $05,$70, $01,$72, $01,$F8, $11,$16
-	db $01,$70, $09,$70, $03,$70, $03,$70, $0B,$70, $0B,$70, $09,$16, $01,$70
-	db $21,$70, $21,$16, $31,$70, $31,$25, $21,$43, $31,$61, $21,$07, $31,$70
+.looks	db $00,$07, $00,$16, $00,$25, $00,$34, $00,$43, $00,$52, $00,$61, $00,$70
+	db $00,$70, $00,$78, $00,$F0, $10,$70, $04,$70, $00,$72, $00,$F8, $10,$16
+	db $00,$70, $08,$70, $02,$70, $02,$70, $0A,$70, $0A,$70, $08,$16, $00,$70
+	db $20,$70, $20,$16, $30,$70, $30,$25, $20,$43, $30,$61, $20,$07, $30,$70
 	db $2D,$00, $2D,$11, $2D,$22, $AA,$88, $2D,$10, $D5,$01, $2D,$44, $2D,$00

@@ -202,15 +202,18 @@ void ApplyDoubling(Cell& cell, uint8_t state) {
 }
 
 // The insert output and what the picture shows of it. PAT bits 5..4 pick
-// the inserted area: 0 (Inlay) the foreground of the characters whose insert
-// bit is set, 1 and 2 (Boxing) their whole cells, 3 the whole screen. Where
-// the output is raised the colour is taken from the upper half of the
-// palette; in Inlay and Boxing the chip puts out black everywhere else.
+// how the output is raised and what the picture keeps: 0 (Inlay) the
+// foreground of the characters whose insert bit is set, 1 (Boxing) their
+// whole cells, black everywhere else; 2 (character marking) their whole
+// cells too, but every character keeps its own colours; 3 the whole screen.
+// Where the output is raised the colour is taken from the upper half of
+// the palette.
 void ApplyInsert(uint8_t& g, uint8_t& h, bool insert, int area) {
   bool foregroundInserted = area == 3 || insert;
   bool backgroundInserted = area == 3 || (insert && area != 0);
-  h = foregroundInserted ? h + 8 : 0;
-  g = backgroundInserted ? g + 8 : 0;
+  bool keptOutside = area == 2;
+  h = foregroundInserted ? h + 8 : keptOutside ? h : 0;
+  g = backgroundInserted ? g + 8 : keptOutside ? g : 0;
 }
 
 // Negative goes first, so flash and conceal hide a negative character in its

@@ -209,9 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 5, kQuarterTopLeft, kSlot3 | kInsert, 0x72}}, {{1, 5, -1, 0, "ffffaaaa"}}},
         CellCase{"BoxingNotInsertedIsBlack", 0, 0x17, 0, 0, 0, 0, -1,
                  {{1, 5, kQuarterTopLeft, kSlot3, 0x72}}, {{1, 5, -1, 0, "00000000"}}},
-        CellCase{"BoxingTwo", 0, 0x27, 0, 0, 0, 0, -1,
+        // Character marking: the inserted cell raised, every other one in
+        // its own colours.
+        CellCase{"MarkingKeepsEveryCellsColours", 0, 0x27, 0, 0, 0, 0, -1,
                  {{1, 5, kQuarterTopLeft, kSlot3 | kInsert, 0x72}, {1, 6, kQuarterTopLeft, kSlot3, 0x72}},
-                 {{1, 5, -1, 0, "ffffaaaa"}, {1, 6, -1, 0, "00000000"}}},
+                 {{1, 5, -1, 0, "ffffaaaa"}, {1, 6, -1, 0, "77772222"}}},
         CellCase{"WholeScreen", 0, 0x37, 0, 0, 0, 0, -1,
                  {{1, 5, kQuarterTopLeft, kSlot3, 0x72}, {1, 6, kQuarterTopLeft, kSlot3 | kInsert, 0x72}},
                  {{1, 5, -1, 0, "ffffaaaa"}, {1, 6, -1, 0, "ffffaaaa"}}},
@@ -225,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 0, -1, 0, "fff000"}, {1, 1, -1, 0, "000000"}}},
         CellCase{"EightyBoxing", 0xC0, 0x17, 0x02, 0x1F, 0, 0, -1, {{1, 0, 0x81, 0x81, 0x01}},
                  {{1, 0, -1, 0, "fffaaa"}, {1, 1, -1, 0, "000000"}}},
+        CellCase{"EightyMarking", 0xC0, 0x27, 0x02, 0x1F, 0, 0, -1, {{1, 0, 0x81, 0x81, 0x01}},
+                 {{1, 0, -1, 0, "fffaaa"}, {1, 1, -1, 0, "111222"}}},
         CellCase{"EightyWholeScreen", 0xC0, 0x37, 0x02, 0x1F, 0, 0, -1, {{1, 0, 0x81, 0x81, 0x01}},
                  {{1, 0, -1, 0, "fffaaa"}, {1, 1, -1, 0, "999aaa"}}}),
     CaseName);
