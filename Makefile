@@ -23,7 +23,8 @@ build: configure
 # its program directory (rom/ here is where ROM images go). Without a
 # display, the headless runner boots the default machine and prints its
 # screen instead.
-run: build
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target korvane korvane-cli
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD_DIR)/korvane; \
 	else \
