@@ -81,6 +81,16 @@ WriteOutcome WriteInPlace(const std::string& path, const uint8_t* bytes, size_t 
   return WriteAll(fd, bytes, size, false) ? WriteOutcome::kWritten : WriteOutcome::kWriteFailed;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's in-memory file system has neither renameat2 nor hard links,
+// and only the page's one thread writes into it: nothing can take the name
+// between the look and the rename.
+WriteOutcome RenameIfFree(const std::string& temporary, const std::string& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) return WriteOutcome::kAlreadyExists;
+  return ::rename(temporary.c_str(), target.c_str()) == 0 ? WriteOutcome::kWritten : WriteOutcome::kWriteFailed;
+}
+#else
 // Gives the temporary file the target's name, unless something has taken
 // that name meanwhile. renameat2 does it in one step where the file system
 // can; a hard link, which never replaces either, does it elsewhere.
@@ -94,6 +104,7 @@ WriteOutcome RenameIfFree(const std::string& temporary, const std::string& targe
   ::unlink(temporary.c_str());
   return WriteOutcome::kWritten;
 }
+#endif
 
 // The new name is on the disk too, so a power cut after the write does not
 // bring the old file back.

@@ -5,7 +5,7 @@
 // across a whole batch of instructions.
 #pragma once
 
-#include <atomic>
+#include "core/portable.h"
 #include <cstdint>
 
 #include "core/machine.h"
@@ -577,11 +577,11 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
 // plain moves that are never merged.
 template <typename T>
 KORVANE_INLINE T LoadRegister(T& field) {
-  return std::atomic_ref<T>(field).load(std::memory_order_relaxed);
+  return RelaxedLoad(field);
 }
 template <typename T>
 KORVANE_INLINE void StoreRegister(T& field, T value) {
-  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+  RelaxedStore(field, value);
 }
 
 KORVANE_INLINE Registers LoadRegisters(CpuState& r) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "core/machine.h"
@@ -106,7 +105,7 @@ uint64_t KeptDots(uint64_t line) {
   if constexpr (kDots == 8) {
     return line;
   } else {
-    constexpr uint64_t kSixDots = std::bit_cast<uint64_t>(std::array<uint8_t, 8>{255, 255, 255, 255, 255, 255, 0, 0});
+    constexpr uint64_t kSixDots = BitCast<uint64_t>(std::array<uint8_t, 8>{255, 255, 255, 255, 255, 255, 0, 0});
     return line & kSixDots;
   }
 }

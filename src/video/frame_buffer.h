@@ -3,10 +3,11 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "core/portable.h"
 
 namespace korvane {
 
@@ -104,7 +105,7 @@ constexpr std::array<uint64_t, 256> DotMasks(int leftmostBit) {
   for (int b = 0; b < 256; ++b) {
     std::array<uint8_t, 8> dots{};
     for (int d = 0; d < 8; ++d) dots[d] = (b >> (leftmostBit == 7 ? 7 - d : d)) & 1 ? 0xFF : 0;
-    masks[b] = std::bit_cast<uint64_t>(dots);
+    masks[b] = BitCast<uint64_t>(dots);
   }
   return masks;
 }

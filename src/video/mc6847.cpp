@@ -1,12 +1,12 @@
 #include "video/mc6847.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "core/machine.h"
+#include "core/portable.h"
 
 namespace korvane {
 namespace {
@@ -43,7 +43,7 @@ constexpr std::array<uint64_t, 256> MakeTwoBitValues(int elements) {
   for (int b = 0; b < (1 << (2 * elements)); ++b) {
     std::array<uint8_t, 8> dots{};
     for (int d = 0; d < 8; ++d) dots[d] = (b >> (2 * (elements - 1 - d / dotsPerElement))) & 3;
-    values[b] = std::bit_cast<uint64_t>(dots);
+    values[b] = BitCast<uint64_t>(dots);
   }
   return values;
 }
@@ -56,7 +56,7 @@ constexpr std::array<uint64_t, 16> MakeWideBitMasks() {
   for (int n = 0; n < 16; ++n) {
     std::array<uint8_t, 8> dots{};
     for (int d = 0; d < 8; ++d) dots[d] = (n & (8 >> (d / 2))) ? 0xFF : 0;
-    masks[n] = std::bit_cast<uint64_t>(dots);
+    masks[n] = BitCast<uint64_t>(dots);
   }
   return masks;
 }
