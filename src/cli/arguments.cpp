@@ -110,6 +110,9 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       options.machineGiven = true;
     } else if (option == "--rom-dir") {
       options.romDirectory = reader.Value(option);
+    } else if (option == "--home") {
+      options.home = reader.Value(option);
+      if (options.home.empty()) throw UsageError{"--home needs a folder"};
     } else if (option == "--frequency") {
       options.frequencyKhz = ParseInRange(option, reader.Value(option), 100, 9999, " kHz");
     } else if (option == "--language") {

@@ -28,6 +28,7 @@ struct RunOptions {
   bool machineGiven = false;        // --machine was on the command line
   std::optional<int> frequencyKhz;  // default: the machine's own
   std::optional<std::string> romDirectory;
+  std::string home;  // --home: the program directory; empty: FindProgramDirectory's choice
   int language = 0;  // 0 French, 1 English, as in the settings
   std::string tape, disk0, disk1;
   bool tapeWritable = false;

@@ -9,6 +9,7 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "core/machine.h"
+#include "files/paths.h"
 #include "files/snapshot.h"
 #include "files/wav_file.h"
 #include "video/screen_text.h"
@@ -166,9 +167,19 @@ void SetUp(Machine& m, const RunOptions& options) {
   m.settings.machineType = options.machineType;
   m.settings.frequencyKhz = options.frequencyKhz.value_or(kMachineTable[options.machineType].frequencyKhz);
   m.settings.language = options.language;
+  // The desktop's program directory: its key map, its ROM images, and the
+  // printer file the machine appends to.
+  m.programDirectory = FindProgramDirectory(options.home);
+  MakeProgramDirectory(m.programDirectory);
+  m.keyMapPath = m.programDirectory + "korvane.key";
+  m.tape.directory = m.programDirectory;
+  for (DiskDrive& disk : m.disks) disk.directory = m.programDirectory;
   if (options.romDirectory) {
     m.romDirectory = *options.romDirectory;
     if (!m.romDirectory.empty() && m.romDirectory.back() != '/') m.romDirectory += '/';
+  } else {
+    m.romDirectory = m.programDirectory + "rom/";
+    m.sharedRomDirectory = SystemRomDirectory();
   }
   auto place = [&](const std::string& path, MediumFile& medium) {
     if (!path.empty()) PlaceMedium(path, m.programDirectory, medium);

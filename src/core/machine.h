@@ -62,12 +62,16 @@ struct Machine {
   // By MessageTable row: the file (and size) the latest warning of the row named.
   std::map<int, WarningSubject> warningSubjects;
 
-  // The current directory at start-up with '/' appended: home of the
-  // settings, quick snapshots and screenshots, and the printer file.
+  // Home of the settings, quick snapshots and screenshots, and the printer
+  // file, with '/' appended; the current directory unless the program chose
+  // another (FindProgramDirectory).
   std::string programDirectory;
   // Where the user's ROM images are looked for; programDirectory + "rom/"
   // unless the caller chose another folder.
   std::string romDirectory;
+  // Looked in for the images romDirectory lacks: the installed package's
+  // folder for every user (SystemRomDirectory); none when empty.
+  std::string sharedRomDirectory;
   // Opened by its bare name, in the current directory, by default.
   std::string keyMapPath = "korvane.key";
   // Full name of the file the last quick snapshot of this run wrote.

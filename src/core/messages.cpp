@@ -61,6 +61,7 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageMc10KeyboardCaption, " Clavier MC10", " MC10 keyboard"},
     {kMessageConfirmMachineChange, "Redémarrage nécessaire - Voulez-vous continuer ?", "Reboot needed - Do you want to continue ?"},
     {kMessageWarningAdvice, "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou modifiez les\noptions avant de cliquer sur OK", "In case of repetitive warning,\nreset emulated computer or modify\noptions settings before clicking OK"},
+    {kMessageAboutProgramDirectory, "Dossier du programme (réglages, ROM, instantanés) : %s", "Program folder (settings, ROMs, snapshots): %s"},
     {kMessageWindowRegistrationFailed, "Erreur d'enregistrement de la fenêtre", "Window registration failed"},
     {kMessageWindowCreationFailed, "Erreur de création de la fenêtre", "Window creation failed"},
     {kMessageBitmapFailed, "Erreur CreateDIBSection", "CreateDIBSection Failed"},

@@ -26,6 +26,7 @@ enum MessageRow : int {
   kMessageMc10KeyboardCaption = 13,
   kMessageConfirmMachineChange = 15,
   kMessageWarningAdvice = 16,
+  kMessageAboutProgramDirectory = 17,  // "%s": where korvane.ini and rom/ are
   kMessageWindowRegistrationFailed = 22,
   kMessageWindowCreationFailed = 23,
   kMessageBitmapFailed = 24,

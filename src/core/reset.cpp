@@ -72,7 +72,7 @@ void HardReset(Machine& m) {
   // The images come first: the EF9345 reset builds its accented sets from
   // the character ROM, which must already be the one this machine runs.
   m.roms.warnings.clear();
-  LoadRomImages(m.roms, m.romDirectory, m.roms.warnings, m.settings.language);
+  LoadRomImages(m.roms, m.romDirectory, m.roms.warnings, m.settings.language, m.sharedRomDirectory);
   Ef9345Reset(m);
   LoadKeyMap(m);
 

@@ -47,21 +47,23 @@ struct WarningSink {
   int language;
 };
 
-// The user's file where it exists with the right size, else `builtIn`; the
-// result always has exactly `size` bytes so no reader can run off its end.
-bool LoadImage(const std::string& directory, const char* fileName, size_t size,
+// The first file of the right size in `directories`, else `builtIn`; the result always has exactly `size` bytes so no
+// reader can run off its end.
+bool LoadImage(const std::vector<std::string>& directories, const char* fileName, size_t size,
                std::vector<uint8_t> builtIn, std::vector<uint8_t>& image, WarningSink warnings) {
-  std::vector<uint8_t> user;
-  switch (ReadExactly(directory + fileName, size, user)) {
-    case FileRead::kOk:
-      image = std::move(user);
-      return true;
-    case FileRead::kWrongSize:
-      warnings.lines.push_back(FillWarningText(MessageText(kMessageRomWrongSize, warnings.language),
-                                               static_cast<int64_t>(size), std::string(fileName)));
-      break;
-    case FileRead::kMissing:
-      break;
+  for (const std::string& directory : directories) {
+    std::vector<uint8_t> user;
+    switch (ReadExactly(directory + fileName, size, user)) {
+      case FileRead::kOk:
+        image = std::move(user);
+        return true;
+      case FileRead::kWrongSize:
+        warnings.lines.push_back(FillWarningText(MessageText(kMessageRomWrongSize, warnings.language),
+                                                 static_cast<int64_t>(size), std::string(fileName)));
+        break;
+      case FileRead::kMissing:
+        break;
+    }
   }
   builtIn.resize(size, 0xFF);
   image = std::move(builtIn);
@@ -71,10 +73,13 @@ bool LoadImage(const std::string& directory, const char* fileName, size_t size,
 }  // namespace
 
 void LoadRomImages(RomImages& roms, const std::string& romDirectory,
-                   std::vector<std::string>& lines, int language) {
+                   std::vector<std::string>& lines, int language, const std::string& sharedRomDirectory) {
   const WarningSink warnings{lines, language};
-  std::string directory = romDirectory;
-  if (!directory.empty() && directory.back() != '/') directory += '/';
+  auto withSlash = [](const std::string& folder) {
+    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
+  };
+  std::vector<std::string> directory{withSlash(romDirectory)};
+  if (!sharedRomDirectory.empty()) directory.push_back(withSlash(sharedRomDirectory));
   for (int i = 0; i < kRomCount; ++i) {
     const RomId id = static_cast<RomId>(i);
     roms.fromUser[i] = LoadImage(directory, kRomFiles[i].fileName, kRomFiles[i].size,

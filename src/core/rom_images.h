@@ -47,10 +47,12 @@ struct RomImages {
 constexpr const char* kMc6847FontFile = "mc6847-font.bin";
 constexpr const char* kEf9345CharsetFile = "ef9345-charset.rom";
 
-// Loads every image from `romDirectory` (ending with '/'), falling back to the
-// built-in ones. A file of the wrong size is not used: `warnings` receives one
-// line naming it and the size expected, in `language`.
+// Loads every image from `romDirectory`, then from `sharedRomDirectory` (the
+// installed package's folder; none when empty), falling back to the built-in
+// ones. A file of the wrong size is not used: `warnings` receives one line
+// naming it and the size expected, in `language`.
 void LoadRomImages(RomImages& roms, const std::string& romDirectory,
-                   std::vector<std::string>& warnings, int language = 0);
+                   std::vector<std::string>& warnings, int language = 0,
+                   const std::string& sharedRomDirectory = "");
 
 }  // namespace korvane

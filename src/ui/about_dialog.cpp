@@ -30,7 +30,8 @@ QLabel* MakeText(const QString& objectName, const QString& text, Qt::Alignment a
 
 }  // namespace
 
-AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* parent)
+    : QDialog(parent), language_(language) {
   setObjectName(QStringLiteral("KORVANEABOUT"));
   setModal(true);
   setWindowTitle(RowText(kMessageAboutCaption, language));
@@ -54,6 +55,10 @@ QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString
   auto* texts = new QVBoxLayout;
   texts->addWidget(MakeText(QStringLiteral("702"), RowText(kMessageAboutDescription, language), Qt::AlignCenter, box));
   texts->addWidget(MakeText(QStringLiteral("703"), RowText(kMessageAboutAuthors, language), Qt::AlignCenter, box));
+  programDirectory_ = MakeText(QStringLiteral("706"), QString(), Qt::AlignCenter, box);
+  programDirectory_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  programDirectory_->hide();
+  texts->addWidget(programDirectory_);
 
   auto* row = new QHBoxLayout(box);
   row->addWidget(icon_);
@@ -88,6 +93,12 @@ QWidget* AboutDialog::BuildButtonRow() {
 void AboutDialog::SetIcon(const QPixmap& icon) {
   icon_->setPixmap(icon);
   icon_->setVisible(!icon.isNull());
+  SizeToText();
+}
+
+void AboutDialog::SetProgramDirectory(const QString& directory) {
+  programDirectory_->setText(RowText(kMessageAboutProgramDirectory, language_).replace(QStringLiteral("%s"), directory));
+  programDirectory_->setVisible(!directory.isEmpty());
   SizeToText();
 }
 

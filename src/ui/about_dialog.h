@@ -1,4 +1,5 @@
-// The About box: version, description, authors and terms of use.
+// The About box: version, description, authors, the program directory and
+// terms of use.
 #pragma once
 
 #include <QDialog>
@@ -18,6 +19,10 @@ class AboutDialog : public QDialog {
   // then its place stays empty.
   void SetIcon(const QPixmap& icon);
 
+  // The folder that holds korvane.ini, rom/ and the quick files, shown under
+  // the authors once there is one.
+  void SetProgramDirectory(const QString& directory);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -28,6 +33,8 @@ class AboutDialog : public QDialog {
   void SizeToText();
 
   QLabel* icon_ = nullptr;
+  QLabel* programDirectory_ = nullptr;
+  int language_ = 0;
 };
 
 }  // namespace korvane::ui

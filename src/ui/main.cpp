@@ -11,16 +11,25 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "files/paths.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "ui/version.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvane [FILE]...\n"
-    "Starts the Korvane emulator in the current directory, which holds\n"
-    "korvane.ini, korvane.key, the quick snapshots and screenshots, and rom/.\n"
+    "usage: korvane [--home DIR] [FILE]...\n"
+    "       korvane --version\n"
+    "Starts the Korvane emulator. Its program directory holds korvane.ini,\n"
+    "korvane.key, rom/ (the ROM images), the quick snapshots and screenshots and\n"
+    "korvane-printer.txt: it is --home DIR when given, else the current directory\n"
+    "when it holds korvane.ini or is Korvane's source tree, else\n"
+    "$XDG_DATA_HOME/korvane (~/.local/share/korvane by default), created when\n"
+    "missing. Here it is %s\n"
+    "ROM images missing from rom/ are looked for in %s\n"
     "Each FILE opens after start-up by its extension, as if dropped on the window:\n"
     "  .k7 .c10 .cas   a cassette image, loaded as the tape\n"
     "  .wav            a recording of a cassette, decoded into the tape\n"
@@ -58,10 +67,22 @@ void CloseOnSignals(korvane::ui::MainWindow& window) {
 int main(int argc, char** argv) {
   QElapsedTimer startedAt;
   startedAt.start();
+  std::string home;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
+      std::printf(kUsage, korvane::FindProgramDirectory(home).c_str(), korvane::SystemRomDirectory().c_str());
       return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("korvane %s\n", korvane::ui::VersionString().c_str());
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--home") == 0) {
+      if (i + 1 == argc || argv[i + 1][0] == '\0') {
+        std::fputs("korvane: --home needs a folder\n", stderr);
+        return 2;
+      }
+      home = argv[i + 1];
     }
   }
   QApplication app(argc, argv);
@@ -71,10 +92,14 @@ int main(int argc, char** argv) {
 
   QStringList files = QApplication::arguments();
   files.removeFirst();
+  for (qsizetype at; (at = files.indexOf(QStringLiteral("--home"))) >= 0;) files.remove(at, 2);
 
   korvane::ui::MainWindow window;
   CloseOnSignals(window);
   korvane::ui::StartOptions options;
+  options.programDirectory = korvane::FindProgramDirectory(home);
+  korvane::MakeProgramDirectory(options.programDirectory);
+  options.sharedRomDirectory = korvane::SystemRomDirectory();
   options.reportFirstFrame = qEnvironmentVariableIsSet("KORVANE_REPORT_FIRST_FRAME");
   options.reportPace = qEnvironmentVariableIsSet("KORVANE_REPORT_PACE");
   options.startedAt = startedAt;

@@ -222,6 +222,7 @@ void MainWindow::Start(StartOptions options) {
     m.keyMapPath = m.programDirectory + "korvane.key";
   }
   m.romDirectory = m.programDirectory + "rom/";
+  m.sharedRomDirectory = options.sharedRomDirectory;
   // No folder is remembered until korvane.ini names one: the file dialogs
   // then open in the current directory, and a first run writes no paths.
   m.tape.directory.clear();
@@ -695,6 +696,7 @@ void MainWindow::RunSettings() {
 void MainWindow::ShowAbout() {
   AboutDialog about(Language(), QString::fromStdString(version_), this);
   about.SetIcon(KorvaneIcon().pixmap(64, 64));
+  about.SetProgramDirectory(QString::fromStdString(machine().programDirectory));
   boxes_->RunModal(about);
 }
 

@@ -36,6 +36,9 @@ struct StartOptions {
   // Home of korvane.ini, korvane.key, the quick files and rom/; empty: the
   // current directory, as a user starts Korvane.
   std::string programDirectory;
+  // Where the ROM images missing from rom/ are looked for next (the
+  // installed package's folder); none when empty.
+  std::string sharedRomDirectory;
   // Replaces the sound device (tests); otherwise SDL's, or the host clock
   // when no device opens.
   std::unique_ptr<AudioSink> audioSink;

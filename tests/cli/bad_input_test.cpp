@@ -70,7 +70,8 @@ TEST_F(CliBadInputTest, KeyMapAndRomImagesOfTheWrongSizeAreNamed) {
   WriteFile("roms/mc10.rom", {});
   const CliResult r = Run({"run", "--language", "en", "--machine", "0", "--rom-dir", "roms", "--frames", "2"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.err, "warning: The key map korvane.key is 10 bytes long instead of 256")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "warning: The key map " + Path("korvane.key") + " is 10 bytes long instead of 256"))
+      << r.err;
   EXPECT_TRUE(Contains(r.err, "warning: mc10.rom: not used, it must be 8192 bytes long")) << r.err;
 }
 

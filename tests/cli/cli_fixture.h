@@ -1,5 +1,6 @@
 // The real korvane-cli binary run in a scratch directory, so whatever it
-// leaves behind (korvane-printer.txt, written-back media) lands there.
+// leaves behind (korvane-printer.txt, written-back media) lands there: the
+// directory holds a korvane.ini, which makes it the program directory.
 #pragma once
 
 #include <fcntl.h>
@@ -25,7 +26,7 @@ constexpr int kEveryMachineType[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
 
 class CliTest : public ::testing::Test, protected TempDirectory {
  protected:
-  CliTest() : TempDirectory("korvane-cli") {}
+  CliTest() : TempDirectory("korvane-cli") { WriteText("korvane.ini", ""); }
 
   // No shell in between, so arguments reach the runner as written (typed
   // text holds carriage returns and quotes).

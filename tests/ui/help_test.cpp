@@ -331,6 +331,12 @@ void HelpTest::aboutBoxTexts() {
   // The texts sit inside their frames.
   QVERIFY(group("700")->isAncestorOf(label("702")) && group("700")->isAncestorOf(label("703")));
   QVERIFY(group("704")->isAncestorOf(label("705")));
+  // Where the settings and ROM images are, under the authors.
+  const QString home = QStringLiteral("/home/someone/.local/share/korvane/");
+  about.SetProgramDirectory(home);
+  QVERIFY(label("706") && group("700")->isAncestorOf(label("706")));
+  QCOMPARE(label("706")->text(), Row(17, language).replace("%s", home));
+  QVERIFY(label("706")->text().startsWith(language == korvane::kFrench ? "Dossier du programme" : "Program folder"));
 
   auto* ok = about.findChild<QPushButton*>(QStringLiteral("1"));
   QVERIFY(ok);
@@ -342,7 +348,7 @@ void HelpTest::aboutBoxTexts() {
   about.show();
   QVERIFY(QTest::qWaitForWindowExposed(&about));
   QVERIFY(about.width() > about.height());
-  for (const char* name : {"702", "703", "705"}) {
+  for (const char* name : {"702", "703", "705", "706"}) {
     QVERIFY2(label(name)->height() >= label(name)->heightForWidth(label(name)->width()), name);
   }
 }

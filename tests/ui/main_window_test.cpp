@@ -18,6 +18,7 @@
 #include "files/settings.h"
 #include "files/snapshot.h"
 #include "files/wav_file.h"
+#include "korvane_version.h"
 #include "support/temp_directory.h"
 #include "ui/main_window.h"
 #include "ui/recording_boxes.h"
@@ -49,9 +50,10 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void VersionComesFromTheBuildDate() {
-    QCOMPARE(VersionFromDate("Jan 23 2014"), std::string("2014.01.23"));
-    QCOMPARE(VersionFromDate("Dec  3 2026"), std::string("2026.12.03"));
+  void TitleCarriesTheProjectVersion() {
+    Fixture f;
+    QCOMPARE(VersionString(), std::string(KORVANE_VERSION));
+    QCOMPARE(f.window->windowTitle(), Row(0).replace("%s", KORVANE_VERSION));
   }
 
   void NoCycleRunsWhileEveryBufferIsQueued() {

@@ -1,12 +1,15 @@
 // The korvane program itself, started as a user starts it (offscreen here):
-// its help text, and the orderly exit that SIGTERM and SIGINT share.
+// its help text and version, where it keeps its files, and the orderly exit
+// that SIGTERM and SIGINT share.
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
+#include <filesystem>
 
 #include "core/machine.h"
 #include "files/settings.h"
 #include "files/snapshot.h"
+#include "korvane_version.h"
 #include "support/temp_directory.h"
 #include "ui/settings_file.h"
 
@@ -59,6 +62,55 @@ class ProcessTest : public QObject {
     for (const char* word : {".k7", ".c10", ".cas", ".wav", ".txt", ".fd", ".mrx", "drive 1"}) {
       QVERIFY2(help.contains(word), word);
     }
+  }
+
+  void VersionIsTheProjectsOwn() {
+    for (const char* program : {KORVANE_APP_PATH, KORVANE_CLI_PATH}) {
+      QProcess process;
+      process.start(program, {"--version"});
+      QVERIFY(process.waitForFinished(10000));
+      QCOMPARE(process.exitCode(), 0);
+      const QString name = QFileInfo(program).fileName();
+      QCOMPARE(QString(process.readAllStandardOutput()), name + " " KORVANE_VERSION "\n");
+    }
+  }
+
+  // Started from a folder it never used, Korvane leaves that folder alone and
+  // keeps its settings in $XDG_DATA_HOME/korvane, or in the --home folder.
+  void AFolderNeverUsedStaysUntouched_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("programDirectory");  // under the scratch folder
+    QTest::newRow("XDG_DATA_HOME") << QStringList() << QStringLiteral("data/korvane");
+    QTest::newRow("--home") << QStringList{"--home", "../chosen"} << QStringLiteral("chosen");
+  }
+  void AFolderNeverUsedStaysUntouched() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, programDirectory);
+    TempDirectory directory("korvane-home");
+    TempDirectory defaults("korvane-defaults");
+    WriteDefaultSettings(defaults);
+    const std::filesystem::path home = directory.Path(programDirectory.toStdString());
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(directory.Path("work"));
+    std::filesystem::copy_file(defaults.Path("korvane.ini"), home / "korvane.ini");
+    korvane::test::BackdateFile((home / "korvane.ini").string());
+    const auto before = std::filesystem::last_write_time(home / "korvane.ini");
+
+    QProcess korvane;
+    QProcessEnvironment environment = Environment();
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(directory.Path("data")));
+    environment.insert("HOME", QString::fromStdString(directory.Path("work")));
+    korvane.setProcessEnvironment(environment);
+    korvane.setWorkingDirectory(QString::fromStdString(directory.Path("work")));
+    korvane.start(KORVANE_APP_PATH, arguments);
+    QVERIFY(korvane.waitForStarted(10000));
+    QTest::qWait(1000);
+    ::kill(static_cast<pid_t>(korvane.processId()), SIGTERM);
+    QVERIFY(korvane.waitForFinished(10000));
+    QCOMPARE(korvane.exitCode(), 0);
+
+    QVERIFY(std::filesystem::is_empty(directory.Path("work")));
+    QVERIFY(std::filesystem::last_write_time(home / "korvane.ini") > before);  // saved at exit
   }
 
   void TerminationSignalsWriteChangedMediaBack_data() {
