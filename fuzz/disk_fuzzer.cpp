@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HardReset(*m);
   m->disks[0].fileName = "fuzz.fd";
   m->disks[0].writeProtect = false;
-  LoadDisk(*m, 0, false);
+  LoadDisk(*m, 0);
   // The disk ROM's command block (0xBDC0: command, drive, cylinder and
   // side, sector, buffer, status) and the page-0 bytes the handlers read
   // (current cylinder, side, copy drives): any values at all.

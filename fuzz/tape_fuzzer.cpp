@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HardReset(*m);
   m->tape.fileName = "fuzz.k7";
   m->tape.writeProtect = false;
-  if (!LoadTape(*m, false)) return 0;
+  if (!LoadTape(*m)) return 0;
   TapeFileList(m->tape);
   FindTapeBlocks(m->tape.image.data(), m->tape.length);
   for (int i = 0; i < 600; ++i) TapeReadByte(*m, 0xFF6A);

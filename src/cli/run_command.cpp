@@ -129,7 +129,7 @@ void InsertNamedMedia(Machine& m, const RunOptions& options) {
   if (!options.tape.empty()) {
     m.tape.modified = false;
     PlaceMedium(options.tape, m.programDirectory, m.tape);
-    LoadTape(m, false);
+    LoadTape(m);
   }
   const std::string* disks[2] = {&options.disk0, &options.disk1};
   for (int drive = 0; drive < 2; ++drive) {
@@ -137,7 +137,7 @@ void InsertNamedMedia(Machine& m, const RunOptions& options) {
     DiskDrive& disk = m.disks[drive];
     disk.modified = false;
     PlaceMedium(*disks[drive], m.programDirectory, disk);
-    LoadDisk(m, drive, false);
+    LoadDisk(m, drive);
   }
 }
 

@@ -10,7 +10,7 @@ bool FillAudioBuffer(Machine& m, AudioSink& sink) {
   if (sink.FreeBuffers() <= 0) return false;
   AudioState& audio = m.audio;
   uint8_t* buffer = audio.buffers.data() + audio.nextBuffer * kAudioBufferSize;
-  if (m.host->Paused()) {
+  if (IsPaused(m)) {
     std::fill(buffer, buffer + kAudioBufferSize, kAudioSilence);
     if (--audio.pausedRefreshCountdown < 0) {
       m.host->PresentFrame();

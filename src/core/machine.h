@@ -11,6 +11,7 @@
 #include "core/host.h"
 #include "core/machine_table.h"
 #include "core/memory.h"
+#include "core/pause.h"
 #include "core/rom_images.h"
 #include "core/scheduler.h"
 #include "core/warnings.h"
@@ -46,6 +47,7 @@ struct Machine {
   RomImages roms;
   SchedulerState scheduler;
   AudioState audio;
+  PauseState pause;
 
   FrameBuffer frame;
   Palette palette{};

@@ -67,8 +67,7 @@ void DeriveConfiguration(Machine& m) {
 }  // namespace
 
 void HardReset(Machine& m) {
-  const bool wasPaused = m.host->Paused();
-  m.host->SetPaused(true);
+  PauseHold hold(m);
   // The images come first: the EF9345 reset builds its accented sets from
   // the character ROM, which must already be the one this machine runs.
   m.roms.warnings.clear();
@@ -87,10 +86,10 @@ void HardReset(Machine& m) {
   InitialiseRam(m);
 
   if (m.memory.diskDrives) {
-    LoadDisk(m, 0, false);
-    LoadDisk(m, 1, false);
+    LoadDisk(m, 0);
+    LoadDisk(m, 1);
   }
-  LoadTape(m, false);
+  LoadTape(m);
 
   // Types 8 and 9 boot into the disk extension ROM; the disk BASIC's own
   // vector stays in place for a later soft reset.
@@ -105,8 +104,7 @@ void HardReset(Machine& m) {
   vector[0] = savedVector[0];
   vector[1] = savedVector[1];
 
-  m.host->RefreshStatusBar();
-  m.host->SetPaused(wasPaused);
+  m.host->MachineChanged(kChangeMachine | kChangeMedia);
 }
 
 }  // namespace korvane

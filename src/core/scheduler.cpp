@@ -78,7 +78,6 @@ void FinishRow(Machine& m) {
   // keep the host's work per emulated second constant at high clock rates.
   if (s.frameCountdown < 0 || !ef9345) {
     m.host->PresentFrame();
-    m.host->RefreshStatusBar();
     s.frameCountdown = m.settings.frequencyKhz / 1000;
     ++s.framesPresented;
   }
@@ -282,7 +281,7 @@ struct OutOfLine {
 
 void OnIllegalOperation(Machine& m) {
   if (!m.settings.stopOnInvalidOpcode) return;
-  m.host->SetPaused(true);
+  SetPaused(m, true);
   m.host->PostWarning(kMessageIllegalOpcode);
 }
 

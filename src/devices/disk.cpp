@@ -51,7 +51,7 @@ bool RefusedWhenProtected(int command) {
 void ShowTrack(Machine& m, int drive, int track) {
   if (track != m.disks[drive].shownTrack) {
     m.disks[drive].shownTrack = track;
-    m.host->ShowDiskActivity(drive);
+    m.host->MachineChanged(DiskActivityChange(drive));
   }
 }
 
@@ -124,6 +124,33 @@ void WarnAboutOtherSize(Machine& m, DiskDrive& disk) {
                    static_cast<int64_t>(*size));
 }
 
+// Reads the named file into the drive. `chosen`: the user named it just
+// now, so a file that cannot be read says so.
+bool ReadDisk(Machine& m, int drive, bool chosen) {
+  DiskDrive& disk = m.disks[drive];
+  std::optional<std::vector<uint8_t>> bytes;
+  if (!disk.fileName.empty()) {
+    if (IsAcceptableMediumFile(m, MediumPath(disk)))
+      bytes = ReadHostFile(MediumPath(disk), kDiskImageSize);
+    else
+      chosen = false;  // already said
+  }
+  if (!bytes) {
+    disk.directory = m.programDirectory;
+    disk.fileName.clear();
+    if (chosen) m.host->PostWarning(kMessageDiskFile);
+    return false;
+  }
+  m.host->MachineChanged(kChangeMedia);
+  // A short file leaves the rest of the disk blank; it is written back
+  // whole, and only if the machine writes to it.
+  disk.image.assign(kDiskImageSize, 0x00);
+  std::copy(bytes->begin(), bytes->end(), disk.image.begin());
+  disk.modified = false;
+  WarnAboutOtherSize(m, disk);
+  return true;
+}
+
 }  // namespace
 
 void DiskSectorTrap(Machine& m, uint16_t resume) {
@@ -167,8 +194,7 @@ void DiskSectorTrap(Machine& m, uint16_t resume) {
 
 void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume) {
   // The copy takes seconds of real time; the processor must not run meanwhile.
-  bool wasPaused = m.host->Paused();
-  m.host->SetPaused(true);
+  PauseHold hold(m);
   int source = ReadMemory(m, kCopySource);
   int destination = ReadMemory(m, kCopyDestination);
 
@@ -180,7 +206,6 @@ void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume) {
   if (error != 0) {
     m.cpu.b = error;
     m.cpu.pc = errorResume;
-    m.host->SetPaused(wasPaused);
     return;
   }
 
@@ -190,57 +215,35 @@ void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume) {
   to.shownTrack = 0;
   for (int track = 0; track < kTrackCount; ++track) {
     ++from.shownTrack;
-    m.host->ShowDiskActivity(source);
+    m.host->MachineChanged(DiskActivityChange(source));
     ++to.shownTrack;
-    m.host->ShowDiskActivity(destination);
+    m.host->MachineChanged(DiskActivityChange(destination));
     // memmove: a copy of a drive onto itself is legal for the ROM.
     std::memmove(to.image.data() + track * kTrackSize, from.image.data() + track * kTrackSize, kTrackSize);
     m.host->Sleep(50);
   }
   to.modified = true;
   m.cpu.pc = successResume;
-  m.host->SetPaused(wasPaused);
 }
 
-bool LoadDisk(Machine& m, int drive, bool interactive) {
+bool LoadDiskFile(Machine& m, int drive, const std::string& path) {
   DiskDrive& disk = m.disks[drive];
   FlushDisk(m, drive);
-  if (HasUnsavedChanges(disk)) {
-    // The flush has warned. Reading a file over the image would lose
-    // changes that exist nowhere else, so the disk stays as it is and the
-    // next flush tries again.
-    return !interactive;
-  }
-  if (interactive) {
-    if (!disk.fileName.empty()) UnloadDisk(m, drive);
-    FileKind kind = drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1;
-    if (!ChooseMediumFile(m, kind, disk)) return false;
-  } else if (disk.fileName.empty()) {
-    return false;
-  }
+  // The flush has warned. Reading a file over the image would lose changes
+  // that exist nowhere else, so the disk stays as it is and the next flush
+  // tries again.
+  if (HasUnsavedChanges(disk)) return false;
+  if (!disk.fileName.empty()) UnloadDisk(m, drive);
+  NameMediumFile(m, disk, path);
+  return ReadDisk(m, drive, true);
+}
 
-  std::optional<std::vector<uint8_t>> bytes;
-  if (!disk.fileName.empty()) {
-    if (IsAcceptableMediumFile(m, MediumPath(disk)))
-      bytes = ReadHostFile(MediumPath(disk), kDiskImageSize);
-    else
-      interactive = false;  // already said
-  }
-  if (!bytes) {
-    disk.directory = m.programDirectory;
-    disk.fileName.clear();
-    if (interactive) m.host->PostWarning(kMessageDiskFile);
-    return false;
-  }
-  m.host->RefreshMenuState();
-  m.host->RefreshStatusBar();
-  // A short file leaves the rest of the disk blank; it is written back
-  // whole, and only if the machine writes to it.
-  disk.image.assign(kDiskImageSize, 0x00);
-  std::copy(bytes->begin(), bytes->end(), disk.image.begin());
-  disk.modified = false;
-  WarnAboutOtherSize(m, disk);
-  return true;
+bool LoadDisk(Machine& m, int drive) {
+  DiskDrive& disk = m.disks[drive];
+  FlushDisk(m, drive);
+  if (HasUnsavedChanges(disk)) return true;  // kept in memory, as above
+  if (disk.fileName.empty()) return false;
+  return ReadDisk(m, drive, false);
 }
 
 void UnloadDisk(Machine& m, int drive) {
@@ -250,8 +253,7 @@ void UnloadDisk(Machine& m, int drive) {
   // being forgotten with the user's changes.
   if (HasUnsavedChanges(disk)) return;
   disk.fileName.clear();
-  m.host->RefreshStatusBar();
-  m.host->RefreshMenuState();
+  m.host->MachineChanged(kChangeMedia);
 }
 
 void FlushDisk(Machine& m, int drive) {

@@ -29,7 +29,11 @@ void DiskCopyTrap(Machine& m, uint16_t successResume, uint16_t errorResume);
 // and its size (an empty file, a new blank disk, without): a shorter one
 // is padded with zeros in memory, a longer one is loaded write-protected
 // and never written back, since that would cut it.
-bool LoadDisk(Machine& m, int drive, bool interactive);
+// LoadDiskFile puts the file the user gave (see NameMediumFile) in the
+// drive, after writing back and unloading its disk; LoadDisk reads the
+// disk named in the drive again (a hard reset), quietly.
+bool LoadDiskFile(Machine& m, int drive, const std::string& path);
+bool LoadDisk(Machine& m, int drive);
 void UnloadDisk(Machine& m, int drive);
 // Writes a modified image back (see WriteBackMedium): a failure or a
 // refusal keeps it in memory, modified, with a warning naming the file.

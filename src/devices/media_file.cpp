@@ -59,15 +59,12 @@ void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint
   if (medium.nameOrigin == NameOrigin::kListing) medium.nameOrigin = NameOrigin::kUser;
 }
 
-bool ChooseMediumFile(Machine& m, FileKind kind, MediumFile& medium) {
-  std::string chosen = medium.directory;
-  if (!m.host->ChooseFile(kind, chosen)) return false;
-  SplitPath split = SplitChosenPath(chosen, m.programDirectory);
+void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path) {
+  SplitPath split = SplitChosenPath(path, m.programDirectory);
   medium.directory = split.directory;
   medium.fileName = split.fileName;
   medium.nameOrigin = NameOrigin::kUser;
   if (!medium.fileName.empty()) CreateHostFileIfMissing(MediumPath(medium));
-  return true;
 }
 
 bool IsAcceptableMediumFile(Machine& m, const std::string& path) {

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/host.h"
-
 namespace korvane {
 
 struct Machine;
@@ -53,11 +51,11 @@ void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint
 // or such a name that nothing holds yet, in a folder that exists.
 bool SnapshotMayWrite(MediumKind kind, const std::string& path);
 
-// Asks the host for an image file, starting in the medium's folder. On
-// confirmation the choice is split into folder and file name, the name is
-// the user's, and a file that does not exist yet is created empty, so that a
-// new name gives an empty medium.
-bool ChooseMediumFile(Machine& m, FileKind kind, MediumFile& medium);
+// Names the medium's file as the user gave it (a file dialog, a drop, the
+// command line): the path is split into folder and file name, the name is
+// the user's, and a file that does not exist yet is created empty, so that
+// a new name gives an empty medium.
+void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path);
 
 // False, with a warning naming it, for a folder or a device given as an
 // image file: a folder has no bytes and a device such as /dev/zero never

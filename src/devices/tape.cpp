@@ -23,10 +23,7 @@ constexpr int kLoadHeadroom = 4096;
 constexpr int kFirstCapacity = 1024;
 
 void RefreshCounterAtBoundary(Machine& m) {
-  if (m.tape.position % kTapeCounterUnit == 0) {
-    m.host->ShowTapeCounter();
-    m.host->RefreshStatusBar();
-  }
+  if (m.tape.position % kTapeCounterUnit == 0) m.host->MachineChanged(kChangeTapePosition);
 }
 
 struct TapeExtension {
@@ -101,6 +98,45 @@ std::optional<std::vector<uint8_t>> ReadTapeFile(Machine& m, bool& warnOnFailure
   return file;
 }
 
+// Reads the named file into the deck. `chosen`: the user named it just now,
+// so a file that cannot be read says so; a stored name fails quietly.
+bool ReadTape(Machine& m, bool chosen) {
+  TapeDeck& tape = m.tape;
+  std::optional<std::vector<uint8_t>> file = ReadTapeFile(m, chosen);
+  if (!file) {
+    ForgetTapeFile(m);
+    if (chosen) m.host->PostWarning(kMessageTapeOpenError);
+    return false;
+  }
+  std::vector<uint8_t>& bytes = *file;
+
+  if (IsRecordingName(tape.fileName)) {
+    std::optional<std::vector<uint8_t>> image = DecodeRecording(m, bytes);
+    if (!image) {
+      ForgetTapeFile(m);
+      return false;
+    }
+    bytes = std::move(*image);
+  }
+
+  tape.length = static_cast<int>(bytes.size());
+  // Only the end of the file's own name decides: a folder called "x.txt"
+  // must not turn the cassette images inside it into listings, nor must
+  // "my.txt.k7" become one.
+  if (TapeFileKindOf(tape.fileName) == TapeFileKind::kListing) {
+    ConvertListing(m, std::string(bytes.begin(), bytes.end()));  // starts a fresh image
+  } else {
+    tape.capacity = tape.length + kLoadHeadroom;
+    bytes.resize(tape.capacity, 0);
+    tape.image = std::move(bytes);
+  }
+  tape.modified = false;
+  tape.loaded = true;
+  tape.position = 0;
+  m.host->MachineChanged(kChangeMedia | kChangeTapePosition);
+  return true;
+}
+
 }  // namespace
 
 void TapeReadByte(Machine& m, uint16_t resume) {
@@ -149,67 +185,32 @@ void PutTapeByte(Machine& m, uint8_t value) {
   tape.modified = true;
 }
 
-bool LoadTape(Machine& m, bool interactive) {
+bool LoadTapeFile(Machine& m, const std::string& path) {
   TapeDeck& tape = m.tape;
   FlushTape(m);
   if (WriteBackFailed(tape)) {
     // Reading a file over the image would lose a recording that exists
-    // nowhere else: keep it for the next flush. A reset still rewinds it.
-    if (interactive) {
-      m.host->PostWarning(kMessageTapeOpenError);
-      return false;
-    }
+    // nowhere else: keep it for the next flush.
+    m.host->PostWarning(kMessageTapeOpenError);
+    return false;
+  }
+  if (!tape.fileName.empty()) UnloadTape(m);
+  NameMediumFile(m, tape, path);
+  return ReadTape(m, true);
+}
+
+bool LoadTape(Machine& m) {
+  TapeDeck& tape = m.tape;
+  FlushTape(m);
+  if (WriteBackFailed(tape)) {
+    // The recording exists only in memory: keep it for the next flush, and
+    // rewind it as a reset should.
     tape.position = 0;
-    m.host->ShowTapeCounter();
-    m.host->RefreshStatusBar();
+    m.host->MachineChanged(kChangeTapePosition);
     return true;
   }
-  if (interactive) {
-    if (!tape.fileName.empty()) UnloadTape(m);
-    if (!ChooseMediumFile(m, FileKind::kTape, tape)) return false;
-  } else if (!tape.present || tape.fileName.empty()) {
-    return false;
-  }
-
-  std::optional<std::vector<uint8_t>> file = ReadTapeFile(m, interactive);
-  if (!file) {
-    ForgetTapeFile(m);
-    if (interactive) m.host->PostWarning(kMessageTapeOpenError);
-    return false;
-  }
-  std::vector<uint8_t>& bytes = *file;
-
-  if (IsRecordingName(tape.fileName)) {
-    std::optional<std::vector<uint8_t>> image = DecodeRecording(m, bytes);
-    if (!image) {
-      ForgetTapeFile(m);
-      return false;
-    }
-    bytes = std::move(*image);
-  }
-
-  tape.length = static_cast<int>(bytes.size());
-  // Only the end of the file's own name decides: a folder called "x.txt"
-  // must not turn the cassette images inside it into listings, nor must
-  // "my.txt.k7" become one.
-  if (TapeFileKindOf(tape.fileName) == TapeFileKind::kListing) {
-    ConvertListing(m, std::string(bytes.begin(), bytes.end()));  // starts a fresh image
-  } else {
-    tape.capacity = tape.length + kLoadHeadroom;
-    bytes.resize(tape.capacity, 0);
-    tape.image = std::move(bytes);
-  }
-  tape.modified = false;
-  tape.loaded = true;
-  tape.position = 0;
-
-  m.host->RefreshStatusBar();
-  m.host->ShowTapeCounter();
-  m.host->ShowTapeContents();
-  m.host->ShowRecordKey();
-  m.host->RefreshMenuState();
-  m.host->RefreshStatusBar();
-  return true;
+  if (!tape.present || tape.fileName.empty()) return false;
+  return ReadTape(m, false);
 }
 
 void UnloadTape(Machine& m) {
@@ -229,9 +230,7 @@ void UnloadTape(Machine& m) {
   tape.image.clear();
   tape.image.shrink_to_fit();
   tape.position = tape.length = tape.capacity = 0;
-  m.host->ShowTapeCounter();
-  m.host->RefreshStatusBar();
-  m.host->RefreshMenuState();
+  m.host->MachineChanged(kChangeMedia | kChangeTapePosition);
 }
 
 void FlushTape(Machine& m) {
@@ -254,8 +253,7 @@ void SetTapePosition(Machine& m, int position) {
     return;
   }
   tape.position = std::clamp(position, 0, tape.length);
-  m.host->ShowTapeCounter();
-  m.host->RefreshStatusBar();
+  m.host->MachineChanged(kChangeTapePosition);
 }
 
 std::vector<std::string> TapeFileList(const TapeDeck& tape) {

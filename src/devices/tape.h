@@ -46,11 +46,15 @@ void TapeReadByte(Machine& m, uint16_t resume);
 void TapeWriteByte(Machine& m, uint16_t resume);
 
 void PutTapeByte(Machine& m, uint8_t value);
-// interactive: asks the Host for a file first. Returns true when loaded.
-// A folder, a device or a file larger than kLargestTapeFile (a recording:
-// kLargestRecordingFile) is refused with a warning naming it; so is a
-// recording that holds no WAV Korvane reads.
-bool LoadTape(Machine& m, bool interactive);
+// Loads the file the user gave (see NameMediumFile) in place of the tape,
+// which is written back and unloaded first; a file that cannot be read says
+// so. Returns true when loaded. A folder, a device or a file larger than
+// kLargestTapeFile (a recording: kLargestRecordingFile) is refused with a
+// warning naming it; so is a recording that holds no WAV Korvane reads.
+bool LoadTapeFile(Machine& m, const std::string& path);
+// Reads the tape named in the deck again (a hard reset): a changed image is
+// written back first, and a file that has gone empties the unit quietly.
+bool LoadTape(Machine& m);
 void UnloadTape(Machine& m);
 // Writes a modified image back (see WriteBackMedium): a failure or a
 // refusal keeps it in memory, modified, with a warning naming the file.

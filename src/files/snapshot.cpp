@@ -285,7 +285,7 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
   // media from it, and everything read afterwards must not be reset again.
   LoadFields(m, file, 0, kLastConfigurationField);
   HardReset(m);
-  m.host->ResizeMainWindow();
+  m.host->MachineChanged(kChangeWindowSize);
   EnsureDiskImagesWhole(m);
   LoadFields(m, file, kLastConfigurationField + 1, kSnapshotFieldCount - 1);
   Ef9345DisplaySetup(m);
@@ -306,8 +306,7 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
 }
 
 std::string QuickSnapshot(Machine& m, SnapshotResult* outcome) {
-  bool wasPaused = m.host->Paused();
-  m.host->SetPaused(true);
+  PauseHold hold(m);
   std::string path = NextNumberedFile(m.programDirectory, ".mrx");
   SnapshotResult result = SnapshotResult::kNoFreeNumber;
   if (!path.empty()) {
@@ -317,18 +316,14 @@ std::string QuickSnapshot(Machine& m, SnapshotResult* outcome) {
     else
       path.clear();
   }
-  m.host->SetPaused(wasPaused);
   if (outcome) *outcome = result;
   return path;
 }
 
 std::optional<SnapshotResult> QuickRestore(Machine& m) {
   if (m.quickRestorePath.empty()) return std::nullopt;
-  bool wasPaused = m.host->Paused();
-  m.host->SetPaused(true);
-  const SnapshotResult result = RestoreSnapshot(m, m.quickRestorePath);
-  m.host->SetPaused(wasPaused);
-  return result;
+  PauseHold hold(m);
+  return RestoreSnapshot(m, m.quickRestorePath);
 }
 
 }  // namespace korvane

@@ -7,12 +7,23 @@
 #include <memory>
 #include <optional>
 
-#include "core/host.h"
 
 class QDialog;
 class QWidget;
 
 namespace korvane::ui {
+
+// What a file is being chosen for; the file kind table maps each kind to its
+// filters, default extension, proposed name and starting folder.
+enum class FileKind {
+  kTape = 1,
+  kDisk0 = 2,
+  kDisk1 = 3,
+  kScreenshot = 4,
+  kSnapshot = 5,
+  kTextToType = 6,
+  kBinary = 7,
+};
 
 enum class BoxIcon { kNone, kInformation, kWarning, kError };
 

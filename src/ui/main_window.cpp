@@ -152,6 +152,7 @@ MainWindow::~MainWindow() {
     disconnect(child, nullptr, this, nullptr);
     delete child;
   }
+  debuggerHold_.reset();
   machine_->host = nullptr;  // nothing may call back into a half-destroyed window
 }
 
@@ -330,8 +331,7 @@ void MainWindow::PollJoysticks() {
 
 void MainWindow::SetPaused(bool paused) {
   if (debugger_) return;
-  paused_ = paused;
-  actions_.at(kPauseCommand)->setChecked(paused);
+  korvane::SetPaused(machine(), paused);
 }
 
 void MainWindow::PostWarning(int row) {
@@ -346,7 +346,24 @@ void MainWindow::PostWarning(int row) {
 
 // The whole frame, always: the EF9345 renderer draws MAT bit 7's double
 // height into it, so the screenshots show the same picture.
-void MainWindow::PresentFrame() { screen_->Present(machine().frame); }
+void MainWindow::PresentFrame() {
+  screen_->Present(machine().frame);
+  RefreshStatusBar();
+}
+
+void MainWindow::MachineChanged(unsigned what) {
+  if (what & kChangePause) actions_.at(kPauseCommand)->setChecked(IsPaused(machine()));
+  if (what & kChangeWindowSize) ResizeMainWindow();
+  if (what & (kChangeMedia | kChangeMachine)) {
+    RefreshMenuState();
+    RefreshTapeUnit();
+  } else if (what & kChangeTapePosition) {
+    ShowTapeCounter();
+  }
+  if (what & (kChangeMedia | kChangeMachine | kChangeTapePosition)) RefreshStatusBar();
+  for (int drive = 0; drive < 2; ++drive)
+    if (what & DiskActivityChange(drive)) ShowDiskActivity(drive);
+}
 
 void MainWindow::RefreshStatusBar() {
   if (fullScreen_) return;
@@ -418,11 +435,6 @@ void MainWindow::ZoomFromWindow() {
 }
 
 bool MainWindow::ChooseFile(FileKind kind, std::string& path) {
-  if (preselected_) {
-    path = *preselected_;
-    preselected_.reset();
-    return true;
-  }
   std::optional<QString> chosen = boxes_->ChooseFile(FileRequestFor(kind, path, Language()));
   if (!chosen) return false;
   path = chosen->toStdString();
@@ -470,11 +482,8 @@ void MainWindow::ShowFatalError(int row) {
 }
 
 bool MainWindow::AskConfirmation(int row) {
-  const bool wasPaused = Paused();
-  SetPaused(true);
-  const bool ok = boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption), Text(row));
-  SetPaused(wasPaused);
-  return ok;
+  PauseHold hold(machine());
+  return boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption), Text(row));
 }
 
 // --- Keys ----------------------------------------------------------------------
@@ -504,7 +513,7 @@ const MainWindow::Shortcut* MainWindow::FindShortcut(int qtKey) {
   return nullptr;
 }
 
-void MainWindow::TogglePause() { SetPaused(!Paused()); }
+void MainWindow::TogglePause() { SetPaused(!machine().pause.requested); }
 void MainWindow::ResetProgram() { ProcessorReset(machine()); }
 void MainWindow::EnterFullScreen() { SetFullScreen(true); }
 void MainWindow::LeaveFullScreen() { SetFullScreen(false); }
@@ -567,14 +576,14 @@ void MainWindow::RunCommand(int command) {
   Machine& m = machine();
   switch (command) {
     case kLoadTape:
-      LoadTape(m, true);
+      LoadTapeCommand();
       break;
     case kUnloadTape:
       UnloadTape(m);
       break;
     case kLoadDisk0:
     case kLoadDisk1:
-      LoadDisk(m, command == kLoadDisk0 ? 0 : 1, true);
+      LoadDiskCommand(command == kLoadDisk0 ? 0 : 1);
       break;
     case kUnloadDisk0:
     case kUnloadDisk1:
@@ -656,12 +665,13 @@ void MainWindow::OpenDebugger() {
   if (debugger_) return;  // F9 with the debugger open does nothing
   // The machine stays paused while the debugger is open; its closing
   // gives the pause back as it found it.
-  pausedBeforeDebugger_ = Paused();
-  SetPaused(true);
+  pausedBeforeDebugger_ = machine().pause.requested;
+  debuggerHold_ = std::make_unique<PauseHold>(machine());
   OpenModeless<DebuggerWindow>(debugger_, *this);
   connect(debugger_.data(), &QObject::destroyed, this, [this] {
     debugger_ = nullptr;  // it is going: the pause is free again
     SetPaused(pausedBeforeDebugger_);
+    debuggerHold_.reset();
   });
 }
 
@@ -718,8 +728,7 @@ void MainWindow::BlankThenHardReset() {
 // or says that all 99 numbers are taken or that the file was not written.
 void MainWindow::QuickFileCommand(const char* extension, const std::function<bool()>& save, int savedRow,
                                   int noNumberRow, int errorRow) {
-  const bool wasPaused = Paused();
-  SetPaused(true);
+  PauseHold hold(machine());
   const std::string target = NextNumberedFile(machine().programDirectory, extension);
   const bool saved = !target.empty() && save();
   if (!fullScreen_) {
@@ -728,7 +737,6 @@ void MainWindow::QuickFileCommand(const char* extension, const std::function<boo
     else
       Box(target, saved ? savedRow : errorRow);
   }
-  SetPaused(wasPaused);
 }
 
 void MainWindow::QuickSnapshotCommand() {
@@ -799,16 +807,25 @@ void MainWindow::RefreshTapeUnit() {
 
 // --- Files from outside ------------------------------------------------------------
 
-void MainWindow::LoadTapeFrom(const std::string& path) {
-  preselected_ = path;
-  LoadTape(machine(), true);
-  preselected_.reset();
+void MainWindow::LoadTapeCommand() {
+  Machine& m = machine();
+  if (!m.tape.fileName.empty()) {
+    UnloadTape(m);
+    if (m.tape.loaded) return;  // it could not be written back: it stays, and said so
+  }
+  std::string path = m.tape.directory;
+  if (ChooseFile(FileKind::kTape, path)) LoadTapeFile(m, path);
 }
 
-void MainWindow::LoadDiskFrom(int drive, const std::string& path) {
-  preselected_ = path;
-  LoadDisk(machine(), drive, true);
-  preselected_.reset();
+void MainWindow::LoadDiskCommand(int drive) {
+  Machine& m = machine();
+  DiskDrive& disk = m.disks[drive];
+  if (!disk.fileName.empty()) {
+    UnloadDisk(m, drive);
+    if (!disk.fileName.empty()) return;  // kept with its unsaved changes
+  }
+  std::string path = disk.directory;
+  if (ChooseFile(drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1, path)) LoadDiskFile(m, drive, path);
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {
@@ -817,14 +834,14 @@ void MainWindow::OpenFiles(const QStringList& paths) {
     const std::string path = QFileInfo(given).absoluteFilePath().toStdString();
     switch (DroppedFileKindOf(path)) {
       case DroppedFileKind::kTape:
-        LoadTapeFrom(path);
+        LoadTapeFile(machine(), path);
         break;
       case DroppedFileKind::kDisk:
         if (!HasDiskDrives(machine().settings.machineType)) {
           PostWarning(kMessageNoDiskDrive);
           break;
         }
-        LoadDiskFrom(std::min(nextDrive++, 1), path);
+        LoadDiskFile(machine(), std::min(nextDrive++, 1), path);
         break;
       case DroppedFileKind::kSnapshot:
         if (RestoreSnapshot(machine(), path) == SnapshotResult::kCannotOpen) Box(path, kMessageSnapshotError);

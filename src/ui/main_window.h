@@ -1,7 +1,7 @@
 // Korvane's main window: the picture, the menu, the status bar, the keys,
 // and the 1 ms timer that runs the emulation one audio buffer at a time. It
-// is the emulation's Host: every pause, warning, frame and file choice of
-// the library arrives here.
+// is the emulation's Host: every warning, frame and change of the library
+// arrives here, and every file dialog starts here.
 #pragma once
 
 #include <QElapsedTimer>
@@ -141,19 +141,29 @@ class MainWindow : public QMainWindow, public Host {
   KeyboardCustomisationWindow* keyboardCustomisation() const;
   DebuggerWindow* debugger() const;
 
+  // The user's pause; frozen while the debugger is open.
+  bool Paused() const { return IsPaused(*machine_); }
+  void SetPaused(bool paused);
+
+  void RefreshStatusBar();
+  void RefreshMenuState();
+  void ShowDiskActivity(int drive);
+  void ShowTapeCounter();
+  void ShowTapeContents();
+  void ShowRecordKey();
+  void ResizeMainWindow();
+  // Asks the user for a file. Returns false when cancelled. On entry `path`
+  // holds the proposed name or starting folder, on success the chosen path.
+  bool ChooseFile(FileKind kind, std::string& path);
+  // The Load tape and Load disk commands: the medium goes first, so that
+  // cancelling the dialog leaves the unit empty, then the chosen file loads.
+  void LoadTapeCommand();
+  void LoadDiskCommand(int drive);
+
   // Host.
-  bool Paused() const override { return paused_; }
-  void SetPaused(bool paused) override;
   void PostWarning(int row) override;
   void PresentFrame() override;
-  void RefreshStatusBar() override;
-  void RefreshMenuState() override;
-  void ShowDiskActivity(int drive) override;
-  void ShowTapeCounter() override;
-  void ShowTapeContents() override;
-  void ShowRecordKey() override;
-  void ResizeMainWindow() override;
-  bool ChooseFile(FileKind kind, std::string& path) override;
+  void MachineChanged(unsigned what) override;
   void Sleep(int milliseconds) override;
 
  protected:
@@ -190,8 +200,6 @@ class MainWindow : public QMainWindow, public Host {
   void RestoreSnapshotFromFile();
   void AfterSnapshotRestore();
   void RefreshTapeUnit();
-  void LoadTapeFrom(const std::string& path);
-  void LoadDiskFrom(int drive, const std::string& path);
   void OpenDebugger();
   void OpenKeyboardSimulation();
   void OpenKeyboardCustomisation();
@@ -218,7 +226,6 @@ class MainWindow : public QMainWindow, public Host {
 
   QTimer timer_;
   int ticks_ = 0;
-  bool paused_ = false;
   bool warningBoxOpen_ = false;
   bool inStep_ = false;       // an emulation step is on the stack
   bool blanking_ = false;     // Scroll Lock's black second
@@ -229,9 +236,6 @@ class MainWindow : public QMainWindow, public Host {
   bool reportPace_ = false;
   QElapsedTimer paceClock_;
   int paceBuffers_ = 0;
-  // Answers the next ChooseFile without asking: a dropped file rides the
-  // same road as one chosen in the dialog.
-  std::optional<std::string> preselected_;
 
   QPointer<QDialog> help_;
   QPointer<QDialog> aliceKeyboard_;
@@ -240,6 +244,9 @@ class MainWindow : public QMainWindow, public Host {
   QPointer<KeyboardSimulationDialog> keyboardSimulation_;
   QPointer<KeyboardCustomisationWindow> keyboardCustomisation_;
   QPointer<DebuggerWindow> debugger_;
+  // The debugger holds the pause while it is open and gives the user's
+  // pause back as it found it.
+  std::unique_ptr<PauseHold> debuggerHold_;
   bool pausedBeforeDebugger_ = false;
 };
 

@@ -241,7 +241,7 @@ void TapeUnitDialog::RunCommand(int id) {
       SetTapePosition(m, m.tape.position + kBlockBytes);
       break;
     case kLoad:
-      LoadTape(m, true);
+      window_.LoadTapeCommand();
       break;
     case kUnload:
       UnloadTape(m);

@@ -66,11 +66,9 @@ std::string NextNumberedFile(const std::string& directory, const std::string& ex
 }
 
 std::string QuickScreenshot(Machine& m) {
-  const bool wasPaused = m.host->Paused();
-  m.host->SetPaused(true);
+  PauseHold hold(m);
   std::string path = NextNumberedFile(m.programDirectory, ".bmp");
   if (!path.empty() && !WriteScreenshot(m, path)) path.clear();
-  m.host->SetPaused(wasPaused);
   return path;
 }
 

@@ -117,7 +117,7 @@ TEST_F(AudioTest, ASampleTakesTheLevelAtTheEndOfItsPeriod) {
 TEST_F(AudioTest, PausedBuffersAreSilentAndRunNothing) {
   auto m = Looping();
   m->memory.soundLevel = 1;
-  host.SetPaused(true);
+  SetPaused(*m, true);
   const uint64_t cycles = m->scheduler.totalCycles;
   ASSERT_TRUE(FillAudioBuffer(*m, sink));
   EXPECT_TRUE(AllSamplesAre(sink.queued[0], kAudioSilence));
@@ -133,7 +133,7 @@ TEST_F(AudioTest, PausedRefreshCountsAcrossPauses) {
   std::vector<int> presentedAt;  // paused buffer numbers, from 1
   int pausedBuffers = 0;
   auto fillPaused = [&](int buffers) {
-    host.SetPaused(true);
+    SetPaused(*m, true);
     for (int i = 0; i < buffers; ++i) {
       const int before = host.framesPresented;
       sink.HandBack(1);
@@ -143,7 +143,7 @@ TEST_F(AudioTest, PausedRefreshCountsAcrossPauses) {
     }
   };
   auto fillRunning = [&](int buffers) {
-    host.SetPaused(false);
+    SetPaused(*m, false);
     for (int i = 0; i < buffers; ++i) {
       sink.HandBack(1);
       ASSERT_TRUE(FillAudioBuffer(*m, sink));

@@ -27,6 +27,7 @@ class CoreTest : public ::testing::Test, protected TempDirectory {
   std::unique_ptr<Machine> Reset(int type, bool optionalRam = false, int frequencyKhz = 0) {
     auto m = std::make_unique<Machine>();
     m->host = &host;
+    host.machine = m.get();
     KeepFilesIn(*m, dir_);
     m->settings.machineType = type;
     m->settings.optionalRam = optionalRam;

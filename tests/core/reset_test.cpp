@@ -76,15 +76,16 @@ TEST_F(ResetTest, UnknownMachineTypesBecomeTheDefault) {
   }
 }
 
-TEST_F(ResetTest, PausesAroundTheResetAndRefreshesTheStatusBar) {
-  host.SetPaused(false);
+TEST_F(ResetTest, PausesAroundTheResetAndReportsTheNewMachine) {
   host.pauseCalls.clear();
+  host.machineChanges = 0;
   auto m = Reset(0);
   EXPECT_EQ(host.pauseCalls, (std::vector<bool>{true, false}));
-  EXPECT_GE(host.statusRefreshes, 1);
-  host.SetPaused(true);
+  EXPECT_GE(host.machineChanges, 1);
+  SetPaused(*m, true);
   HardReset(*m);
-  EXPECT_TRUE(host.Paused()) << "a paused machine stays paused";
+  EXPECT_TRUE(IsPaused(*m)) << "a paused machine stays paused";
+  EXPECT_EQ(m->pause.holds, 0);
 }
 
 TEST_F(ResetTest, RomFilesOfTheWrongSizeAreNotUsed) {

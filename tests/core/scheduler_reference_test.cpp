@@ -27,7 +27,6 @@ void FinishReferenceRow(Machine& m) {
   --s.frameCountdown;
   if (s.frameCountdown < 0 || !ef9345) {
     m.host->PresentFrame();
-    m.host->RefreshStatusBar();
     s.frameCountdown = m.settings.frequencyKhz / 1000;
     ++s.framesPresented;
   }

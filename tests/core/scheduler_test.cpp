@@ -174,13 +174,12 @@ TEST_F(SchedulerTest, UndefinedOpcodeEndsTheCall) {
   for (bool stop : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "stop on invalid " << stop);
     host.warnings.clear();
-    host.SetPaused(false);
     auto m = RunningFromRam(0, {kNop, kUndefinedOpcode, kNop, 0x20, 0xFE});
     m->settings.stopOnInvalidOpcode = stop;
     RunCycles(*m, 1000);
     EXPECT_EQ(m->cpu.pc, kRamProgram + 2) << "the opcode byte is consumed";
     EXPECT_EQ(m->scheduler.totalCycles, 2u) << "the rest of the budget is dropped";
-    EXPECT_EQ(host.Paused(), stop);
+    EXPECT_EQ(IsPaused(*m), stop);
     EXPECT_EQ(host.warnings, stop ? std::vector<int>{35} : std::vector<int>{});
     RunCycles(*m, 1);
     EXPECT_EQ(m->cpu.pc, kRamProgram + 3) << "the next call carries on after it";
@@ -275,14 +274,12 @@ TEST_F(SchedulerTest, FramesArePresentedAtTheVideoRate) {
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.frequencyKhz << " kHz");
     host.framesPresented = 0;
-    host.statusRefreshes = 0;
     auto m = RunningFromRam(c.type, kBranchToSelf, c.frequencyKhz);
     RunCycles(*m, 4 * c.cyclesPerPresentedFrame - 12);
     EXPECT_EQ(host.framesPresented, 3);
     RunCycles(*m, 24);
     EXPECT_EQ(host.framesPresented, 4);
     EXPECT_EQ(m->scheduler.framesPresented, 4u);
-    EXPECT_EQ(host.statusRefreshes, 4 + 1) << "one refresh per frame, after the reset's own";
   }
 }
 

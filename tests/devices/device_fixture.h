@@ -24,6 +24,7 @@ class DeviceTest : public ::testing::Test, protected TempDirectory {
 
   void SetUp() override {
     m.host = &host;
+    host.machine = &m;
     KeepFilesIn(m, Directory());
     MapRamBelowRom(m);
   }

@@ -209,7 +209,7 @@ TEST_F(DiskTest, LoadingFillsAShortFileWithZerosAndFlushWritesItWhole) {
   WriteFile("half.fd", half);
   DiskDrive& disk = m.disks[0];
   disk.fileName = "half.fd";
-  ASSERT_TRUE(LoadDisk(m, 0, false));
+  ASSERT_TRUE(LoadDisk(m, 0));
   EXPECT_EQ(disk.image[kDiskImageSize / 2 - 1], 0x5A);
   EXPECT_EQ(disk.image[kDiskImageSize / 2], 0x00);
   EXPECT_FALSE(disk.modified);
@@ -228,7 +228,7 @@ TEST_F(DiskTest, LoadingFillsAShortFileWithZerosAndFlushWritesItWhole) {
 TEST_F(DiskTest, LongerFilesLoadOnlyTheImage) {
   WriteFile("long.fd", std::vector<uint8_t>(kDiskImageSize + 100, 0x33));
   m.disks[1].fileName = "long.fd";
-  ASSERT_TRUE(LoadDisk(m, 1, false));
+  ASSERT_TRUE(LoadDisk(m, 1));
   EXPECT_EQ(m.disks[1].image.size(), static_cast<size_t>(kDiskImageSize));
   EXPECT_EQ(m.disks[1].image.back(), 0x33);
 }
@@ -259,7 +259,7 @@ TEST_F(DiskTest, FilesOfAnotherSizeAreNamedAndLargerOnesKeptWhole) {
     disk.fileName = "d.fd";
     disk.writeProtect = false;
     host.warnings.clear();
-    ASSERT_TRUE(LoadDisk(m, 0, false));
+    ASSERT_TRUE(LoadDisk(m, 0));
     EXPECT_EQ(disk.image[std::min<size_t>(c.size, kDiskImageSize) - (c.size > 0)], c.size > 0 ? 0x33 : 0x00);
     if (c.warning == 0) {
       EXPECT_TRUE(host.warnings.empty());
@@ -291,8 +291,7 @@ TEST_F(DiskTest, FoldersAndDevicesAreRefused) {
       const std::filesystem::path p(path);
       m.disks[1].directory = p.parent_path().string() + "/";
       m.disks[1].fileName = p.filename().string();
-      host.nextChoice = path;
-      EXPECT_FALSE(LoadDisk(m, 1, interactive));
+      EXPECT_FALSE(interactive ? LoadDiskFile(m, 1, path) : LoadDisk(m, 1));
       EXPECT_TRUE(m.disks[1].fileName.empty());
       EXPECT_EQ(host.warnings, std::vector<int>{kMessageNotARegularFile});
       EXPECT_EQ(m.warningSubjects[kMessageNotARegularFile].name, path);
@@ -301,9 +300,7 @@ TEST_F(DiskTest, FoldersAndDevicesAreRefused) {
 }
 
 TEST_F(DiskTest, ChoosingANewNameCreatesAnEmptyFile) {
-  host.nextChoice = Path("new.fd");
-  ASSERT_TRUE(LoadDisk(m, 1, true));
-  EXPECT_EQ(host.chosenKinds, std::vector<FileKind>{FileKind::kDisk1});
+  ASSERT_TRUE(LoadDiskFile(m, 1, Path("new.fd")));
   EXPECT_EQ(m.disks[1].fileName, "new.fd");
   EXPECT_EQ(std::count(m.disks[1].image.begin(), m.disks[1].image.end(), 0), kDiskImageSize);
   EXPECT_TRUE(Exists("new.fd"));
@@ -312,14 +309,13 @@ TEST_F(DiskTest, ChoosingANewNameCreatesAnEmptyFile) {
 
 TEST_F(DiskTest, MediaThatCannotBeOpened) {
   // Chosen by the user: warned. Stored from an earlier run: emptied quietly.
-  host.nextChoice = Path("no-folder/new.fd");
-  EXPECT_FALSE(LoadDisk(m, 0, true));
+  EXPECT_FALSE(LoadDiskFile(m, 0, Path("no-folder/new.fd")));
   EXPECT_TRUE(m.disks[0].fileName.empty());
   EXPECT_EQ(m.disks[0].directory, Path(""));
   EXPECT_EQ(host.warnings, std::vector<int>{117});
 
   m.disks[1].directory = Path("no-folder/");
-  EXPECT_FALSE(LoadDisk(m, 1, false));
+  EXPECT_FALSE(LoadDisk(m, 1));
   EXPECT_TRUE(m.disks[1].fileName.empty());
   EXPECT_EQ(host.warnings.size(), 1u);
 }
@@ -334,7 +330,7 @@ TEST_F(DiskTest, FailedWriteBackWarnsAndKeepsTheChanges) {
   EXPECT_TRUE(disk.modified);
 
   // Neither a reset's reload nor an unload may drop the unsaved image.
-  EXPECT_TRUE(LoadDisk(m, 0, false));
+  EXPECT_TRUE(LoadDisk(m, 0));
   UnloadDisk(m, 0);
   EXPECT_EQ(disk.fileName, "zero.fd");
   EXPECT_EQ(disk.image[1000], PatternByte(1000));

@@ -23,7 +23,7 @@ class TapeTest : public DeviceTest {
   void LoadStored(const std::vector<uint8_t>& bytes, const std::string& name = "game.k7") {
     WriteFile(name, bytes);
     m.tape.fileName = name;
-    ASSERT_TRUE(LoadTape(m, false));
+    ASSERT_TRUE(LoadTape(m));
   }
 
   // One trapped read; returns whether the handler took the byte.
@@ -39,16 +39,6 @@ class TapeTest : public DeviceTest {
     TapeWriteByte(m, kResume);
     return m.cpu.pc == kResume;
   }
-};
-
-// Remembers the folder the file dialog was opened in.
-class FolderHost : public RecordingHost {
- public:
-  bool ChooseFile(FileKind kind, std::string& path) override {
-    offered.push_back(path);
-    return RecordingHost::ChooseFile(kind, path);
-  }
-  std::vector<std::string> offered;
 };
 
 TEST_F(TapeTest, ReadsEveryByteThenWarnsOnceAtTheEnd) {
@@ -92,7 +82,7 @@ TEST_F(TapeTest, HandlersDeclineWithoutATape) {
 TEST_F(TapeTest, CounterRefreshesEvery512Bytes) {
   LoadStored(Counting(1100));
   for (int i = 0; i < 1100; ++i) ASSERT_TRUE(Read());
-  EXPECT_EQ(host.tapeCounterRefreshes - 1, 2);  // one came from the load
+  EXPECT_EQ(host.tapePositionChanges - 1, 2);  // one came from the load
 }
 
 TEST_F(TapeTest, CapacityDoublesWhenTheImageIsFull) {
@@ -165,7 +155,7 @@ TEST_F(TapeTest, FailedWriteBackKeepsTheRecording) {
   std::filesystem::remove_all(Path("sub"));
 
   // A hard reset's reload must not lose the only copy.
-  EXPECT_TRUE(LoadTape(m, false));
+  EXPECT_TRUE(LoadTape(m));
   EXPECT_TRUE(m.tape.loaded);
   EXPECT_TRUE(m.tape.modified);
   EXPECT_EQ(m.tape.position, 0);
@@ -187,7 +177,7 @@ TEST_F(TapeTest, FailedWriteBackKeepsTheRecording) {
 TEST_F(TapeTest, StoredFileMissingAtResetEmptiesSilently) {
   m.tape.directory = Path("elsewhere/");
   m.tape.fileName = "gone.k7";
-  EXPECT_FALSE(LoadTape(m, false));
+  EXPECT_FALSE(LoadTape(m));
   EXPECT_FALSE(m.tape.loaded);
   EXPECT_TRUE(m.tape.fileName.empty());
   EXPECT_EQ(m.tape.directory, Path(""));
@@ -195,9 +185,7 @@ TEST_F(TapeTest, StoredFileMissingAtResetEmptiesSilently) {
 }
 
 TEST_F(TapeTest, ChoosingANewNameCreatesAnEmptyTape) {
-  host.nextChoice = Path("new.k7");
-  ASSERT_TRUE(LoadTape(m, true));
-  EXPECT_EQ(host.chosenKinds, std::vector<FileKind>{FileKind::kTape});
+  ASSERT_TRUE(LoadTapeFile(m, Path("new.k7")));
   EXPECT_TRUE(Exists("new.k7"));
   EXPECT_EQ(m.tape.fileName, "new.k7");
   EXPECT_EQ(m.tape.directory, Path(""));
@@ -207,30 +195,23 @@ TEST_F(TapeTest, ChoosingANewNameCreatesAnEmptyTape) {
 }
 
 TEST_F(TapeTest, ChosenFileThatCannotBeCreatedWarns) {
-  host.nextChoice = Path("missing-folder/new.k7");
-  EXPECT_FALSE(LoadTape(m, true));
+  EXPECT_FALSE(LoadTapeFile(m, Path("missing-folder/new.k7")));
   EXPECT_FALSE(m.tape.loaded);
   EXPECT_TRUE(m.tape.fileName.empty());
   EXPECT_EQ(host.warnings, std::vector<int>{28});
 }
 
-TEST_F(TapeTest, CancellingTheDialogLeavesTheUnitEmptyAndProtected) {
-  FolderHost folders;
-  m.host = &folders;
+TEST_F(TapeTest, LoadingAFileUnloadsTheTapeFirstAndKeepsTheProtectionOfTheUnload) {
   std::filesystem::create_directory(Path("games"));
   LoadStored(Counting(4), "games/a.k7");
-  m.tape.directory = Path("games/");
-  m.tape.fileName = "a.k7";
   m.tape.writeProtect = false;
-
-  EXPECT_FALSE(LoadTape(m, true));
-  EXPECT_FALSE(m.tape.loaded);
-  EXPECT_TRUE(m.tape.writeProtect);
-  EXPECT_TRUE(m.tape.fileName.empty());
-  EXPECT_EQ(m.tape.length, 0);
-  // The next dialog still opens where the last tape was.
-  EXPECT_FALSE(LoadTape(m, true));
-  EXPECT_EQ(folders.offered, (std::vector<std::string>{Path("games/"), Path("games/")}));
+  WriteFile("b.k7", Counting(6));
+  ASSERT_TRUE(LoadTapeFile(m, Path("b.k7")));
+  EXPECT_TRUE(m.tape.writeProtect) << "the unload protected the unit";
+  EXPECT_EQ(m.tape.fileName, "b.k7");
+  EXPECT_EQ(m.tape.directory, Path(""));
+  EXPECT_EQ(m.tape.length, 6);
+  EXPECT_EQ(m.tape.position, 0);
 }
 
 TEST_F(TapeTest, OnlyALowerCaseTxtNameIsAListing) {
@@ -246,7 +227,7 @@ TEST_F(TapeTest, OnlyALowerCaseTxtNameIsAListing) {
     WriteFile(c.directory.substr(Path("").size()) + c.fileName, bytes);
     m.tape.directory = c.directory;
     m.tape.fileName = c.fileName;
-    ASSERT_TRUE(LoadTape(m, false));
+    ASSERT_TRUE(LoadTape(m));
     EXPECT_EQ(m.tape.length, 8);
     EXPECT_EQ(m.tape.image[3], 'E');
     EXPECT_EQ(m.tape.fileName, c.fileName);
@@ -291,8 +272,7 @@ TEST_F(TapeTest, FoldersDevicesAndHugeFilesAreRefused) {
       const std::filesystem::path path(c.path);
       m.tape.directory = path.parent_path().string() + "/";
       m.tape.fileName = path.filename().string();
-      host.nextChoice = c.path;
-      EXPECT_FALSE(LoadTape(m, interactive));
+      EXPECT_FALSE(interactive ? LoadTapeFile(m, c.path) : LoadTape(m));
       EXPECT_FALSE(m.tape.loaded);
       EXPECT_EQ(host.warnings, std::vector<int>{c.warning});
       EXPECT_EQ(m.warningSubjects[c.warning].name, c.path);
@@ -301,7 +281,7 @@ TEST_F(TapeTest, FoldersDevicesAndHugeFilesAreRefused) {
   m.tape.directory = Path("");
   m.tape.fileName = "limit.k7";
   sized("limit.k7", kLargestTapeFile);
-  EXPECT_TRUE(LoadTape(m, false));
+  EXPECT_TRUE(LoadTape(m));
   EXPECT_EQ(static_cast<size_t>(m.tape.length), kLargestTapeFile);
 }
 
@@ -444,14 +424,13 @@ std::vector<uint8_t> Recording(const std::vector<uint8_t>& image) {
 TEST_F(TapeTest, CleanRecordingLoadsAsItsBytesWithoutAWord) {
   const std::vector<uint8_t> image = TapeImage();
   WriteFile("game.WAV", Recording(image));
-  host.nextChoice = Path("game.WAV");
-  ASSERT_TRUE(LoadTape(m, true));
+  ASSERT_TRUE(LoadTapeFile(m, Path("game.WAV")));
   EXPECT_EQ(std::vector<uint8_t>(m.tape.image.begin(), m.tape.image.begin() + m.tape.length), image);
   EXPECT_TRUE(host.warnings.empty());
   EXPECT_EQ(TapeFileList(m.tape), std::vector<std::string>{"0000 : GAME    \t02 00 00 4300 4300"});
   // A hard reset reads it again.
   m.tape.position = 9;
-  ASSERT_TRUE(LoadTape(m, false));
+  ASSERT_TRUE(LoadTape(m));
   EXPECT_EQ(m.tape.position, 0);
   EXPECT_EQ(m.tape.length, static_cast<int>(image.size()));
   EXPECT_TRUE(host.warnings.empty());
@@ -485,8 +464,7 @@ TEST_F(TapeTest, DamagedBlockOfARecordingIsNamedWithItsPlace) {
 // back as sound, under the rules of every tape: only when changed, never
 // while protected, and decoded again on the next load.
 TEST_F(TapeTest, MachineSavesOntoARecordingAsSound) {
-  host.nextChoice = Path("new.wav");
-  ASSERT_TRUE(LoadTape(m, true));
+  ASSERT_TRUE(LoadTapeFile(m, Path("new.wav")));
   EXPECT_EQ(m.tape.length, 0);
   EXPECT_TRUE(host.warnings.empty());
   EXPECT_TRUE(ReadFile("new.wav").empty());
@@ -503,7 +481,7 @@ TEST_F(TapeTest, MachineSavesOntoARecordingAsSound) {
   EXPECT_EQ(ReadWav(wav).problem, WavProblem::kNone);
 
   m.tape.writeProtect = true;
-  ASSERT_TRUE(LoadTape(m, false));
+  ASSERT_TRUE(LoadTape(m));
   EXPECT_EQ(std::vector<uint8_t>(m.tape.image.begin(), m.tape.image.begin() + m.tape.length), image);
   EXPECT_TRUE(host.warnings.empty());
   BackdateFile(Path("new.wav"));

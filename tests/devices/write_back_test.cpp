@@ -21,7 +21,7 @@ class WriteBackTest : public DeviceTest {
  protected:
   void LoadTapeFile(const std::string& name) {
     m.tape.fileName = name;
-    ASSERT_TRUE(LoadTape(m, false));
+    ASSERT_TRUE(LoadTape(m));
     m.tape.writeProtect = false;
   }
   // A recording longer than the file size limits below allow.
@@ -30,7 +30,7 @@ class WriteBackTest : public DeviceTest {
   }
   void LoadDiskFile(const std::string& name) {
     m.disks[0].fileName = name;
-    ASSERT_TRUE(LoadDisk(m, 0, false));
+    ASSERT_TRUE(LoadDisk(m, 0));
     m.disks[0].writeProtect = false;
   }
   std::string Said(int row) const { return WarningMessage(m, row, kEnglish); }
@@ -45,7 +45,7 @@ TEST_F(WriteBackTest, TapeOnAFullDiskStaysInMemoryAndTheOldFileWhole) {
     FileSizeLimit limit(1000);
     FlushTape(m);
     // A hard reset's reload and an unload keep the recording too.
-    EXPECT_TRUE(LoadTape(m, false));
+    EXPECT_TRUE(LoadTape(m));
     UnloadTape(m);
   }
   EXPECT_EQ(ReadFile("game.k7"), old);
@@ -73,7 +73,7 @@ TEST_F(WriteBackTest, DiskOnAFullDiskStaysInMemoryAndTheOldFileWhole) {
   {
     FileSizeLimit limit(4096);
     FlushDisk(m, 0);
-    EXPECT_TRUE(LoadDisk(m, 0, false));
+    EXPECT_TRUE(LoadDisk(m, 0));
     UnloadDisk(m, 0);
   }
   EXPECT_EQ(ReadFile("work.fd"), old);

@@ -75,8 +75,7 @@ class BadInputTest : public FilesTest {
 
   // Loads `name` as the user would, by choosing it.
   bool ChooseTape(const std::string& name) {
-    host.nextChoice = Path(name);
-    return LoadTape(m, true);
+    return LoadTapeFile(m, Path(name));
   }
 
   bool Warned(int row) const {
@@ -329,7 +328,7 @@ TEST_F(BadInputTest, TapeOverTheLimitIsRefusedAndNamed) {
 
 TEST_F(BadInputTest, StoredTapeThatIsGoneEmptiesTheUnitQuietly) {
   m.tape.fileName = "gone.k7";
-  EXPECT_FALSE(LoadTape(m, false));
+  EXPECT_FALSE(LoadTape(m));
   EXPECT_FALSE(m.tape.loaded);
   EXPECT_TRUE(m.tape.fileName.empty());
   EXPECT_TRUE(host.warnings.empty());
@@ -401,8 +400,7 @@ TEST_F(BadInputTest, DiskFile) {
     m.disks[0].writeProtect = false;
     const std::vector<uint8_t> bytes = Noise(c.size);
     Place(c.name, c.shape, bytes);
-    host.nextChoice = Path(c.name);
-    EXPECT_EQ(LoadDisk(m, 0, true), c.loaded);
+    EXPECT_EQ(LoadDiskFile(m, 0, Path(c.name)), c.loaded);
     EXPECT_EQ(m.disks[0].fileName.empty(), !c.loaded);
     if (c.loaded) {
       ASSERT_EQ(m.disks[0].image.size(), static_cast<size_t>(kDiskImageSize));
@@ -426,7 +424,7 @@ TEST_F(BadInputTest, DiskFile) {
 
 TEST_F(BadInputTest, StoredDiskThatIsGoneEmptiesTheDriveQuietly) {
   m.disks[1].fileName = "gone.fd";
-  EXPECT_FALSE(LoadDisk(m, 1, false));
+  EXPECT_FALSE(LoadDisk(m, 1));
   EXPECT_TRUE(m.disks[1].fileName.empty());
   EXPECT_TRUE(host.warnings.empty());
 }

@@ -21,6 +21,7 @@ class FilesTest : public ::testing::Test, protected TempDirectory {
 
   void SetUp() override {
     m.host = &host;
+    host.machine = &m;
     KeepFilesIn(m, dir_);
   }
 

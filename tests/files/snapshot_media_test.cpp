@@ -112,8 +112,7 @@ TEST_F(SnapshotMediaTest, TheUsersNextChoiceIsWrittenAsChosen) {
   m.disks[0].modified = false;
   WriteText("mine.k7", "");
   fs::create_symlink(Path("mine.k7"), Path("linked.k7"));
-  host.nextChoice = Path("linked.k7");
-  ASSERT_TRUE(LoadTape(m, true));
+  ASSERT_TRUE(LoadTapeFile(m, Path("linked.k7")));
   m.tape.writeProtect = false;
   PutTapeByte(m, 0x61);
   FlushTape(m);

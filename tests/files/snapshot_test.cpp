@@ -278,7 +278,8 @@ TEST_F(SnapshotTest, QuickSnapshotTakesTheFirstFreeNumberAndQuickRestoreReturnsT
   m.memory.ram[0x4000] = 0x00;
   QuickRestore(m);
   EXPECT_EQ(m.memory.ram[0x4000], 0x42);
-  EXPECT_FALSE(host.Paused());
+  EXPECT_FALSE(IsPaused(m));
+  EXPECT_EQ(m.pause.holds, 0);
 
   for (int n = 1; n <= 99; ++n) {
     char name[16];

@@ -36,6 +36,7 @@ class FirmwareTest : public ::testing::Test, protected TempDirectory {
   void Boot(int type, bool optionalRam = false) {
     m = std::make_unique<Machine>();
     m->host = &host;
+    host.machine = m.get();
     KeepFilesIn(*m, dir_, "no-rom/");  // the built-in images only
     m->settings.machineType = type;
     m->settings.optionalRam = optionalRam;
@@ -102,7 +103,7 @@ class FirmwareTest : public ::testing::Test, protected TempDirectory {
     m->tape.directory = dir_;
     m->tape.fileName = name;
     m->tape.writeProtect = false;
-    ASSERT_TRUE(LoadTape(*m, false));
+    ASSERT_TRUE(LoadTape(*m));
   }
 
   // A disk image present in `drive` (its file need not exist: the traps

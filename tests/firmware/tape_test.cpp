@@ -24,7 +24,7 @@ class FirmwareTapeTest : public FirmwareTest {
     std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("prog.txt"));
     m->tape.directory = Path("");
     m->tape.fileName = "prog.txt";
-    ASSERT_TRUE(LoadTape(*m, false));
+    ASSERT_TRUE(LoadTape(*m));
   }
   static Text WithOk(Text lines) {
     lines.push_back("OK");
@@ -82,7 +82,7 @@ TEST_F(FirmwareTapeTest, SavedBasicProgramLoadsBackAfterItWasCleared) {
     }
   }
   m->tape.fileName = "long.txt";
-  ASSERT_TRUE(LoadTape(*m, false));
+  ASSERT_TRUE(LoadTape(*m));
   Command("L");
   InsertBlankTape("basic.k7");
   EXPECT_EQ(Command("W COPY"), (Text{"OK"}));

@@ -17,7 +17,7 @@ TEST_P(FirmwareTypingTest, OneTypedTextLoadsListsWritesAndPrints) {
   std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("prog.txt"));
   m->tape.directory = Path("");
   m->tape.fileName = "prog.txt";
-  ASSERT_TRUE(LoadTape(*m, false));
+  ASSERT_TRUE(LoadTape(*m));
   InsertDisk(0, false);
   for (int i = 0; i < 512; ++i) Poke(static_cast<uint16_t>(0x5000 + i), static_cast<uint8_t>(i * 7));
 

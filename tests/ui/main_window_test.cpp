@@ -325,7 +325,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.m().tape.directory, f.directory.Path("games/"));
     QCOMPARE(f.m().tape.fileName, std::string("space.k7"));
 
+    // Load tape takes the tape out before the dialog: cancelling it leaves
+    // the unit empty and write-protected.
+    f.m().tape.writeProtect = false;
+    f.window->RunCommand(kLoadTape);
+    QCOMPARE(f.boxes->requests.back().startFolder, f.P("games/"));
+    QVERIFY(!f.m().tape.loaded);
+    QVERIFY(f.m().tape.writeProtect);
+    QCOMPARE(f.m().tape.fileName, std::string());
+    QCOMPARE(f.m().tape.length, 0);
+
     // Unloaded, the next dialog still starts where that tape was.
+    f.boxes->choices.push_back(f.P("games/space.k7"));
+    f.window->RunCommand(kLoadTape);
+    QCOMPARE(f.m().tape.fileName, std::string("space.k7"));
     f.window->RunCommand(kUnloadTape);
     f.window->RunCommand(kLoadTape);  // cancelled
     QCOMPARE(f.boxes->requests.back().startFolder, f.P("games/"));

@@ -100,10 +100,10 @@ TEST_F(ScreenshotTest, NumberingTakesTheFirstFreeNumber) {
 TEST_F(ScreenshotTest, QuickScreenshotWritesTheNextNumberAndRestoresThePause) {
   m.programDirectory = dir.string() + "/";
   std::ofstream(m.programDirectory + "korvane01.bmp").put('x');
-  m.host->SetPaused(false);
   EXPECT_EQ(QuickScreenshot(m), m.programDirectory + "korvane02.bmp");
   EXPECT_EQ(fs::file_size(dir / "korvane02.bmp"), 362934u);
-  EXPECT_FALSE(m.host->Paused());
+  EXPECT_FALSE(IsPaused(m));
+  EXPECT_EQ(m.pause.holds, 0);
 
   m.programDirectory = (dir / "missing").string() + "/";
   EXPECT_EQ(QuickScreenshot(m), "");  // nothing could be written: no path to show
