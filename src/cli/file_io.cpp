@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "cli/commands.h"
 #include "core/host_file.h"
@@ -15,13 +16,24 @@ void ReportFileError(const char* what, const std::string& path) {
   std::fprintf(stderr, "korvane-cli: cannot %s %s: %s\n", what, path.c_str(), std::strerror(errno));
 }
 
+void ReportReadProblem(const std::string& path, ReadProblem problem) {
+  // A folder says so through errno.
+  if (problem == ReadProblem::kNotRegularFile && errno != EISDIR) {
+    std::fprintf(stderr, "korvane-cli: cannot read %s: not a regular file (a pipe or a device)\n",
+                 path.c_str());
+  } else {
+    ReportFileError("read", path);
+  }
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
   // One byte past the limit tells a file that is too long.
-  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, limit + 1);
+  ReadProblem problem = ReadProblem::kNone;
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, limit + 1, &problem);
   if (!file) {
-    ReportFileError("read", path);
+    ReportReadProblem(path, problem);
     return false;
   }
   if (file->size() > limit) {
@@ -38,26 +50,20 @@ bool WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size) 
   return false;
 }
 
-// One byte tells: a device that never ends (/dev/zero) must not be read
-// whole just to see that it can be read.
 bool CheckReadable(const std::string& path) {
-  if (ReadHostFile(path, 1)) return true;
-  ReportFileError("read", path);
+  ReadProblem problem = ReadProblem::kNone;
+  // One byte tells whether the reads work.
+  if (ReadHostFile(path, 1, &problem)) return true;
+  ReportReadProblem(path, problem);
   return false;
 }
 
+// Nothing is created, changed or removed to find out, and a link (a
+// dangling one too) is asked about the file it names.
 bool CheckWritable(const std::string& path) {
-  std::error_code error;
-  const bool existed = std::filesystem::exists(path, error);
-  // Appending changes nothing in a file that is there already.
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (!file) {
-    ReportFileError("write", path);
-    return false;
-  }
-  std::fclose(file);
-  if (!existed) std::filesystem::remove(path, error);
-  return true;
+  if (CanWriteHostFile(path)) return true;
+  ReportFileError("write", path);
+  return false;
 }
 
 void PlaceMedium(const std::string& path, const std::string& programDirectory, MediumFile& medium) {

@@ -142,11 +142,21 @@ void InsertNamedMedia(Machine& m, const RunOptions& options) {
 }
 
 // Only media the user named reach their files: a snapshot's tape or disk
-// the command line did not name stays in memory.
-void FlushNamedMedia(Machine& m, const RunOptions& options) {
-  if (!options.tape.empty()) FlushTape(m);
-  if (!options.disk0.empty()) FlushDisk(m, 0);
-  if (!options.disk1.empty()) FlushDisk(m, 1);
+// the command line did not name stays in memory. False when a change could
+// not be written (the warning has named the file).
+bool FlushNamedMedia(Machine& m, const RunOptions& options) {
+  bool ok = true;
+  if (!options.tape.empty()) {
+    FlushTape(m);
+    ok &= !HasUnsavedChanges(m.tape);
+  }
+  const std::string* disks[2] = {&options.disk0, &options.disk1};
+  for (int drive = 0; drive < 2; ++drive) {
+    if (disks[drive]->empty()) continue;
+    FlushDisk(m, drive);
+    ok &= !HasUnsavedChanges(m.disks[drive]);
+  }
+  return ok;
 }
 
 // A medium the library refused (a folder, a device, a tape over its limit)
@@ -232,9 +242,10 @@ int RunMachine(const RunOptions& options) {
   CliHost host(options.language, m);
   m.host = &host;
   SetUp(m, options);
+  // Before the media load, which protects a read-only file whatever asked.
+  ApplyWriteProtection(m, options);
   HardReset(m);
   for (const std::string& warning : m.roms.warnings) std::fprintf(stderr, "warning: %s\n", warning.c_str());
-  ApplyWriteProtection(m, options);
 
   bool ok = NamedMediaLoaded(m, options);
   if (ok && !options.loadSnapshot.empty()) {
@@ -243,8 +254,8 @@ int RunMachine(const RunOptions& options) {
         std::fprintf(stderr, "korvane-cli: %s\n", DiskDrivesMissing(m.memory.machineType).c_str());
         return 2;
       }
-      InsertNamedMedia(m, options);
       ApplyWriteProtection(m, options);
+      InsertNamedMedia(m, options);
       ok = NamedMediaLoaded(m, options);
     } else {
       std::fprintf(stderr, "korvane-cli: cannot restore the snapshot %s\n", options.loadSnapshot.c_str());
@@ -260,8 +271,9 @@ int RunMachine(const RunOptions& options) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (ok) ok = WriteOutputs(m, options, sound, seconds);
 
-  // Changed media reach their files as when the desktop exits.
-  FlushNamedMedia(m, options);
+  // Changed media reach their files as when the desktop exits; one that
+  // could not be written fails the run.
+  if (!FlushNamedMedia(m, options)) ok = false;
   ClosePrinter(m);
   std::fflush(stdout);
   return ok ? 0 : 1;

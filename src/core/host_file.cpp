@@ -1,6 +1,7 @@
 #include "core/host_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace korvane {
@@ -55,30 +57,36 @@ void RemoveKeepingErrno(const std::string& path) {
 
 // `sync`: wait until the bytes are on the disk; a device or a pipe has no
 // disk to wait for (fsync fails there). The first failure is the one errno
-// tells.
+// tells. The descriptor stays open.
 bool WriteAll(int fd, const uint8_t* bytes, size_t size, bool sync) {
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return false;
+  while (size > 0) {
+    const ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    // A full disk may take a short write first and tell only on the next.
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<size_t>(written);
   }
-  // A full disk often shows only when the data leave the buffers.
-  const bool ok = (size == 0 || std::fwrite(bytes, 1, size, file) == size) && std::fflush(file) == 0 &&
-                  (!sync || ::fsync(::fileno(file)) == 0);
+  return !sync || ::fsync(fd) == 0;
+}
+
+bool CloseKeepingErrno(int fd) {
   const int saved = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!ok) errno = saved;
-  return ok && closed;
+  const bool closed = ::close(fd) == 0;
+  if (closed) errno = saved;
+  return closed;
 }
 
 // A device or a pipe keeps its node: its bytes are written into it, as
-// before there was any temporary file.
+// before there was any temporary file. A pipe that nobody reads would hold
+// the open forever: O_NONBLOCK makes it fail at once (ENXIO) instead.
 WriteOutcome WriteInPlace(const std::string& path, const uint8_t* bytes, size_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return WriteOutcome::kCannotCreate;
-  return WriteAll(fd, bytes, size, false) ? WriteOutcome::kWritten : WriteOutcome::kWriteFailed;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const bool written = WriteAll(fd, bytes, size, false);
+  const bool closed = CloseKeepingErrno(fd);
+  return written && closed ? WriteOutcome::kWritten : WriteOutcome::kWriteFailed;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -116,68 +124,289 @@ void SyncFolder(const fs::path& target) {
   ::close(fd);
 }
 
-}  // namespace
+bool ModeIsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path, size_t limit) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  // A regular file's size spares the vector its doublings (a recording can
-  // be hundreds of megabytes); a device tells 0 and grows as it is read.
-  struct stat info {};
-  if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.reserve(std::min(limit, static_cast<size_t>(info.st_size)));
-  }
-  uint8_t chunk[65536];
-  while (bytes.size() < limit) {
-    const size_t want = std::min(sizeof chunk, limit - bytes.size());
-    const size_t got = std::fread(chunk, 1, want, file);
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < want) break;
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
-}
+// Where a write of `path` lands and what is there now.
+struct WriteTarget {
+  WriteOutcome refusal = WriteOutcome::kWritten;  // anything else: nothing may be written
+  bool inPlace = false;                           // a device or a pipe
+  fs::path resolved;
+  bool exists = false;
+  struct stat existing {};
+};
 
-WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size, Overwrite overwrite) {
+WriteTarget FindWriteTarget(const std::string& path, Overwrite overwrite) {
+  WriteTarget t;
   // Under kRefused a link is a taken name like any other.
   const std::optional<fs::path> resolved = overwrite == Overwrite::kAllowed ? FollowLinks(path) : fs::path(path);
-  if (!resolved) return WriteOutcome::kCannotCreate;
-  const std::string target = resolved->string();
-
-  struct stat existing {};
-  const bool exists = ::lstat(target.c_str(), &existing) == 0;
-  if (exists && overwrite == Overwrite::kRefused) return WriteOutcome::kAlreadyExists;
-  if (exists && S_ISDIR(existing.st_mode)) return WriteOutcome::kCannotCreate;
-  if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(target, bytes, size);
-
-  const std::string temporary = TemporaryName(*resolved);
-  // A new file gets the usual 0666 less the umask; a replaced one its own.
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return WriteOutcome::kCannotCreate;
-  if (exists) {
-    ::fchmod(fd, existing.st_mode & 07777);
-    // Only root may give a file away; anyone else's failure leaves the new
-    // file theirs, as any editor's save does.
-    [[maybe_unused]] const int given = ::fchown(fd, existing.st_uid, existing.st_gid);
+  if (!resolved) {
+    errno = ELOOP;
+    t.refusal = WriteOutcome::kCannotCreate;
+    return t;
   }
-  if (!WriteAll(fd, bytes, size, true)) {
-    RemoveKeepingErrno(temporary);
-    return WriteOutcome::kWriteFailed;
+  t.resolved = *resolved;
+  t.exists = ::lstat(t.resolved.c_str(), &t.existing) == 0;
+  if (!t.exists) return t;
+  if (overwrite == Overwrite::kRefused) {
+    t.refusal = WriteOutcome::kAlreadyExists;
+  } else if (S_ISDIR(t.existing.st_mode)) {
+    errno = EISDIR;
+    t.refusal = WriteOutcome::kCannotCreate;
+  } else if (!S_ISREG(t.existing.st_mode)) {
+    t.inPlace = true;
+  } else if (IsReadOnlyHostFile(t.resolved.string())) {
+    errno = EACCES;
+    t.refusal = WriteOutcome::kReadOnly;
   }
+  return t;
+}
+
+// The temporary file beside the target, with the target's permissions (a
+// new file gets the usual 0666 less the umask), or -1.
+int CreateTemporary(const WriteTarget& t, std::string& temporary) {
+  temporary = TemporaryName(t.resolved);
+  const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 || !t.exists) return fd;
+  ::fchmod(fd, t.existing.st_mode & 07777);
+  // Only root may give a file away; anyone else's failure leaves the new
+  // file theirs, as any editor's save does.
+  [[maybe_unused]] const int given = ::fchown(fd, t.existing.st_uid, t.existing.st_gid);
+  return fd;
+}
+
+// A file with other names keeps its inode: the flushed temporary file's
+// bytes are copied over it, then it is cut to their length.
+bool CopyOver(int temporaryFd, const std::string& target) {
+  const int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (out < 0) return false;
+  std::vector<uint8_t> chunk(1 << 16);
+  off_t at = 0;
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = ::pread(temporaryFd, chunk.data(), chunk.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    // `out` was opened at offset 0 and moves with every write.
+    if (!WriteAll(out, chunk.data(), static_cast<size_t>(got), false)) {
+      ok = false;
+      break;
+    }
+    at += got;
+  }
+  ok = ok && ::ftruncate(out, at) == 0 && ::fsync(out) == 0;
+  const bool closed = CloseKeepingErrno(out);
+  return ok && closed;
+}
+
+// The flushed temporary file becomes the target. It is removed on any
+// failure, and after a copy over a hard-linked file.
+WriteOutcome FinishWrite(int fd, const std::string& temporary, const WriteTarget& t, Overwrite overwrite) {
   WriteOutcome outcome = WriteOutcome::kWritten;
-  if (overwrite == Overwrite::kRefused)
-    outcome = RenameIfFree(temporary, target);
-  else if (std::rename(temporary.c_str(), target.c_str()) != 0)
+  const std::string target = t.resolved.string();
+  if (t.exists && t.existing.st_nlink > 1) {
+    if (!CopyOver(fd, target)) outcome = WriteOutcome::kWriteFailed;
+    CloseKeepingErrno(fd);
+    RemoveKeepingErrno(temporary);
+    return outcome;
+  }
+  if (!CloseKeepingErrno(fd)) {
     outcome = WriteOutcome::kWriteFailed;
+  } else if (overwrite == Overwrite::kRefused) {
+    outcome = RenameIfFree(temporary, target);
+  } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    outcome = WriteOutcome::kWriteFailed;
+  }
   if (outcome != WriteOutcome::kWritten) {
     RemoveKeepingErrno(temporary);
     return outcome;
   }
-  SyncFolder(*resolved);
+  SyncFolder(t.resolved);
   return WriteOutcome::kWritten;
+}
+
+// ".NAME.PID-N.korvane-tmp": the process id of a temporary file of `name`,
+// or 0 for any other name.
+pid_t TemporaryOwner(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name.substr(0, kNameKeptInTemporary) + ".";
+  const std::string suffix = ".korvane-tmp";
+  if (entry.size() <= prefix.size() + suffix.size() || !entry.starts_with(prefix) || !entry.ends_with(suffix))
+    return 0;
+  const std::string middle = entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+  const size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == middle.size()) return 0;
+  if (middle.find_first_not_of("0123456789-") != std::string::npos || middle.find('-', dash + 1) != std::string::npos)
+    return 0;
+  long long pid = 0;
+  for (size_t i = 0; i < dash; ++i) {
+    pid = pid * 10 + (middle[i] - '0');
+    if (pid > std::numeric_limits<pid_t>::max()) return 0;
+  }
+  return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+int OpenHostFileForReading(const std::string& path, ReadProblem* problem) {
+  ReadProblem ignored;
+  ReadProblem& why = problem ? *problem : ignored;
+  why = ReadProblem::kNone;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    why = ReadProblem::kCannotOpen;
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    why = ReadProblem::kNotRegularFile;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path, size_t limit, ReadProblem* problem) {
+  const int fd = OpenHostFileForReading(path, problem);
+  if (fd < 0) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  // The size spares the vector its doublings (a recording can be hundreds
+  // of megabytes); a file still growing is read on to the limit.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    bytes.reserve(std::min(limit, static_cast<size_t>(info.st_size)));
+  uint8_t chunk[65536];
+  bool failed = false;
+  while (bytes.size() < limit) {
+    const size_t want = std::min(sizeof chunk, limit - bytes.size());
+    const ssize_t got = ::read(fd, chunk, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failed = true;
+    if (got <= 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  CloseKeepingErrno(fd);
+  if (failed) {
+    if (problem) *problem = ReadProblem::kReadFailed;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool IsReadOnlyHostFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // The mode first: root may write anything, yet a file marked read-only
+  // is meant to stay as it is.
+  return ModeIsReadOnly(info) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+bool CanWriteHostFile(const std::string& path) {
+  const WriteTarget t = FindWriteTarget(path, Overwrite::kAllowed);
+  if (t.refusal != WriteOutcome::kWritten) return false;
+  if (t.inPlace) {
+    // Opening a device or a pipe for writing changes nothing in it; a pipe
+    // that nobody reads fails here (ENXIO) rather than at the end of a run.
+    const int fd = ::open(t.resolved.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+  }
+  if (t.exists) return ::faccessat(AT_FDCWD, t.resolved.c_str(), W_OK, AT_EACCESS) == 0;
+  // A new file, or a dangling link's target: its folder must take it.
+  const fs::path folder = t.resolved.has_parent_path() ? t.resolved.parent_path() : fs::path(".");
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::optional<fs::path> resolved = FollowLinks(path);
+  if (!resolved) return;
+  const std::string name = resolved->filename().string();
+  if (name.empty()) return;
+  const fs::path folder = resolved->has_parent_path() ? resolved->parent_path() : fs::path(".");
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string entry = it->path().filename().string();
+    const pid_t owner = TemporaryOwner(entry, name);
+    if (owner <= 0 || owner == getpid()) continue;
+    // EPERM: the process runs, as someone else.
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    if (fs::is_regular_file(fs::symlink_status(it->path(), ignored))) fs::remove(it->path(), ignored);
+  }
+}
+
+WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size, Overwrite overwrite) {
+  const WriteTarget t = FindWriteTarget(path, overwrite);
+  if (t.refusal != WriteOutcome::kWritten) return t.refusal;
+  if (t.inPlace) return WriteInPlace(t.resolved.string(), bytes, size);
+  std::string temporary;
+  const int fd = CreateTemporary(t, temporary);
+  if (fd < 0) return WriteOutcome::kCannotCreate;
+  if (!WriteAll(fd, bytes, size, true)) {
+    CloseKeepingErrno(fd);
+    RemoveKeepingErrno(temporary);
+    return WriteOutcome::kWriteFailed;
+  }
+  return FinishWrite(fd, temporary, t, overwrite);
+}
+
+HostFileWriter::HostFileWriter(const std::string& path) {
+  const WriteTarget t = FindWriteTarget(path, Overwrite::kAllowed);
+  refusal_ = t.refusal;
+  // A recording streamed into a device or a pipe has no temporary file to
+  // wait in: it is refused like any place that holds no file.
+  if (refusal_ != WriteOutcome::kWritten || t.inPlace) {
+    if (t.inPlace) refusal_ = WriteOutcome::kCannotCreate;
+    return;
+  }
+  target_ = path;
+  fd_ = CreateTemporary(t, temporary_);
+  if (fd_ < 0) refusal_ = WriteOutcome::kCannotCreate;
+}
+
+HostFileWriter::~HostFileWriter() {
+  if (fd_ < 0) return;
+  CloseKeepingErrno(fd_);
+  RemoveKeepingErrno(temporary_);
+}
+
+bool HostFileWriter::Write(const uint8_t* bytes, size_t size) {
+  if (!ok()) return false;
+  if (!WriteAll(fd_, bytes, size, false)) failed_ = true;
+  return !failed_;
+}
+
+bool HostFileWriter::WriteAt(uint64_t offset, const uint8_t* bytes, size_t size) {
+  if (!ok()) return false;
+  if (::pwrite(fd_, bytes, size, static_cast<off_t>(offset)) != static_cast<ssize_t>(size)) failed_ = true;
+  return !failed_;
+}
+
+WriteOutcome HostFileWriter::Commit() {
+  if (fd_ < 0) return refusal_;
+  const int fd = fd_;
+  fd_ = -1;
+  if (failed_ || ::fsync(fd) != 0) {
+    CloseKeepingErrno(fd);
+    RemoveKeepingErrno(temporary_);
+    return WriteOutcome::kWriteFailed;
+  }
+  // The target is looked at again: it may have changed during the writes.
+  WriteTarget t = FindWriteTarget(target_, Overwrite::kAllowed);
+  if (t.refusal != WriteOutcome::kWritten || t.inPlace) {
+    CloseKeepingErrno(fd);
+    RemoveKeepingErrno(temporary_);
+    return t.inPlace ? WriteOutcome::kCannotCreate : t.refusal;
+  }
+  return FinishWrite(fd, temporary_, t, Overwrite::kAllowed);
 }
 
 void CreateHostFileIfMissing(const std::string& path) {

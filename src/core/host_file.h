@@ -12,12 +12,52 @@
 
 namespace korvane {
 
-// At most `limit` bytes of the file; nullopt when it cannot be opened or
-// read (a directory among them: it opens on Linux, only its reads fail).
-std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path,
-                                                 size_t limit = std::numeric_limits<size_t>::max());
+// Why a file was not read, for whoever names it to the user.
+enum class ReadProblem {
+  kNone,
+  kCannotOpen,      // missing, or no right to read it; errno tells
+  kNotRegularFile,  // a folder, a FIFO, a device or a socket
+  kReadFailed,      // opened, then a read failed; errno tells
+};
 
-enum class WriteOutcome { kWritten, kCannotCreate, kWriteFailed, kAlreadyExists };
+// Opens a regular file for reading, following symbolic links. The open
+// itself never waits (a FIFO without a writer would block it forever, a
+// device could start something), and anything but a regular file is closed
+// again unread: kNotRegularFile. Returns the descriptor, blocking again for
+// the reads, or -1 with `problem` (when given) saying why. The one place
+// that decides what Korvane agrees to read; whoever locks or reads a file
+// opens it here.
+int OpenHostFileForReading(const std::string& path, ReadProblem* problem = nullptr);
+
+// At most `limit` bytes of a regular file (opened as above); nullopt when
+// it cannot be opened, is no regular file or a read fails.
+std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path,
+                                                 size_t limit = std::numeric_limits<size_t>::max(),
+                                                 ReadProblem* problem = nullptr);
+
+// True for a file its owner marked read-only (no write permission for
+// anyone) or that this process may not write (another owner's, a read-only
+// file system). False for a name that holds nothing yet. Links are followed.
+bool IsReadOnlyHostFile(const std::string& path);
+
+// Whether WriteHostFile could write `path`, found without creating,
+// changing or removing anything: the file (through its links, a dangling
+// link's missing target included) is writable, or the folder that would
+// hold it exists and may be written into. errno tells why not.
+bool CanWriteHostFile(const std::string& path);
+
+// Removes the temporary files that WriteHostFile left beside `path` in
+// processes that no longer run (killed during a write): their names hold
+// the process id. Those of running processes are left alone.
+void RemoveStaleTemporaries(const std::string& path);
+
+enum class WriteOutcome {
+  kWritten,
+  kCannotCreate,   // no folder, no right to write in it, or no file at all can go there
+  kWriteFailed,    // errno tells (a full disk, a size limit)
+  kAlreadyExists,  // only under Overwrite::kRefused
+  kReadOnly,       // the existing file is read-only (see IsReadOnlyHostFile): left as it is
+};
 
 enum class Overwrite {
   kAllowed,  // the file is replaced; a symbolic link is followed to the file it names
@@ -27,19 +67,51 @@ enum class Overwrite {
 // The bytes go to a temporary file beside the target, are flushed to the
 // disk, and only then take the target's name, so a crash, a kill or a full
 // disk leaves the old file whole or the new one complete, never a cut one.
-// A replaced file keeps its permissions (and its owner, where allowed).
+// A replaced file keeps its permissions (and its owner, where allowed); a
+// read-only one is not replaced (kReadOnly). A file with other hard links
+// is not replaced either, as that would part it from its other names: the
+// bytes go to the temporary file first, flushed, and are then copied over
+// the file in place, so a crash during the copy still leaves them whole in
+// the temporary file.
 // On any failure the temporary file is removed and the target is untouched.
-// kWritten only when every byte reached the disk; kCannotCreate when the
-// temporary file cannot be made (no folder, no right to write in it);
-// kAlreadyExists only under Overwrite::kRefused. A target that exists and is
-// no regular file nor folder (a device, a pipe) is written in place, as a
-// rename would replace the device itself.
+// kWritten only when every byte reached the disk. A target that exists and
+// is no regular file nor folder (a device, a pipe) is written in place, as a
+// rename would replace the device itself; a pipe nobody reads is refused
+// (kCannotCreate) rather than waited for.
 WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size,
                            Overwrite overwrite = Overwrite::kAllowed);
 inline WriteOutcome WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes,
                                   Overwrite overwrite = Overwrite::kAllowed) {
   return WriteHostFile(path, bytes.data(), bytes.size(), overwrite);
 }
+
+// A file written piece by piece (a recording of unknown length), with the
+// same guarantees as WriteHostFile: the pieces go to a temporary file beside
+// the target, which takes the target's name only on Commit. Destroyed
+// without a Commit, it removes the temporary file and the target stays as
+// it was.
+class HostFileWriter {
+ public:
+  // Check ok() before writing: false when the temporary file cannot be made
+  // or the target is read-only.
+  explicit HostFileWriter(const std::string& path);
+  ~HostFileWriter();
+  HostFileWriter(const HostFileWriter&) = delete;
+  HostFileWriter& operator=(const HostFileWriter&) = delete;
+
+  bool ok() const { return fd_ >= 0 && !failed_; }
+  bool Write(const uint8_t* bytes, size_t size);
+  // Rewrites bytes already written (a header that tells the final size).
+  bool WriteAt(uint64_t offset, const uint8_t* bytes, size_t size);
+  WriteOutcome Commit();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool failed_ = false;
+  WriteOutcome refusal_ = WriteOutcome::kCannotCreate;
+};
 
 // Creates the file empty when it does not exist; an existing file, even one
 // that cannot be read, is never truncated.

@@ -222,8 +222,8 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageModify, "Modifier", "Modify"},
     // Korvane's own: files the emulation could not take as they are.
     {kMessageRomWrongSize, "%s : non utilisé, ce fichier doit faire %u octets", "%s: not used, it must be %u bytes long"},
-    {kMessageNotARegularFile, "%s n'est pas un fichier ordinaire (dossier ou périphérique) : il n'a pas été chargé",
-     "%s is not a regular file (a folder or a device): it was not loaded"},
+    {kMessageNotARegularFile, "%s n'est pas un fichier ordinaire (dossier, tube ou périphérique) : il n'a pas été chargé",
+     "%s is not a regular file (a folder, a pipe or a device): it was not loaded"},
     {kMessageTapeFileColumns, "pos. : nom\ttype ascii intervalle exécution chargement",
      "pos. : name\ttype ascii gap execution load"},
     {kMessageLoadBinary, "Charger un fichier binaire", "Load binary file"},
@@ -237,6 +237,25 @@ constexpr MessageEntry kMessageRows[] = {
      "The disk image %s is %u bytes long, more than 737280: it is write-protected so that its end is not lost"},
     {kMessageTapeTooLarge, "Le fichier cassette %s dépasse 16 Mo : il n'a pas été chargé",
      "The tape file %s is larger than 16 MB: it was not loaded"},
+    {kMessageReadOnlyMedium, "%s est en lecture seule : il est chargé protégé en écriture",
+     "%s is read-only: it is loaded write-protected"},
+    {kMessageTapeFull, "La cassette %s est pleine (16 Mo) : l'enregistrement s'arrête là",
+     "The tape %s is full (16 MB): the recording stops here"},
+    {kMessageListingTooLarge, "Le listing %s ferait une cassette de plus de 16 Mo : il n'a pas été chargé",
+     "The listing %s would make a tape larger than 16 MB: it was not loaded"},
+    {kMessageSoundFileFull, "L'enregistrement du son %s a atteint la taille maximale d'un fichier WAV : la suite n'est pas enregistrée",
+     "The sound recording %s has reached the largest size of a WAV file: the rest is not recorded"},
+    {kMessageConfirmSnapshotMedium, "La sauvegarde nomme le fichier %s.\nKorvane peut-il écrire dans ce fichier les modifications que la machine y fera ?",
+     "The snapshot names the file %s.\nMay Korvane write the changes the machine makes to it back to that file?"},
+    {kMessageSnapshotMediumProtected, "Protégé (sauvegarde) : %s", "Write-protected (snapshot): %s"},
+    {kMessageConfirmLoseChanges, "Les modifications de %s n'ont pas pu être écrites.\nRestaurer la sauvegarde et les perdre ?",
+     "The changes to %s could not be written.\nRestore the snapshot and lose them?"},
+    {kMessageExitWriteFailed, "Le fichier %s n'a pas pu être écrit : %s.", "The file %s could not be written: %s."},
+    {kMessageRetry, "Réessayer", "Retry"},
+    {kMessageSaveAs, "Enregistrer sous...", "Save as..."},
+    {kMessageDiscard, "Abandonner les modifications", "Discard"},
+    {kMessageRecordingTooLargeToWrite, "%s ferait plus de 1 Go, la taille maximale d'un enregistrement lu : il n'a pas été écrit",
+     "%s would be larger than 1 GB, the largest recording read: it was not written"},
 };
 // clang-format on
 
@@ -248,7 +267,7 @@ constexpr bool RowsAscendAndFit() {
   }
   return true;
 }
-static_assert(RowsAscendAndFit(), "message rows must be unique, ascending and below 180");
+static_assert(RowsAscendAndFit(), "message rows must be unique, ascending and below kMessageRowCount");
 
 using MessageTableData = std::array<std::array<const char*, 2>, kMessageRowCount>;
 

@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 180;
+constexpr int kMessageRowCount = 192;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -165,7 +165,7 @@ enum MessageRow : int {
   kMessageRefresh = 168,
   kMessageModify = 169,
   kMessageRomWrongSize = 170,  // a user's ROM image left unused
-  kMessageNotARegularFile = 171,  // a folder or device given as a medium
+  kMessageNotARegularFile = 171,  // a folder, pipe or device given as a medium
   kMessageTapeFileColumns = 172,  // the heading of the tape file list's columns
   kMessageLoadBinary = 173,
   kMessageListHint = 174,
@@ -174,10 +174,26 @@ enum MessageRow : int {
   kMessageDiskTooSmall = 177,  // padded in memory
   kMessageDiskTooLarge = 178,  // loaded write-protected
   kMessageTapeTooLarge = 179,  // refused
+  kMessageReadOnlyMedium = 180,  // loaded write-protected
+  kMessageTapeFull = 181,  // the tape reached the largest file read
+  kMessageListingTooLarge = 182,  // its tape would pass the largest file read
+  kMessageSoundFileFull = 183,  // --audio reached the WAV format's size limit
+  // A restored snapshot's media: may its changes go to this file, the
+  // status bar's list of the others, unwritten changes a restore replaces.
+  kMessageConfirmSnapshotMedium = 184,
+  kMessageSnapshotMediumProtected = 185,
+  kMessageConfirmLoseChanges = 186,
+  // The box for a medium that could not be written at exit: the file, the
+  // reason, and its three buttons.
+  kMessageExitWriteFailed = 187,
+  kMessageRetry = 188,
+  kMessageSaveAs = 189,
+  kMessageDiscard = 190,
+  kMessageRecordingTooLargeToWrite = 191,  // a conversion the reader would refuse
 };
 
-// Row 0..179 in the given language (anything but kEnglish reads French); an
-// unused or out-of-range row gives "".
+// Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish
+// reads French); an unused or out-of-range row gives "".
 const char* MessageText(int row, int language);
 
 }  // namespace korvane

@@ -1,10 +1,12 @@
 #include "core/rom_images.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "core/builtin_firmware.h"
+#include "core/host_file.h"
 #include "core/messages.h"
 #include "core/warning_text.h"
 #include "core/warnings.h"
@@ -29,15 +31,13 @@ enum class FileRead { kMissing, kWrongSize, kOk };
 
 // Reads at most one byte more than expected, which is enough to tell a
 // wrong size without swallowing whatever large file sits under that name.
+// Anything but a regular file (a folder, a pipe, a device) has no right size.
 FileRead ReadExactly(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return FileRead::kMissing;
-  std::vector<uint8_t> buffer(size + 1);
-  const size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-  std::fclose(file);
-  if (got != size) return FileRead::kWrongSize;
-  buffer.resize(size);
-  bytes = std::move(buffer);
+  ReadProblem problem = ReadProblem::kNone;
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, size + 1, &problem);
+  if (problem == ReadProblem::kCannotOpen) return FileRead::kMissing;
+  if (!file || file->size() != size) return FileRead::kWrongSize;
+  bytes = std::move(*file);
   return FileRead::kOk;
 }
 

@@ -111,7 +111,10 @@ bool FileLargerThanImage(const DiskDrive& disk) {
   return size && *size > static_cast<uintmax_t>(kDiskImageSize);
 }
 
-bool WritesRefused(const DiskDrive& disk) { return disk.writeProtect || FileLargerThanImage(disk); }
+// A file made read-only after it was loaded is refused too.
+bool WritesRefused(const DiskDrive& disk) {
+  return disk.writeProtect || FileLargerThanImage(disk) || IsReadOnlyHostFile(MediumPath(disk));
+}
 
 // An empty file is a new blank disk (choosing a new name makes one) and
 // needs no word; any other size is named.
@@ -147,6 +150,7 @@ bool ReadDisk(Machine& m, int drive, bool chosen) {
   disk.image.assign(kDiskImageSize, 0x00);
   std::copy(bytes->begin(), bytes->end(), disk.image.begin());
   disk.modified = false;
+  PrepareMediumFile(m, disk);
   WarnAboutOtherSize(m, disk);
   return true;
 }

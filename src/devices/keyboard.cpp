@@ -167,6 +167,7 @@ void WarnAboutKeyMapSize(Machine& m) {
 void LoadKeyMap(Machine& m) {
   m.keyMap = DefaultKeyMap();
   std::optional<std::vector<uint8_t>> bytes;
+  RemoveStaleTemporaries(m.keyMapPath);
   if (IsKeyMapFile(m.keyMapPath)) bytes = ReadHostFile(m.keyMapPath, kKeyMapFileSize);
   if (bytes) {
     // A short file means "no key" for every entry it does not reach.

@@ -67,6 +67,14 @@ void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path) {
   if (!medium.fileName.empty()) CreateHostFileIfMissing(MediumPath(medium));
 }
 
+void PrepareMediumFile(Machine& m, MediumFile& medium) {
+  const std::string path = MediumPath(medium);
+  RemoveStaleTemporaries(path);
+  if (!IsReadOnlyHostFile(path)) return;
+  if (!medium.writeProtect) PostWarningAbout(m, kMessageReadOnlyMedium, path);
+  medium.writeProtect = true;
+}
+
 bool IsAcceptableMediumFile(Machine& m, const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);

@@ -57,9 +57,15 @@ bool SnapshotMayWrite(MediumKind kind, const std::string& path);
 // a new name gives an empty medium.
 void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path);
 
-// False, with a warning naming it, for a folder or a device given as an
-// image file: a folder has no bytes and a device such as /dev/zero never
-// ends. A path that does not exist passes; reading it fails soon enough.
+// A medium whose file is read-only is write-protected, with a warning
+// naming it when it was not protected already; the file stays as it is.
+// Temporary files an interrupted write-back left beside it are removed.
+void PrepareMediumFile(Machine& m, MediumFile& medium);
+
+// False, with a warning naming it, for a folder, a pipe or a device given
+// as an image file: a folder has no bytes, a pipe may never be written to
+// and a device such as /dev/zero never ends. A path that does not exist
+// passes; reading it fails soon enough.
 bool IsAcceptableMediumFile(Machine& m, const std::string& path);
 
 }  // namespace korvane

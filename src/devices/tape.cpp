@@ -109,6 +109,7 @@ bool ReadTape(Machine& m, bool chosen) {
     return false;
   }
   std::vector<uint8_t>& bytes = *file;
+  if (TapeFileKindOf(tape.fileName) != TapeFileKind::kListing) PrepareMediumFile(m, tape);
 
   if (IsRecordingName(tape.fileName)) {
     std::optional<std::vector<uint8_t>> image = DecodeRecording(m, bytes);

@@ -70,6 +70,7 @@ bool StartTypingFile(Machine& m, const std::string& path) {
   ReleaseText(sim);
   sim.state = SimulationState::kPending;
   // One byte past the limit tells a file that is too large.
+  // A pipe or a device is refused unread, and named like a missing file.
   std::optional<std::vector<uint8_t>> bytes = ReadHostFile(path, kLargestTypedFile + 1);
   if (!bytes || bytes->size() > kLargestTypedFile) {
     PostWarningAbout(m, kMessageTypedFileUnread, path);

@@ -88,7 +88,10 @@ bool LoadSettings(Machine& m) {
   m.tape.fileName.clear();
   for (DiskDrive& disk : m.disks) disk.fileName.clear();
 
-  std::optional<std::vector<uint8_t>> file = ReadHostFile(m.programDirectory + "korvane.ini", kLargestSettingsFile);
+  const std::string path = m.programDirectory + "korvane.ini";
+  // A save killed half-way left its temporary file: the old file is whole.
+  RemoveStaleTemporaries(path);
+  std::optional<std::vector<uint8_t>> file = ReadHostFile(path, kLargestSettingsFile);
   if (!file || file->size() < kFixedBytes || (*file)[0] != kFormatTag) return false;
   const std::vector<uint8_t>& bytes = *file;
   Settings& s = m.settings;

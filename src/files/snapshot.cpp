@@ -261,7 +261,9 @@ SnapshotResult SaveSnapshot(Machine& m, const std::string& path) {
 
   switch (WriteHostFile(path, file)) {
     case WriteOutcome::kWritten: return SnapshotResult::kOk;
-    case WriteOutcome::kCannotCreate: return SnapshotResult::kCannotOpen;
+    case WriteOutcome::kCannotCreate:
+    case WriteOutcome::kReadOnly:
+      return SnapshotResult::kCannotOpen;
     case WriteOutcome::kWriteFailed:
     case WriteOutcome::kAlreadyExists:  // only when refused, which a snapshot never asks
       break;
@@ -273,6 +275,7 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
   // No snapshot carries more than its fields and the largest tape: a longer
   // file (a device that never ends) is read no further, and its tape
   // length then fails the checks.
+  // A pipe or a device is not read at all (the caller names the file).
   std::optional<std::vector<uint8_t>> read = ReadHostFile(path, kSnapshotFixedSize + kLargestTapeFile);
   if (!read) return SnapshotResult::kCannotOpen;
   const std::vector<uint8_t>& file = *read;

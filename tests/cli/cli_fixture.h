@@ -29,8 +29,9 @@ class CliTest : public ::testing::Test, protected TempDirectory {
   CliTest() : TempDirectory("korvane-cli") { WriteText("korvane.ini", ""); }
 
   // No shell in between, so arguments reach the runner as written (typed
-  // text holds carriage returns and quotes).
-  CliResult Run(const std::vector<std::string>& args) const {
+  // text holds carriage returns and quotes). A run still going after
+  // `seconds` (when given) is killed: status -SIGALRM.
+  CliResult Run(const std::vector<std::string>& args, unsigned seconds = 0) const {
     const std::string outPath = Path(".stdout"), errPath = Path(".stderr");
     const pid_t child = fork();
     if (child == 0) {
@@ -39,6 +40,7 @@ class CliTest : public ::testing::Test, protected TempDirectory {
       if (out < 0 || err < 0 || chdir(Directory().c_str()) != 0) _exit(127);
       dup2(out, 1);
       dup2(err, 2);
+      if (seconds > 0) alarm(seconds);  // kept across the exec
       std::vector<char*> argv{const_cast<char*>(KORVANE_CLI_PATH)};
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);

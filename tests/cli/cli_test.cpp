@@ -260,15 +260,15 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
   };
   // Inputs that never end or are no files at all are refused, not read.
   if (std::filesystem::exists("/dev/zero")) {
-    const std::string device = "warning: /dev/zero is not a regular file (a folder or a device): it was not loaded";
+    const std::string device = "cannot read /dev/zero: not a regular file (a pipe or a device)";
     const std::vector<Case> devices = {
         {{"run", "--language", "en", "--tape", "/dev/zero"}, 1, device},
         {{"run", "--language", "en", "--disk1", "/dev/zero"}, 1, device},
-        {{"run", "--language", "en", "--load-snapshot", "/dev/zero"}, 1, refused},
-        {{"tape-files", "/dev/zero"}, 1, "/dev/zero is larger than 16 MB"},
-        {{"listing", "/dev/zero", "out.k7"}, 1, "/dev/zero is larger than 16 MB"},
-        {{"disasm", "/dev/zero", "--org", "0"}, 1, "/dev/zero is larger than 16 MB"},
-        {{"run", "--machine", "0", "--type-file", "/dev/zero"}, 1, "/dev/zero is larger than 16 MB"},
+        {{"run", "--language", "en", "--load-snapshot", "/dev/zero"}, 1, device},
+        {{"tape-files", "/dev/zero"}, 1, device},
+        {{"listing", "/dev/zero", "out.k7"}, 1, device},
+        {{"disasm", "/dev/zero", "--org", "0"}, 1, device},
+        {{"run", "--machine", "0", "--type-file", "/dev/zero"}, 1, device},
     };
     cases.insert(cases.end(), devices.begin(), devices.end());
   }

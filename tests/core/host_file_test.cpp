@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -104,6 +106,128 @@ TEST_F(HostFileTest, ADeviceIsWrittenIntoNotReplaced) {
   EXPECT_TRUE(S_ISCHR(node.st_mode));
   EXPECT_EQ(WriteHostFile("/dev/full", old_), WriteOutcome::kWriteFailed);
   EXPECT_EQ(errno, ENOSPC);
+}
+
+// Anything but a regular file is refused at once, without a read: a FIFO
+// nobody writes would block the open itself, a device may never end.
+TEST_F(HostFileTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo(Path("pipe.k7").c_str(), 0600), 0);
+  fs::create_directory(Path("folder.fd"));
+  WriteFile("plain.k7", old_);
+  fs::create_symlink(Path("pipe.k7"), Path("to-pipe.k7"));
+  fs::create_symlink(Path("plain.k7"), Path("to-plain.k7"));
+  const struct {
+    std::string path;
+    ReadProblem problem;
+  } cases[] = {
+      {Path("pipe.k7"), ReadProblem::kNotRegularFile},  {Path("to-pipe.k7"), ReadProblem::kNotRegularFile},
+      {Path("folder.fd"), ReadProblem::kNotRegularFile}, {"/dev/zero", ReadProblem::kNotRegularFile},
+      {Path("missing.k7"), ReadProblem::kCannotOpen},    {Path("to-plain.k7"), ReadProblem::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ReadProblem problem = ReadProblem::kReadFailed;
+    const std::optional<std::vector<uint8_t>> bytes = ReadHostFile(c.path, 100, &problem);
+    EXPECT_EQ(problem, c.problem);
+    EXPECT_EQ(bytes.has_value(), c.problem == ReadProblem::kNone);
+    if (bytes) EXPECT_EQ(*bytes, old_);
+  }
+}
+
+// Asking changes nothing: no file is created or removed, a dangling link
+// stays a link, and its target is the file asked about.
+TEST_F(HostFileTest, WritabilityIsFoundWithoutTouchingAnything) {
+  fs::create_directory(Path("media"));
+  fs::create_symlink("media/missing.bmp", Path("dangling.bmp"));
+  fs::create_symlink("nowhere/missing.bmp", Path("no-folder.bmp"));
+  WriteFile("locked.fd", old_);
+  fs::permissions(Path("locked.fd"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory(Path("folder.fd"));
+  const struct {
+    const char* name;
+    bool writable;
+  } cases[] = {
+      {"dangling.bmp", true}, {"new.bmp", true},         {"no-folder.bmp", false},
+      {"locked.fd", false},   {"folder.fd", false},      {"nowhere/new.bmp", false},
+  };
+  const std::vector<std::string> before = NamesIn(Directory());
+  for (const auto& c : cases) EXPECT_EQ(CanWriteHostFile(Path(c.name)), c.writable) << c.name;
+  EXPECT_EQ(NamesIn(Directory()), before);
+  EXPECT_TRUE(fs::is_empty(Path("media")));
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.bmp")));
+
+  // The write then goes through the link to its missing target.
+  ASSERT_EQ(WriteHostFile(Path("dangling.bmp"), old_), WriteOutcome::kWritten);
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.bmp")));
+  EXPECT_EQ(ReadFile("media/missing.bmp"), old_);
+}
+
+// A read-only file is left as it is; a file with a second name keeps both
+// names on one inode (the write goes over it in place) and its permissions.
+TEST_F(HostFileTest, ReadOnlyAndHardLinkedFiles) {
+  WriteFile("locked.fd", old_);
+  fs::permissions(Path("locked.fd"), fs::perms::owner_read);
+  EXPECT_TRUE(IsReadOnlyHostFile(Path("locked.fd")));
+  EXPECT_EQ(WriteHostFile(Path("locked.fd"), Filled(10, 1)), WriteOutcome::kReadOnly);
+  fs::permissions(Path("locked.fd"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFile("locked.fd"), old_);
+
+  WriteFile("disk.fd", old_);
+  fs::permissions(Path("disk.fd"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_hard_link(Path("disk.fd"), Path("other-name.fd"));
+  EXPECT_FALSE(IsReadOnlyHostFile(Path("disk.fd")));
+  ASSERT_EQ(WriteHostFile(Path("disk.fd"), Filled(3, 7)), WriteOutcome::kWritten);
+  EXPECT_EQ(ReadFile("other-name.fd"), Filled(3, 7));
+  EXPECT_EQ(fs::hard_link_count(Path("disk.fd")), 2u);
+  EXPECT_EQ(fs::status(Path("disk.fd")).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // Longer, then shorter: the file takes the new length each time.
+  ASSERT_EQ(WriteHostFile(Path("other-name.fd"), Filled(200000, 9)), WriteOutcome::kWritten);
+  ASSERT_EQ(WriteHostFile(Path("other-name.fd"), Filled(5, 4)), WriteOutcome::kWritten);
+  EXPECT_EQ(ReadFile("disk.fd"), Filled(5, 4));
+  EXPECT_EQ(NamesIn(Directory()), (std::vector<std::string>{"disk.fd", "locked.fd", "other-name.fd"}));
+}
+
+// A process killed during a write leaves its temporary file; the next
+// load of that file removes it, but not one of a running process nor one of
+// another file.
+TEST_F(HostFileTest, TemporaryFilesOfEndedProcessesAreRemoved) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), alive = std::to_string(getpid());
+  WriteFile("game.k7", old_);
+  for (const std::string& name : {".game.k7." + dead + "-0.korvane-tmp", ".game.k7." + dead + "-12.korvane-tmp",
+                                  ".game.k7." + alive + "-0.korvane-tmp", ".other.k7." + dead + "-0.korvane-tmp",
+                                  ".game.k7.x" + dead + "-0.korvane-tmp"})
+    WriteFile(name, old_);
+  fs::create_symlink(Path("game.k7"), Path("link.k7"));
+  RemoveStaleTemporaries(Path("link.k7"));  // the temporary files sit beside the link's target
+  EXPECT_EQ(NamesIn(Directory()), (std::vector<std::string>{".game.k7." + alive + "-0.korvane-tmp",
+                                                            ".game.k7.x" + dead + "-0.korvane-tmp",
+                                                            ".other.k7." + dead + "-0.korvane-tmp", "game.k7",
+                                                            "link.k7"}));
+}
+
+// Written piece by piece: nothing takes the name before the commit, and an
+// abandoned writer leaves the old file and no temporary file.
+TEST_F(HostFileTest, APieceByPieceWriteTakesTheNameOnlyWhenCommitted) {
+  WriteFile("sound.wav", old_);
+  {
+    HostFileWriter writer(Path("sound.wav"));
+    ASSERT_TRUE(writer.ok());
+    EXPECT_TRUE(writer.Write(Filled(4, 1).data(), 4));
+  }
+  EXPECT_EQ(NamesIn(Directory()), std::vector<std::string>{"sound.wav"});
+  EXPECT_EQ(ReadFile("sound.wav"), old_);
+  HostFileWriter writer(Path("sound.wav"));
+  EXPECT_TRUE(writer.Write(Filled(4, 1).data(), 4));
+  EXPECT_TRUE(writer.WriteAt(1, Filled(2, 5).data(), 2));
+  EXPECT_EQ(ReadFile("sound.wav"), old_);
+  ASSERT_EQ(writer.Commit(), WriteOutcome::kWritten);
+  EXPECT_EQ(ReadFile("sound.wav"), (std::vector<uint8_t>{1, 5, 5, 1}));
+  EXPECT_EQ(NamesIn(Directory()), std::vector<std::string>{"sound.wav"});
 }
 
 }  // namespace
