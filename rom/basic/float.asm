@@ -1,0 +1,1081 @@
+; Korvane BASIC's floating-point package: Microsoft's 5-byte binary format,
+; the four operations rounded to nearest (ties to even), decimal input and
+; output, and the functions of the language.
+;
+; Include float.inc first (it holds the addresses below), then this file
+; wherever the code is to go. The including program defines FPERR: it is
+; jumped to with B = 8 (FC, illegal function call), 10 (OV, overflow) or
+; 20 (/0, division by zero); the stack then holds whatever the package had
+; pushed, so FPERR must reset it.
+;
+; Numbers in memory take 5 bytes: the exponent (bias 128, 0 for the value
+; 0), then the mantissa, most significant byte first, whose top bit is
+; always 1 and is replaced by the sign (1 negative). The value is
+; 0.1mmm...m (binary) * 2^(exponent - 128).
+;
+; In the direct page the package keeps the floating accumulator FAC ($C9
+; exponent, $CA-$CD mantissa with the top bit present, $CE sign in bit 7,
+; $CF rounding byte, always 0 between calls) and the second operand ARG
+; ($D0 exponent, $D1-$D4 mantissa, $D5 sign). Every routine may change A,
+; B, X, the scratch bytes $BB-$C8 and $D6-$DF, and ARG; nothing else unless
+; it says so. Underflow gives 0.
+;
+;   FLDFAC  FAC = the number at X          FLDARG  ARG = the number at X
+;   FSTFAC  the number at X = FAC (rounded)
+;   FCOPYA  ARG = FAC                      FCOPYF  FAC = ARG
+;   FADD    FAC = ARG + FAC                FSUB    FAC = ARG - FAC
+;   FMUL    FAC = ARG * FAC                FDIV    FAC = ARG / FAC
+;   FPOW    FAC = ARG ^ FAC
+;   FCMP    compare FAC with the number at X: B = $FF, 0 or 1 for FAC
+;           less, equal or greater, and Z and N set from B
+;   FSGN FNEG FABS FINT (the floor, as INT) FSQR FLOG FEXP FSIN FCOS FTAN
+;   FATN    FAC = function(FAC)
+;   FRND    FAC > 0: the next pseudo-random number in (0,1); 0: the last
+;           one again; < 0: restart the sequence from FAC's value
+;   FFROMD  FAC = D (signed)               FFROMA  FAC = B (unsigned)
+;   FTOD    D = FAC truncated toward 0 (FC outside -32768..32767)
+;   FIN     FAC = the number written at X (optional sign, digits, point,
+;           E, optional sign, digits; spaces skipped); X returned at the
+;           first character after it
+;   FOUT    the text of FAC, ending with a 0, at X (16 bytes): a space or
+;           '-', up to nine significant digits, E notation outside
+;           0.01 <= |FAC| < 999999999.5; X returned at its start
+
+
+; ---- moving numbers --------------------------------------------------------
+
+	code
+FLDFAC	ldaa 1,x
+	tab
+	oraa #$80
+	staa FACM
+	andb #$80
+	stab FACS
+	ldaa 0,x
+	staa FAC
+	ldd 2,x
+	std FACM+1
+	ldaa 4,x
+	staa FACM+3
+	clr FACX
+	rts
+
+	code
+FLDARG	ldaa 1,x
+	tab
+	oraa #$80
+	staa ARGM
+	andb #$80
+	stab ARGS
+	ldaa 0,x
+	staa ARG
+	ldd 2,x
+	std ARGM+1
+	ldaa 4,x
+	staa ARGM+3
+	rts
+
+	code
+FSTFAC	tst FACX
+	beq .packed
+	pshx
+	clra
+	ldab FAC
+	bsr NORMD
+	pulx
+.packed	ldaa FAC
+	staa 0,x
+	beq .zero
+	ldaa FACM
+	asla
+	ldab FACS
+	aslb
+	rora
+	staa 1,x
+	ldd FACM+1
+	std 2,x
+	ldaa FACM+3
+	staa 4,x
+	rts
+.zero	clrb
+	std 1,x
+	std 3,x
+	rts
+
+	code
+FCOPYA	ldd FAC
+	std ARG
+	ldd FAC+2
+	std ARG+2
+	ldd FAC+4
+	std ARG+4
+	rts
+
+	code
+FCOPYF	ldd ARG
+	std FAC
+	ldd ARG+2
+	std FAC+2
+	ldd ARG+4
+	std FAC+4
+	clr FACX
+	rts
+
+	code
+; Exchanges FAC and ARG.
+FSWAP	ldx #FAC
+.next	ldaa 0,x
+	ldab ARG-FAC,x
+	staa ARG-FAC,x
+	stab 0,x
+	inx
+	cpx #FAC+6
+	bne .next
+	rts
+
+; ---- forming a result --------------------------------------------------------
+
+	code
+; Normalises the 40 bits FACM..FACX with the exponent D (signed 16 bits),
+; rounds them to the 32-bit mantissa (unless NORND is set) and checks the
+; exponent's range: too small gives 0, too large OV.
+NORMD	std EXPW
+	ldaa FACM
+	oraa FACM+1
+	oraa FACM+2
+	oraa FACM+3
+	oraa FACX
+	beq FZERO
+.byte	ldaa FACM
+	bne .bit
+	ldd FACM+1
+	std FACM
+	ldaa FACM+3
+	staa FACM+2
+	ldaa FACX
+	staa FACM+3
+	clr FACX
+	ldd EXPW
+	subd #8
+	std EXPW
+	bra .byte
+.bit	bmi .round
+	asl FACX
+	rol FACM+3
+	rol FACM+2
+	rol FACM+1
+	rol FACM
+	ldx EXPW
+	dex
+	stx EXPW
+	tst FACM
+	bra .bit
+.round	tst NORND
+	bne .range
+	ldaa FACX
+	bpl .clear
+	cmpa #$80
+	bne .up
+	ldaa FACM+3		; exactly half way: to the even neighbour
+	lsra
+	bcc .clear
+.up	inc FACM+3
+	bne .clear
+	inc FACM+2
+	bne .clear
+	inc FACM+1
+	bne .clear
+	inc FACM
+	bne .clear
+	ldaa #$80		; carried out of the top: 1.0 of the next binade
+	staa FACM
+	ldx EXPW
+	inx
+	stx EXPW
+.clear	clr FACX
+.range	ldd EXPW
+	tsta
+	bmi FZERO
+	bne OVERR
+	tstb
+	beq FZERO
+	stab FAC
+	rts
+
+	code
+; FAC = 0.
+FZERO	clra
+	staa FAC
+	staa FACS
+	staa FACX
+	rts
+
+	code
+OVERR	ldab #FPOV
+	jmp FPERR
+
+	code
+; Shifts the 40-bit block at X right by B bits; A returns nonzero when any
+; 1 bit fell off the end.
+SHRX	clr STK
+.byte	cmpb #8
+	bcs .bits
+	ldaa 4,x
+	oraa STK
+	staa STK
+	ldaa 3,x
+	staa 4,x
+	ldaa 2,x
+	staa 3,x
+	ldaa 1,x
+	staa 2,x
+	ldaa 0,x
+	staa 1,x
+	clr 0,x
+	subb #8
+	bra .byte
+.bits	tstb
+	beq .done
+.bit	lsr 0,x
+	ror 1,x
+	ror 2,x
+	ror 3,x
+	ror 4,x
+	bcc .kept
+	ldaa #$FF
+	staa STK
+.kept	decb
+	bne .bit
+.done	ldaa STK
+	rts
+
+; ---- the four operations --------------------------------------------------
+
+	code
+FSUB	ldaa FACS
+	eora #$80
+	staa FACS
+	code
+FADD	ldab ARG
+	bne .arg
+	rts			; x + 0
+.arg	ldaa FAC
+	bne .both
+	jmp FCOPYF		; 0 + x
+.both	sba
+	bcc .aligned
+	jsr FSWAP		; FAC is always the one of larger exponent
+	ldaa FAC
+	suba ARG
+.aligned cmpa #40
+	bls .shift
+	rts			; ARG is below FAC's rounding
+.shift	tab
+	ldx ARGM
+	stx BLK
+	ldx ARGM+2
+	stx BLK+2
+	clr BLK+4
+	ldx #BLK
+	jsr SHRX
+	tsta
+	beq .exact
+	ldaa BLK+4		; the lost bits count as one below the last
+	oraa #1
+	staa BLK+4
+.exact	ldaa FACS
+	eora ARGS
+	bmi .differ
+	ldaa BLK+4
+	staa FACX
+	ldd FACM+2
+	addd BLK+2
+	std FACM+2
+	ldd FACM
+	adcb BLK+1
+	adca BLK
+	std FACM
+	bcc .normal
+	ror FACM
+	ror FACM+1
+	ror FACM+2
+	ror FACM+3
+	ror FACX
+	bcc .carried
+	ldaa FACX
+	oraa #1
+	staa FACX
+.carried ldab FAC
+	clra
+	addd #1
+	bra NORMD2
+.differ	clra
+	suba BLK+4
+	staa FACX
+	ldd FACM+2
+	sbcb BLK+3
+	sbca BLK+2
+	std FACM+2
+	ldd FACM
+	sbcb BLK+1
+	sbca BLK
+	std FACM
+	bcc .normal
+	ldd #0			; equal exponents, ARG larger: negate
+	subd FACM+2
+	std FACM+2
+	ldd #0
+	sbcb FACM+1
+	sbca FACM
+	std FACM
+	ldaa FACS
+	eora #$80
+	staa FACS
+.normal	ldab FAC
+	clra
+NORMD2	jmp NORMD
+
+	code
+; The product's 64 bits are formed a byte of FAC at a time, lowest first,
+; in BLK; the bytes that drop out below only matter as nonzero.
+FMUL	ldaa FAC
+	beq FZERO2
+	ldab ARG
+	beq FZERO2
+	tab
+	clra
+	addb ARG
+	adca #0
+	subd #128
+	std EXPW
+	ldaa FACS
+	eora ARGS
+	staa FACS
+	ldd #0
+	std BLK
+	std BLK+2
+	staa BLK+4
+	staa STK
+	ldaa #4
+	staa FTMP
+.byte	ldx #ARGM+3
+.mul	ldaa 0,x
+	ldab FACM+3
+	mul
+	addd BLK-ARGM,x
+	std BLK-ARGM,x
+	bcc .next
+	pshx
+.carry	dex
+	inc BLK-ARGM,x
+	beq .carry
+	pulx
+.next	dex
+	cpx #ARGM-1
+	bne .mul
+	ldd FACM+1		; the next byte of FAC down into FACM+3
+	std FACM+2
+	ldaa FACM
+	staa FACM+1
+	dec FTMP
+	beq .formed
+	ldaa BLK+4
+	oraa STK
+	staa STK
+	ldd BLK+2
+	std BLK+3
+	ldd BLK
+	std BLK+1
+	clr BLK
+	bra .byte
+.formed	ldd BLK
+	std FACM
+	ldd BLK+2
+	std FACM+2
+	ldaa BLK+4
+	tst STK
+	beq .exact
+	oraa #1
+.exact	staa FACX
+	ldd EXPW
+	jmp NORMD
+	code
+FZERO2	jmp FZERO
+
+	code
+; Restoring division, one quotient bit a step: the remainder in BLK (33
+; bits), the divisor moved to ARGM, the quotient shifted into FACM..FACX
+; behind a marker bit that falls out after 40 steps.
+FDIV	ldaa FAC
+	bne .divisor
+	ldab #FPDZ
+	jmp FPERR
+.divisor ldab ARG
+	beq FZERO2
+	clra
+	addd #129
+	subb FAC
+	sbca #0
+	std EXPW
+	ldaa FACS
+	eora ARGS
+	staa FACS
+	clr BLK
+	ldd ARGM
+	std BLK+1
+	ldd ARGM+2
+	std BLK+3
+	ldd FACM
+	std ARGM
+	ldd FACM+2
+	std ARGM+2
+	ldd BLK+3		; a dividend below the divisor is doubled first,
+	subd ARGM+2		; so that the quotient lies in [1,2)
+	ldd BLK+1
+	sbcb ARGM+1
+	sbca ARGM
+	bcc .start
+	asl BLK+4
+	rol BLK+3
+	rol BLK+2
+	rol BLK+1
+	rol BLK
+	ldx EXPW
+	dex
+	stx EXPW
+.start	ldd #0
+	std FACM
+	std FACM+2
+	incb
+	stab FACX
+.step	ldd BLK+3
+	subd ARGM+2
+	std FTMP
+	ldd BLK+1
+	sbcb ARGM+1
+	sbca ARGM
+	bcc .fits
+	tst BLK
+	beq .shift		; C is clear: a 0 bit
+.fits	std BLK+1
+	ldx FTMP
+	stx BLK+3
+	clr BLK
+	sec
+.shift	rol FACX
+	rol FACM+3
+	rol FACM+2
+	rol FACM+1
+	rol FACM
+	bcs .formed
+	asl BLK+4
+	rol BLK+3
+	rol BLK+2
+	rol BLK+1
+	rol BLK
+	bra .step
+.formed	ldaa BLK
+	oraa BLK+1
+	oraa BLK+2
+	oraa BLK+3
+	oraa BLK+4
+	beq .exact
+	ldaa FACX
+	oraa #1
+	staa FACX
+.exact	ldd EXPW
+	jmp NORMD
+
+; ---- comparison and sign ---------------------------------------------------
+
+	code
+FCMP	ldab 0,x
+	beq FSGNB		; against 0: FAC's sign
+	ldaa FAC
+	bne .both
+	ldab 1,x		; 0 against a number: the opposite of its sign
+	bmi .greater
+	ldab #$FF
+	rts
+.both	ldaa FACS
+	eora 1,x
+	bmi FSGNB		; signs differ: FAC's sign decides
+	ldaa FAC
+	cmpa 0,x
+	bne .differ
+	ldab 1,x
+	orab #$80
+	ldaa FACM
+	cba
+	bne .differ
+	ldaa FACM+1
+	cmpa 2,x
+	bne .differ
+	ldaa FACM+2
+	cmpa 3,x
+	bne .differ
+	ldaa FACM+3
+	cmpa 4,x
+	bne .differ
+	clrb
+	rts
+.differ	ldab #1			; C set: |FAC| is the smaller
+	bcc .sign
+	negb
+.sign	tst FACS
+	bpl .done
+	negb
+.done	tstb
+	rts
+.greater ldab #1
+	rts
+
+	code
+; B = -1, 0 or 1 as FAC's sign, with Z and N.
+FSGNB	clrb
+	ldaa FAC
+	beq .done
+	ldab #1
+	tst FACS
+	bpl .done
+	negb
+.done	tstb
+	rts
+
+	code
+FSGN	bsr FSGNB
+	clra
+	tstb
+	bpl FFROMD
+	deca
+	bra FFROMD
+
+	code
+FNEG	ldaa FACS
+	eora #$80
+	staa FACS
+	rts
+
+	code
+FABS	clr FACS
+	rts
+
+; ---- integers ----------------------------------------------------------------
+
+	code
+FFROMA	clra
+	code
+FFROMD	std FACM
+	anda #$80
+	staa FACS
+	beq .positive
+	ldd #0
+	subd FACM
+	std FACM
+.positive ldd #0
+	std FACM+2
+	staa FACX
+	ldd #144
+	jmp NORMD
+
+	code
+; BLK = FAC's integer part (magnitude, 32 bits) and BLK+4 the 8 bits below
+; it; A nonzero when FAC has a fraction. C set when FAC is 2^32 or more.
+INTBLK	ldd FACM
+	std BLK
+	ldd FACM+2
+	std BLK+2
+	ldaa FACX
+	staa BLK+4
+	ldab #160
+	subb FAC
+	bcs .big
+	cmpb #40
+	bls .shift
+	ldab #40
+.shift	ldx #BLK
+	jsr SHRX
+	oraa BLK+4
+	clc
+.big	rts
+
+	code
+FTOD	bsr INTBLK
+	bcs .fc
+	ldd BLK
+	bne .fc
+	ldd BLK+2
+	tst FACS
+	bmi .negative
+	tsta
+	bmi .fc
+	rts
+.negative tsta
+	bpl .negate
+	cmpa #$80		; -32768 is the one of its size
+	bne .fc
+	tstb
+	bne .fc
+.negate	nega
+	negb
+	sbca #0
+	rts
+.fc	jmp FCERR
+
+	code
+FINT	ldaa FAC
+	beq .done
+	cmpa #160
+	bcc .done		; no fraction bits left
+	cmpa #129
+	bcc .part
+	tst FACS		; below 1: 0 or -1
+	bpl .zero
+	ldd #-1
+	bra FFROMD
+.part	bsr INTBLK
+	tst FACS
+	bpl .whole
+	tsta
+	beq .whole
+	ldd BLK+2		; a negative number with a fraction: one further down
+	addd #1
+	std BLK+2
+	ldd BLK
+	adcb #0
+	adca #0
+	std BLK
+.whole	ldd BLK
+	std FACM
+	ldd BLK+2
+	std FACM+2
+	clr FACX
+	ldd #160
+	jmp NORMD
+.zero	jmp FZERO
+.done	rts
+
+	code
+FCERR	ldab #FPFC
+	jmp FPERR
+
+; ---- decimal input ---------------------------------------------------------
+
+	code
+FSKIP	ldaa 0,x
+	cmpa #' '
+	bne .done
+	inx
+	bra FSKIP
+.done	rts
+
+	code
+; FINN = FINN * 10 + A.
+MUL10	staa FTMP
+	ldx #FINN+4
+.byte	ldaa 0,x
+	ldab #10
+	mul
+	addb FTMP
+	adca #0
+	stab 0,x
+	staa FTMP
+	dex
+	cpx #FINN-1
+	bne .byte
+	rts
+
+	code
+FIN	ldd #0
+	std FINN
+	std FINN+2
+	staa FINN+4
+	staa FINE
+	staa FINX
+	staa FINF
+	jsr FSKIP
+	cmpa #'-'
+	bne .plus
+	ldab #$80
+	stab FINF
+	bra .signed
+.plus	cmpa #'+'
+	bne .next
+.signed	inx
+.next	jsr FSKIP
+	cmpa #'.'
+	bne .digit
+	ldab FINF
+	bitb #$40
+	bne .end
+	orab #$40
+	stab FINF
+	inx
+	bra .next
+.digit	suba #'0'
+	cmpa #9
+	bhi .letter
+	inx
+	ldab FINN
+	cmpb #$19
+	bcc .drop		; no room for another digit: only its place counts
+	stx FINP
+	bsr MUL10
+	ldx FINP
+	ldab FINF
+	bitb #$40
+	beq .next
+	dec FINE
+	bra .next
+.drop	ldab FINF
+	bitb #$40
+	bne .next
+	inc FINE
+	bra .next
+.letter	cmpa #'E'-'0'
+	bne .end
+	inx
+	jsr FSKIP
+	cmpa #'+'
+	beq .esign
+	cmpa #'-'
+	bne .edigit
+	inc FINF
+.esign	inx
+.edigit	jsr FSKIP
+	suba #'0'
+	cmpa #9
+	bhi .eend
+	inx
+	ldab FINX
+	cmpb #10
+	bcc .huge
+	psha
+	ldaa #10
+	mul
+	pula
+	aba
+	staa FINX
+	bra .edigit
+.huge	ldaa #99		; far outside the range either way
+	staa FINX
+	bra .edigit
+.eend	ldab FINX
+	ldaa FINF
+	lsra
+	bcc .eplus
+	negb
+.eplus	addb FINE
+	stab FINE
+.end	stx FINP
+	ldd FINN
+	std FACM
+	ldd FINN+2
+	std FACM+2
+	ldaa FINN+4
+	staa FACX
+	ldd #168
+	jsr NORMD
+	ldab FINE
+	bsr SCALE10
+	ldaa FINF
+	anda #$80
+	staa FACS
+	ldx FINP
+	rts
+
+	code
+; FAC = FAC * 10^B (B signed), in steps of at most 10^32.
+SCALE10	tst FAC
+	beq .done
+	stab S10K
+.again	ldab S10K
+	beq .done
+	bpl .size
+	negb
+.size	cmpb #32
+	bls .step
+	ldab #32
+.step	pshb
+	ldx #S10T
+	jsr FSTFAC
+	pulb
+	pshb
+	bsr POW10
+	ldx #S10T
+	jsr FLDARG
+	pulb
+	tst S10K
+	bmi .divide
+	negb
+	addb S10K
+	stab S10K
+	jsr FMUL
+	bra .again
+.divide	addb S10K
+	stab S10K
+	jsr FDIV
+	bra .again
+.done	rts
+
+	code
+; FAC = 10^B, B 0..63, from the powers 10^1, 10^2, 10^4 ... 10^32.
+POW10	stab P10K
+	ldx #FONE
+	jsr FLDFAC
+	ldx #P10TAB
+.bit	lsr P10K
+	bcc .skip
+	stx P10P
+	jsr FLDARG
+	jsr FMUL
+	ldx P10P
+.skip	ldab #5
+	abx
+	tst P10K
+	bne .bit
+	rts
+
+	code
+FONE	db $81,$00,$00,$00,$00
+	code
+P10TAB	db $84,$20,$00,$00,$00	; 1E1
+	db $87,$48,$00,$00,$00	; 1E2
+	db $8E,$1C,$40,$00,$00	; 1E4
+	db $9B,$3E,$BC,$20,$00	; 1E8
+	db $B6,$0E,$1B,$C9,$BF	; 1E16
+	db $EB,$1D,$C5,$AD,$A8	; 1E32
+
+; ---- decimal output --------------------------------------------------------
+
+	code
+; Writes A at the output position.
+EMIT	ldx FINP
+	staa 0,x
+	inx
+	stx FINP
+	rts
+
+	code
+; Writes the digit A, then the point when it was the last before it.
+EMITD	jsr EMIT
+	dec FOC
+	bne .done
+	ldaa #'.'
+	jsr EMIT
+.done	rts
+
+	code
+; The number is scaled by a power of ten to nine digits before the point,
+; keeping the 8 bits below the mantissa (NORND) so that the digits come
+; from the full product, then rounded to an integer. A guess too low shows
+; as 999999999.5 or more and is raised; a guess too high shows as less than
+; 99999999.95 and is lowered once, after which a 1000000000 from the
+; rounding is read as 100000000 of the next power.
+FOUT	pshx
+	stx FINP
+	ldaa #' '
+	tst FACS
+	bpl .sign
+	ldaa #'-'
+.sign	jsr EMIT
+	ldab FAC
+	bne .nonzero
+	ldaa #'0'
+	jsr EMIT
+	jmp .finish
+.nonzero clr FACS
+	ldaa #77		; log10(2) * 256: a first guess at the exponent
+	mul
+	subd #128*77
+	staa FOE
+	pshx			; 5 bytes for the number
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	inc NORND
+	clr FOC			; set once lowered
+.scale	tsx
+	jsr FLDFAC
+	ldab #8
+	subb FOE
+	jsr SCALE10
+	tst FOC
+	bne .scaled
+	ldx #F1E9
+	jsr FCMP
+	bmi .high
+	inc FOE
+	bra .scale
+.high	ldx #F1E8
+	jsr FCMP
+	bpl .scaled
+	dec FOE
+	inc FOC
+	bra .scale
+.scaled	clr NORND
+	pula
+	pulx
+	pulx
+	jsr INTBLK
+	ldaa BLK+4		; round half up
+	bpl .rounded
+	ldd BLK+2
+	addd #1
+	std BLK+2
+	ldd BLK
+	adcb #0
+	adca #0
+	std BLK
+	ldd BLK+2
+	subd #1000000000 & $FFFF
+	bne .rounded
+	ldd BLK
+	subd #1000000000 >> 16
+	bne .rounded
+	ldd #100000000 >> 16
+	std BLK
+	ldd #100000000 & $FFFF
+	std BLK+2
+	inc FOE
+.rounded ldab FOE
+	cmpb #9
+	bge .exp
+	cmpb #-2
+	blt .exp
+	incb			; digits before the point
+	stab FOC
+	bgt .digits
+	ldaa #'.'
+	jsr EMIT
+.zeros	ldab FOC
+	beq .digits
+	ldaa #'0'
+	jsr EMIT
+	inc FOC
+	bra .zeros
+.exp	ldaa #1
+	staa FOC
+.digits	ldx #DECTAB
+.digit	ldab #'0'
+	stab STK
+.count	ldd BLK+2
+	subd 2,x
+	std FTMP
+	ldd BLK
+	sbcb 1,x
+	sbca 0,x
+	bcs .put
+	std BLK
+	ldd FTMP
+	std BLK+2
+	inc STK
+	bra .count
+.put	pshx
+	ldaa STK
+	jsr EMITD
+	pulx
+	inx
+	inx
+	inx
+	inx
+	cpx #DECTAB+32
+	bne .digit
+	ldaa BLK+3
+	adda #'0'
+	jsr EMITD
+	ldx FINP		; no trailing zeros after the point, no bare point
+.strip	dex
+	ldaa 0,x
+	cmpa #'0'
+	beq .strip
+	cmpa #'.'
+	beq .cut
+	inx
+.cut	stx FINP
+	ldab FOE
+	cmpb #9
+	bge .e
+	cmpb #-2
+	bge .finish
+.e	ldaa #'E'
+	jsr EMIT
+	ldaa #'+'
+	tstb
+	bpl .esign
+	negb
+	ldaa #'-'
+.esign	jsr EMIT
+	ldaa #'0'-1
+.tens	inca
+	subb #10
+	bcc .tens
+	addb #'0'+10
+	jsr EMIT
+	tba
+	jsr EMIT
+.finish	ldx FINP
+	clr 0,x
+	pulx
+	rts
+
+	code
+F1E9	db $9E,$6E,$6B,$27,$FE	; 999999999.5
+	code
+F1E8	db $9B,$3E,$BC,$1F,$FF	; 99999999.96875, the first number above 99999999.95
+	code
+DECTAB	dl 100000000,10000000,1000000,100000,10000,1000,100,10
+
+; ---- random numbers --------------------------------------------------------
+
+	code
+; A 32-bit Galois shift register (taps 32, 30, 26, 25: every state but 0
+; comes round once in 2^32 - 1) stepped 32 times a number; the number is
+; the state read as a fraction.
+FRND	ldaa FAC
+	beq .last
+	tst FACS
+	bpl .next
+	ldd FACM		; a new start from the number's bits
+	eora FAC
+	std RNDSEED
+	ldd FACM+2
+	std RNDSEED+2
+.next	ldd RNDSEED
+	bne .live
+	ldd RNDSEED+2
+	bne .live
+	inc RNDSEED+3		; a state of 0 would stay 0
+.live	ldab #32
+.step	lsr RNDSEED
+	ror RNDSEED+1
+	ror RNDSEED+2
+	ror RNDSEED+3
+	bcc .kept
+	ldaa RNDSEED
+	eora #$A3
+	staa RNDSEED
+.kept	decb
+	bne .step
+.last	ldd RNDSEED
+	std FACM
+	ldd RNDSEED+2
+	std FACM+2
+	clr FACX
+	clr FACS
+	ldd #128
+	jmp NORMD
+
+	code
+; ---- functions still to come -------------------------------------------------
+
+FPOW	= FCERR
+FSQR	= FCERR
+FLOG	= FCERR
+FEXP	= FCERR
+FSIN	= FCERR
+FCOS	= FCERR
+FTAN	= FCERR
+FATN	= FCERR
+
