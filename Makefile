@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build sanitize-build fuzz-build fuzz run test soak bench clean
+.PHONY: all deps configure build sanitize-build fuzz-build fuzz run test soak bench deb install clean
 
 all: build
 
@@ -69,6 +69,15 @@ soak: build
 
 bench: build
 	$(BUILD_DIR)/korvane-bench
+
+# The Debian package, korvane_<version>_<arch>.deb in the build folder.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Installs into PREFIX (/usr/local by default; DESTDIR is honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

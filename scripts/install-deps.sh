@@ -20,6 +20,15 @@ PACKAGES="
   xauth
   xdotool
   x11-apps
+  desktop-file-utils
+  appstream
+  libxml2-utils
+  shared-mime-info
+  libglib2.0-bin
+  man-db
+  file
+  dpkg-dev
+  lintian
 "
 
 missing=""

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Korvane");
+  // The desktop entry's name: Wayland and the docks match the window to it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.korvane.Korvane"));
   QApplication::setWindowIcon(korvane::ui::KorvaneIcon());
   app.setQuitOnLastWindowClosed(false);  // the main window's close ends the run
 
