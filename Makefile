@@ -2,9 +2,10 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+WEB_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build sanitize-build fuzz-build fuzz run test soak bench deb install clean
+.PHONY: all deps configure build sanitize-build fuzz-build fuzz web web-test run test soak bench deb install clean
 
 all: build
 
@@ -54,6 +55,31 @@ FUZZ_SECONDS ?= 600
 fuzz: fuzz-build
 	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+# The browser page (emscripten): korvane.js, korvane.wasm, index.html and
+# its script in $(WEB_DIR), built incrementally. Any static server of that
+# folder runs it.
+EMSCRIPTEN_TOOLCHAIN = $(shell em-config EMSCRIPTEN_ROOT 2>/dev/null)/cmake/Modules/Platform/Emscripten.cmake
+web: deps
+	@command -v em++ >/dev/null 2>&1 || { echo "make web needs emscripten (scripts/install-deps.sh installs it)"; exit 1; }
+	@if [ ! -f $(WEB_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	        -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node); \
+	fi
+	cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "The page is $(CURDIR)/$(WEB_DIR)/index.html: serve the folder, e.g."
+	@echo "  python3 -m http.server -b 127.0.0.1 -d $(WEB_DIR) 8000   and open http://127.0.0.1:8000/"
+
+# The page in headless Chromium (puppeteer-core, installed with npm into
+# $(WEB_DIR)/test-tools, driving Debian's chromium). Skipped, with a word,
+# where emscripten or chromium is missing.
+web-test: build
+	@if ! command -v em++ >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1 || \
+	    { ! command -v chromium >/dev/null 2>&1 && [ -z "$$CHROMIUM" ]; }; then \
+	  echo "web-test: skipped (emscripten, node or chromium is missing; scripts/install-deps.sh installs them)"; \
+	else \
+	  $(MAKE) --no-print-directory web && sh tests/web/run.sh $(WEB_DIR) $(BUILD_DIR)/korvane-cli; \
+	fi
+
 test: build sanitize-build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak
 	cd $(SANITIZE_DIR) && \
@@ -62,6 +88,7 @@ test: build sanitize-build fuzz-build
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS) -LE soak
 	sh fuzz/run_short.sh $(FUZZ_DIR) 2
+	$(MAKE) --no-print-directory web-test
 
 # Every configuration for 10^10 emulated cycles in all, memory watched.
 soak: build
@@ -80,4 +107,4 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR)

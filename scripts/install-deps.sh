@@ -29,10 +29,16 @@ PACKAGES="
   file
   dpkg-dev
   lintian
+  emscripten
+  chromium
+  nodejs
+  npm
 "
 
 missing=""
 for p in $PACKAGES; do
+  # A node from elsewhere brings its own npm, which Debian's would conflict with.
+  if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"
   fi

@@ -6,7 +6,7 @@ set(KORVANE_FIRMWARE_OUTPUT ${KORVANE_GENERATED_DIR}/builtin_firmware_images.cpp
 file(MAKE_DIRECTORY ${KORVANE_FIRMWARE_BUILD})
 
 find_program(KORVANE_CRASM crasm REQUIRED)
-add_executable(korvane-srec-to-cpp ${KORVANE_FIRMWARE_DIR}/srec_to_cpp.cpp)
+korvane_build_tool(korvane-srec-to-cpp ${KORVANE_FIRMWARE_DIR}/srec_to_cpp.cpp)
 
 file(GLOB KORVANE_FIRMWARE_SOURCES CONFIGURE_DEPENDS
   ${KORVANE_FIRMWARE_DIR}/*.asm ${KORVANE_FIRMWARE_DIR}/*.inc)

@@ -3,7 +3,7 @@
 set(KORVANE_FONT_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KORVANE_FONT_OUTPUT ${KORVANE_GENERATED_DIR}/builtin_fonts.cpp)
 
-add_executable(korvane-make-fonts ${KORVANE_FONT_DIR}/make_fonts.cpp)
+korvane_build_tool(korvane-make-fonts ${KORVANE_FONT_DIR}/make_fonts.cpp)
 
 add_custom_command(
   OUTPUT ${KORVANE_FONT_OUTPUT}

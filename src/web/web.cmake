@@ -1,0 +1,26 @@
+# The browser page: korvane.js and korvane.wasm from src/web/*.cpp, with the
+# page and its script copied beside them, all in the build folder.
+file(GLOB KORVANE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(korvane-web ${KORVANE_WEB_SOURCES})
+target_link_libraries(korvane-web PRIVATE korvane_core)
+set_target_properties(korvane-web PROPERTIES OUTPUT_NAME korvane SUFFIX ".js")
+target_compile_options(korvane-web PRIVATE -O3)
+target_link_options(korvane-web PRIVATE
+  -O3
+  -sMODULARIZE=1 -sEXPORT_NAME=KorvaneModule
+  -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString
+  -lidbfs.js)
+korvane_optimise_whole(korvane-web)
+
+# The page and its script beside the module, copied whenever they change.
+set(KORVANE_PAGE_FILES "")
+foreach(file index.html korvane-page.js korvane-page.css)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${file} ${CMAKE_BINARY_DIR}/${file}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${file}
+    VERBATIM)
+  list(APPEND KORVANE_PAGE_FILES ${CMAKE_BINARY_DIR}/${file})
+endforeach()
+add_custom_target(korvane-page ALL DEPENDS ${KORVANE_PAGE_FILES})

@@ -1,0 +1,385 @@
+// The browser page's side of the module: one Machine, driven by the page's
+// script through the plain C functions below. Files live in emscripten's
+// file system: the program directory /korvane/ is kept in the browser's
+// IndexedDB by the script, so the settings, the key map, the tapes and the
+// disks the machine wrote are there again after a reload.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/audio.h"
+#include "core/machine.h"
+#include "core/messages.h"
+#include "core/warnings.h"
+#include "devices/pc_scan_codes.h"
+#include "files/snapshot.h"
+#include "video/screen_text.h"
+#include "video/screenshot.h"
+
+namespace korvane::web {
+namespace {
+
+constexpr const char* kProgramDirectory = "/korvane/";
+
+// Buffers the script may ask for in one call: about 190 ms of sound.
+constexpr int kMostBuffersPerCall = 8;
+
+// Holds what the emulation produced until the script takes it: the picture
+// as RGBA bytes for a canvas, the sound buffers, the warnings' texts.
+class WebHost : public Host, public AudioSink {
+ public:
+  explicit WebHost(Machine& m) : m_(m) {}
+
+  void PostWarning(int row) override {
+    // The same text as the desktop's box, shown by the page.
+    std::string text = WarningMessage(m_, row, m_.settings.language);
+    if (row == kMessageIllegalOpcode) {
+      char where[32];
+      std::snprintf(where, sizeof where, "\nCode=%02x\nPC=%04x", m_.lastIllegal.opcode, m_.lastIllegal.address);
+      text += where;
+    }
+    // A machine that keeps refusing (every byte written to a protected
+    // tape) says so once, not a thousand times.
+    if (!warnings_.empty() && warnings_.back() == text) return;
+    if (warnings_.size() >= kMostWarningsKept) warnings_.pop_front();
+    warnings_.push_back(std::move(text));
+  }
+
+  void PresentFrame() override {
+    const uint32_t* from = m_.frame.pixels.data();
+    uint8_t* to = rgba_.data();
+    for (size_t i = 0; i < m_.frame.pixels.size(); ++i, to += 4) {
+      const uint32_t pixel = from[i];
+      to[0] = static_cast<uint8_t>(pixel >> 16);
+      to[1] = static_cast<uint8_t>(pixel >> 8);
+      to[2] = static_cast<uint8_t>(pixel);
+      to[3] = 0xFF;
+    }
+    ++frames_;
+  }
+
+  void RefreshStatusBar() override { ++statusChanges_; }
+  void RefreshMenuState() override { ++statusChanges_; }
+  void ShowTapeCounter() override { ++statusChanges_; }
+  void ShowTapeContents() override { ++statusChanges_; }
+  void ShowDiskActivity(int) override { ++statusChanges_; }
+
+  // The page hands over the file it was given before it asks the library
+  // to load: the library's own choice of a file is that one.
+  bool ChooseFile(FileKind, std::string& path) override {
+    if (chosen_.empty()) return false;
+    path = chosen_;
+    chosen_.clear();
+    return true;
+  }
+
+  // AudioSink: the script says how many buffers it wants.
+  int FreeBuffers() override { return free_; }
+  void Queue(const uint8_t* samples) override {
+    std::memcpy(sound_.data() + queued_ * kAudioBufferSize, samples, kAudioBufferSize);
+    ++queued_;
+    --free_;
+  }
+
+  int Fill(int buffers) {
+    free_ = std::clamp(buffers, 0, kMostBuffersPerCall);
+    queued_ = 0;
+    while (free_ > 0) {
+      if (m_.keyboardSimulation.state == SimulationState::kPending) TypeNextChunk(m_);
+      if (!FillAudioBuffer(m_, *this)) break;
+    }
+    return queued_;
+  }
+
+  std::string chosen_;
+  std::deque<std::string> warnings_;
+  std::string warningOut_;
+  std::vector<uint8_t> rgba_ = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 4, 0);
+  std::vector<uint8_t> sound_ = std::vector<uint8_t>(kMostBuffersPerCall * kAudioBufferSize, kAudioSilence);
+  int frames_ = 0;
+  int statusChanges_ = 0;
+
+ private:
+  static constexpr size_t kMostWarningsKept = 16;
+  Machine& m_;
+  int free_ = 0;
+  int queued_ = 0;
+};
+
+struct Page {
+  Machine machine;
+  WebHost host{machine};
+  std::string text;  // the last string handed to the script
+  Page() { machine.host = &host; }
+};
+
+Page* page = nullptr;
+
+Machine& M() { return page->machine; }
+
+const char* Hand(std::string text) {
+  page->text = std::move(text);
+  return page->text.c_str();
+}
+
+std::string Extension(const std::string& name) {
+  const size_t dot = name.find_last_of("./");
+  if (dot == std::string::npos || name[dot] != '.') return "";
+  std::string extension = name.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+std::string DiskText(const DiskDrive& disk) {
+  if (disk.fileName.empty()) return "";
+  // The activity mark moves between two columns with the track, as on the
+  // desktop's status bar.
+  const bool odd = disk.shownTrack & 1;
+  return std::string(disk.writeProtect ? "(R)" : "(W)") + (odd ? "  \u00B0" : "\u00B0  ") + " " + disk.fileName;
+}
+
+}  // namespace
+}  // namespace korvane::web
+
+using namespace korvane;
+using namespace korvane::web;
+
+extern "C" {
+
+// Once, after the script has filled /korvane/ from the browser's storage.
+// Returns 1 when korvane.ini was there.
+EMSCRIPTEN_KEEPALIVE int kv_start() {
+  if (page) return 1;
+  page = new Page;
+  Machine& m = M();
+  m.programDirectory = kProgramDirectory;
+  m.romDirectory = std::string(kProgramDirectory) + "rom/";
+  m.keyMapPath = std::string(kProgramDirectory) + "korvane.key";
+  m.tape.directory = kProgramDirectory;
+  for (DiskDrive& disk : m.disks) disk.directory = kProgramDirectory;
+  const bool known = LoadSettings(m);
+  HardReset(m);
+  return known ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE uint8_t* kv_frame() { return page->host.rgba_.data(); }
+EMSCRIPTEN_KEEPALIVE int kv_frame_width() { return kFrameWidth; }
+EMSCRIPTEN_KEEPALIVE int kv_frame_height() { return kFrameHeight; }
+EMSCRIPTEN_KEEPALIVE int kv_frames_presented() { return page->host.frames_; }
+EMSCRIPTEN_KEEPALIVE int kv_status_changes() { return page->host.statusChanges_; }
+
+// Runs the machine for up to `buffers` sound buffers of 512 samples (or
+// plays silence while paused) and returns how many it filled; kv_sound()
+// holds their unsigned 8-bit samples.
+EMSCRIPTEN_KEEPALIVE int kv_fill(int buffers) { return page->host.Fill(buffers); }
+EMSCRIPTEN_KEEPALIVE uint8_t* kv_sound() { return page->host.sound_.data(); }
+
+// Unthrottled, for the benchmark: `cycles` processor cycles at once, no
+// sound. Returns the cycles run in all so far (as a double: 2^53 is far).
+EMSCRIPTEN_KEEPALIVE double kv_run_cycles(double cycles) {
+  Machine& m = M();
+  const uint64_t target = m.scheduler.totalCycles + static_cast<uint64_t>(std::max(0.0, cycles));
+  while (m.scheduler.totalCycles < target) {
+    const uint64_t before = m.scheduler.totalCycles;
+    RunCycles(m, static_cast<int>(std::min<uint64_t>(target - before, 100000)));
+    if (m.scheduler.totalCycles == before) break;  // stopped on an undefined opcode
+  }
+  return static_cast<double>(m.scheduler.totalCycles);
+}
+
+// Runs until `frames` more frames have been presented, in steps of one
+// sound sample as the headless runner's --frames does, so the two show the
+// same picture after the same frames. Returns the frames presented in all.
+EMSCRIPTEN_KEEPALIVE int kv_run_frames(int frames) {
+  Machine& m = M();
+  const int step = std::max(1, CyclesPerSample(m));
+  const uint64_t perFrame = m.memory.ef9345Video
+                                ? uint64_t{31 * 800} * static_cast<uint64_t>(m.settings.frequencyKhz / 1000 + 1)
+                                : uint64_t{26 * 3200};
+  // A machine that stopped executing still ends the call.
+  const uint64_t cycleLimit = (static_cast<uint64_t>(std::max(frames, 0)) + 1) * perFrame * 2;
+  const uint64_t startFrames = m.scheduler.framesPresented;
+  uint64_t elapsed = 0;
+  while (elapsed < cycleLimit && m.scheduler.framesPresented - startFrames < static_cast<uint64_t>(frames)) {
+    const uint64_t before = m.scheduler.totalCycles;
+    RunCycles(m, step);
+    elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
+  }
+  return page->host.frames_;
+}
+
+EMSCRIPTEN_KEEPALIVE void kv_key(const char* code, int pressed) {
+  const int word = ScanWordFromKeyCodeName(code ? code : "");
+  if (word < 0) return;
+  if (pressed) M().host->SetPaused(false);
+  KeyEvent(M(), word, pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int kv_key_known(const char* code) { return ScanWordFromKeyCodeName(code ? code : "") >= 0; }
+
+EMSCRIPTEN_KEEPALIVE void kv_release_keys() { ReleaseAllKeys(M().keys); }
+
+// Types text into the machine the way the desktop's keyboard simulation does.
+EMSCRIPTEN_KEEPALIVE void kv_type(const char* text) { StartTypingText(M(), text ? text : ""); }
+
+EMSCRIPTEN_KEEPALIVE void kv_reset() { ProcessorReset(M()); }
+EMSCRIPTEN_KEEPALIVE void kv_hard_reset() { HardReset(M()); }
+EMSCRIPTEN_KEEPALIVE int kv_paused() { return M().host->Paused(); }
+EMSCRIPTEN_KEEPALIVE void kv_set_paused(int paused) { M().host->SetPaused(paused != 0); }
+
+EMSCRIPTEN_KEEPALIVE int kv_machine() { return M().settings.machineType; }
+EMSCRIPTEN_KEEPALIVE int kv_machine_count() { return kMachineTypeCount; }
+EMSCRIPTEN_KEEPALIVE int kv_machine_offered(int type) { return IsValidMachineType(type) && kMachineTable[type].offered; }
+EMSCRIPTEN_KEEPALIVE const char* kv_machine_label(int type) {
+  return IsValidMachineType(type) ? kMachineTable[type].label : "";
+}
+// A new machine starts at its own speed, as on the desktop.
+EMSCRIPTEN_KEEPALIVE void kv_set_machine(int type) {
+  if (!IsValidMachineType(type)) return;
+  Machine& m = M();
+  m.settings.machineType = type;
+  m.settings.frequencyKhz = kMachineTable[type].frequencyKhz;
+  HardReset(m);
+}
+
+EMSCRIPTEN_KEEPALIVE int kv_base_model() { return BaseModelOf(M().settings.machineType); }
+EMSCRIPTEN_KEEPALIVE int kv_has_disks() { return HasDiskDrives(M().settings.machineType); }
+
+EMSCRIPTEN_KEEPALIVE int kv_language() { return M().settings.language; }
+EMSCRIPTEN_KEEPALIVE void kv_set_language(int language) { M().settings.language = language == kEnglish ? kEnglish : kFrench; }
+EMSCRIPTEN_KEEPALIVE const char* kv_text(int row) { return MessageText(row, M().settings.language); }
+
+EMSCRIPTEN_KEEPALIVE int kv_volume() { return M().settings.volume; }
+EMSCRIPTEN_KEEPALIVE void kv_set_volume(int volume) { M().settings.volume = std::clamp(volume, 0, 9); }
+
+EMSCRIPTEN_KEEPALIVE int kv_tape_writable() { return !M().tape.writeProtect; }
+EMSCRIPTEN_KEEPALIVE void kv_set_tape_writable(int on) { M().tape.writeProtect = !on; }
+EMSCRIPTEN_KEEPALIVE int kv_disks_writable() { return !M().disks[0].writeProtect; }
+EMSCRIPTEN_KEEPALIVE void kv_set_disks_writable(int on) {
+  for (DiskDrive& disk : M().disks) disk.writeProtect = !on;
+}
+
+// The status bar's parts, joined by tabs: machine, tape counter, tape file,
+// drive 0, drive 1.
+EMSCRIPTEN_KEEPALIVE const char* kv_status() {
+  const Machine& m = M();
+  std::string text = kv_machine_label(m.settings.machineType);
+  text += '\t';
+  if (m.tape.loaded) {
+    char counter[16];
+    std::snprintf(counter, sizeof counter, "%04d/%04d", m.tape.position / kTapeCounterUnit,
+                  m.tape.length / kTapeCounterUnit);
+    text += counter;
+    text += '\t';
+    text += std::string(m.tape.writeProtect ? "(R) " : "(W) ") + m.tape.fileName;
+  } else {
+    text += '\t';
+  }
+  for (const DiskDrive& disk : m.disks) text += '\t' + DiskText(disk);
+  return Hand(std::move(text));
+}
+
+// The oldest warning not yet shown, with the desktop's advice under it; ""
+// when none waits.
+EMSCRIPTEN_KEEPALIVE const char* kv_next_warning() {
+  WebHost& host = page->host;
+  if (host.warnings_.empty()) return "";
+  std::string text = std::move(host.warnings_.front());
+  host.warnings_.pop_front();
+  text += "\n\n";
+  text += MessageText(kMessageWarningAdvice, M().settings.language);
+  return Hand(std::move(text));
+}
+
+// A file the page was given, already written at `path` in the module's
+// file system, opened by its extension as the desktop opens a dropped file.
+// `drive` is the drive a disk goes into. Returns 0 when the file was not
+// used (a warning says why).
+EMSCRIPTEN_KEEPALIVE int kv_open(const char* path, int drive) {
+  if (!path || !*path) return 0;
+  Machine& m = M();
+  const std::string name = path;
+  const std::string extension = Extension(name);
+  if (extension == "k7" || extension == "c10" || extension == "cas" || extension == "wav" || extension == "txt") {
+    page->host.chosen_ = name;
+    const bool loaded = LoadTape(m, true);
+    page->host.chosen_.clear();
+    page->host.RefreshStatusBar();
+    return loaded;
+  }
+  if (extension == "fd") {
+    if (!HasDiskDrives(m.settings.machineType)) {
+      page->host.PostWarning(kMessageNoDiskDrive);
+      return 0;
+    }
+    page->host.chosen_ = name;
+    const bool loaded = LoadDisk(m, std::clamp(drive, 0, 1), true);
+    page->host.chosen_.clear();
+    page->host.RefreshStatusBar();
+    return loaded;
+  }
+  if (extension == "mrx") {
+    const SnapshotResult result = RestoreSnapshot(m, name);
+    page->host.RefreshStatusBar();
+    return result == SnapshotResult::kOk;
+  }
+  page->host.PostWarning(kMessageUnknownFileKind);
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void kv_unload_tape() {
+  UnloadTape(M());
+  page->host.RefreshStatusBar();
+}
+
+// Where the current tape's and the drives' images are, "" for none; the
+// page downloads them from there after kv_flush().
+EMSCRIPTEN_KEEPALIVE const char* kv_tape_path() {
+  return Hand(M().tape.loaded ? MediumPath(M().tape) : std::string());
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_disk_path(int drive) {
+  if (drive < 0 || drive > 1 || M().disks[drive].fileName.empty()) return Hand("");
+  return Hand(MediumPath(M().disks[drive]));
+}
+
+// Writes what changed to the files of /korvane/: the settings, the tape and
+// the disks, as the desktop does when it closes.
+EMSCRIPTEN_KEEPALIVE void kv_flush() {
+  Machine& m = M();
+  SaveSettings(m);
+  FlushTape(m);
+  FlushDisk(m, 0);
+  FlushDisk(m, 1);
+}
+
+EMSCRIPTEN_KEEPALIVE int kv_save_snapshot(const char* path) {
+  return path && SaveSnapshot(M(), path) == SnapshotResult::kOk;
+}
+// F11 and F8 as on the desktop: the next free korvaneNN.mrx of /korvane/
+// ("" when none could be written), and the last one this page wrote: -1
+// when there is none, else a SnapshotResult.
+EMSCRIPTEN_KEEPALIVE const char* kv_quick_snapshot() { return Hand(QuickSnapshot(M())); }
+EMSCRIPTEN_KEEPALIVE int kv_quick_restore() {
+  const std::optional<SnapshotResult> result = QuickRestore(M());
+  page->host.RefreshStatusBar();
+  return result ? static_cast<int>(*result) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kv_keyboard_layout() { return ""; }
+
+// The screen as text, one line per row, as the runner's --print-screen.
+EMSCRIPTEN_KEEPALIVE const char* kv_screen_text() {
+  std::string text;
+  for (const std::string& line : ScreenText(M())) text += line + '\n';
+  return Hand(std::move(text));
+}
+
+EMSCRIPTEN_KEEPALIVE int kv_save_screenshot(const char* path) { return path && WriteScreenshot(M(), path); }
+
+}  // extern "C"

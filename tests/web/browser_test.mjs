@@ -1,0 +1,359 @@
+// The page in headless Chromium against a static server on 127.0.0.1,
+// compared with the headless runner: the same machine after the same
+// frames shows the same pixels on the page's canvas as in the runner's
+// screenshot.
+//
+//   node browser_test.mjs WEB_DIR KORVANE_CLI NODE_MODULES
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [webDir, cliPath, modules] = process.argv.slice(2);
+const require = createRequire(path.resolve(modules) + '/');
+const puppeteer = require('puppeteer-core');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-web-test-'));
+const fixtures = path.join(work, 'served');
+fs.mkdirSync(fixtures);
+
+const kWidth = 1008;
+const kHeight = 270;
+const kMachines = [0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11];  // 7 does not exist
+
+// --- The runner ---------------------------------------------------------------------
+
+// Runs korvane-cli in an empty folder of its own (no ROM images, no
+// settings), as the page starts with an empty store.
+function Cli(args) {
+  const folder = fs.mkdtempSync(path.join(work, 'cli-'));
+  const output = execFileSync(path.resolve(cliPath), args, { cwd: folder, encoding: 'latin1' });
+  return { folder, output };
+}
+
+// The runner's screenshot: a 32-bit bottom-up BMP of one pixel per dot (a
+// dot is 3 frame pixels wide, 2 in 80 columns). Returned as the frame's RGB
+// rows, top line first, each dot repeated over its width, as the canvas
+// holds the frame.
+function ReadBmp(file) {
+  const bytes = fs.readFileSync(file);
+  const offset = bytes.readUInt32LE(10);
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  const dotWidth = kWidth / width;
+  if (![2, 3].includes(dotWidth) || Math.abs(height) !== kHeight || bytes.readUInt16LE(28) !== 32)
+    throw new Error(`unexpected screenshot ${width}x${height}`);
+  const rgb = Buffer.alloc(kWidth * kHeight * 3);
+  for (let y = 0; y < kHeight; ++y) {
+    const line = height > 0 ? kHeight - 1 - y : y;
+    for (let x = 0; x < kWidth; ++x) {
+      const from = offset + (line * width + Math.floor(x / dotWidth)) * 4;
+      const to = (y * kWidth + x) * 3;
+      rgb[to] = bytes[from + 2];
+      rgb[to + 1] = bytes[from + 1];
+      rgb[to + 2] = bytes[from];
+    }
+  }
+  return rgb;
+}
+
+function CliPicture(args) {
+  const { folder } = Cli(['run', ...args, '--screenshot', 'shot.bmp']);
+  return ReadBmp(path.join(folder, 'shot.bmp'));
+}
+
+// --- The page --------------------------------------------------------------------------
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+
+// The build folder and the test's files, on 127.0.0.1 only.
+function Serve() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '') ||
+                 'index.html';
+    const file = [path.join(webDir, name), path.join(fixtures, name)].find(
+        (candidate) => !name.includes('..') && fs.existsSync(candidate) && fs.statSync(candidate).isFile());
+    if (!file) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let browser;
+let base;
+
+async function OpenPage(query = '') {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.setViewport({ width: 900, height: 800 });
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.korvane && window.korvane.ready, { timeout: 20000 });
+  return page;
+}
+
+const Evaluate = (page, f, ...args) => page.evaluate(f, ...args);
+
+async function WaitFrames(page, count) {
+  await page.waitForFunction((n) => korvane.api().framesPresented() >= n, { timeout: 20000 }, count);
+}
+
+// Stops the page's pace and returns the number of the frame on the canvas.
+async function Stop(page) {
+  return Evaluate(page, () => {
+    korvane.stop();
+    korvane.draw();
+    return korvane.api().framesPresented();
+  });
+}
+
+async function CanvasPicture(page) {
+  const encoded = await Evaluate(page, () => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = new Uint8Array((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+      rgb[j] = rgba[i];
+      rgb[j + 1] = rgba[i + 1];
+      rgb[j + 2] = rgba[i + 2];
+    }
+    let text = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(encoded, 'base64');
+}
+
+function Differences(a, b) {
+  let differing = 0;
+  for (let i = 0; i < a.length; i += 3)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++differing;
+  return differing;
+}
+
+function ExpectSamePicture(canvas, expected, what) {
+  if (canvas.length !== expected.length) throw new Error(`${what}: canvas of ${canvas.length / 3} pixels`);
+  const differing = Differences(canvas, expected);
+  if (differing) throw new Error(`${what}: ${differing} pixels differ`);
+}
+
+// Real key events: down, held a moment, up, as a person types.
+async function TypeKeys(page, codes) {
+  for (const code of codes) {
+    await page.keyboard.down(code);
+    await new Promise((resolve) => setTimeout(resolve, 60));
+    await page.keyboard.up(code);
+    await new Promise((resolve) => setTimeout(resolve, 60));
+  }
+}
+
+async function WaitScreenText(page, wanted, timeout = 15000) {
+  try {
+    await page.waitForFunction((text) => korvane.api().screenText().includes(text), { timeout }, wanted);
+  } catch (e) {
+    const shown = await Evaluate(page, () => korvane.api().screenText());
+    throw new Error(`"${wanted}" never shown; the screen reads:\n${shown.trimEnd()}`);
+  }
+}
+
+async function Upload(page, file) {
+  const before = await Evaluate(page, () => korvane.opened);
+  const input = await page.$('#file');
+  await input.uploadFile(file);
+  await page.waitForFunction((n) => korvane.opened > n, { timeout: 10000 }, before);
+}
+
+const Lines = (text) => text.split('\n').map((line) => line.trimEnd());
+
+// A tape through the file input, loaded with L and listed with B: the
+// page's screen reads as the runner's after the same commands.
+async function LoadAndList(fileName) {
+  const page = await OpenPage();
+  await WaitFrames(page, 10);
+  await Upload(page, path.join(fixtures, fileName));
+  const status = await Evaluate(page, () => korvane.api().status());
+  if (!status.includes('prog.k7') && !status.includes(fileName)) throw new Error(`status bar: ${status}`);
+  await TypeKeys(page, ['KeyL', 'Enter']);
+  await WaitScreenText(page, '\n>', 15000);
+  await TypeKeys(page, ['KeyB', 'Enter']);
+  await WaitScreenText(page, '10 PRINT "HI"');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const { output } = Cli(['run', '--tape', path.join(fixtures, fileName), '--type', 'L\r', '--frames', '100',
+                          '--type', 'B\r', '--frames', '50', '--print-screen']);
+  const shown = Lines(await Evaluate(page, () => korvane.api().screenText()));
+  const expected = Lines(output).slice(0, shown.length);
+  for (let row = 0; row < expected.length; ++row) {
+    if (shown[row] !== expected[row])
+      throw new Error(`row ${row}: page "${shown[row]}", runner "${expected[row]}"`);
+  }
+  return page;
+}
+
+// --- The cases ---------------------------------------------------------------------
+
+const cases = [
+  ['the default machine boots to the picture the runner shows after the same frames', async () => {
+    const page = await OpenPage();
+    await WaitFrames(page, 30);
+    const frames = await Stop(page);
+    const label = (await Evaluate(page, () => korvane.api().status())).split('\t')[0];
+    if (label !== 'Alice90+Disk') throw new Error(`status bar names ${label}`);
+    ExpectSamePicture(await CanvasPicture(page), CliPicture(['--frames', String(frames)]), `frame ${frames}`);
+  }],
+
+  ['keys typed into the page reach the machine: H and Enter list the commands', async () => {
+    const page = await OpenPage();
+    await WaitFrames(page, 20);
+    await TypeKeys(page, ['KeyH', 'Enter']);
+    await WaitScreenText(page, 'COPY 0 TO 1');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await Stop(page);
+    const canvas = await CanvasPicture(page);
+    // The runner types through its keyboard simulation, in its own time:
+    // the picture is the same but the cursor may be in either phase of its
+    // blinking, so one of the pictures of the next half second matches.
+    for (let frames = 0; frames <= 24; ++frames) {
+      if (Differences(canvas, CliPicture(['--type', 'H\r', '--frames', String(frames)])) === 0) return;
+    }
+    throw new Error('no picture of the runner after H and Enter matches the canvas');
+  }],
+
+  ['a .k7 through the file input loads with L and lists with B', async () => {
+    await LoadAndList('prog.k7');
+  }],
+
+  ['a .txt listing through the file input loads with L and lists with B', async () => {
+    await LoadAndList('prog.txt');
+  }],
+
+  ['a tape named in the address is loaded at start', async () => {
+    const page = await OpenPage('?tape=prog.k7');
+    const status = await Evaluate(page, () => korvane.api().status());
+    if (!status.includes('prog.k7')) throw new Error(`status bar: ${status}`);
+  }],
+
+  ['the monitor\'s T plays a tone through the audio graph', async () => {
+    const page = await OpenPage();
+    await WaitFrames(page, 10);
+    await TypeKeys(page, ['KeyT', 'Enter']);
+    let peak = 0;
+    for (let tries = 0; tries < 150 && peak < 0.05; ++tries) {
+      peak = Math.max(peak, await Evaluate(page, () => korvane.soundPeak()));
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const state = await Evaluate(page, () => korvane.audioState());
+    if (peak < 0.05) throw new Error(`sound peak ${peak}, audio ${state}`);
+  }],
+
+  ['a snapshot saved and restored through the file input brings the same picture back', async () => {
+    const page = await OpenPage();
+    await WaitFrames(page, 10);
+    await TypeKeys(page, ['KeyH', 'Enter']);
+    await WaitScreenText(page, 'COPY 0 TO 1');
+    await Stop(page);
+    const encoded = await Evaluate(page, () => {
+      const api = korvane.api();
+      if (!api.saveSnapshot('/tmp/test.mrx')) return '';
+      const bytes = korvane.module().FS.readFile('/tmp/test.mrx');
+      api.runFrames(12);
+      korvane.draw();
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    });
+    if (!encoded) throw new Error('the snapshot was not saved');
+    const saved = await CanvasPicture(page);
+    fs.writeFileSync(path.join(fixtures, 'test.mrx'), Buffer.from(encoded, 'base64'));
+    await Evaluate(page, () => {
+      korvane.api().hardReset();
+      korvane.api().runFrames(30);
+    });
+    await Upload(page, path.join(fixtures, 'test.mrx'));
+    await Evaluate(page, () => {
+      korvane.api().runFrames(12);
+      korvane.draw();
+    });
+    ExpectSamePicture(await CanvasPicture(page), saved, 'after the restore');
+  }],
+
+  ['files the machine cannot use give warnings in the page, and the machine runs on', async () => {
+    const page = await OpenPage();
+    const junk = Buffer.alloc(70000);
+    for (let i = 0; i < junk.length; ++i) junk[i] = (i * 7919 + 13) & 0xFF;
+    const names = ['junk.wav', 'junk.mrx', 'junk.fd', 'junk.zip', 'junk.k7'];
+    for (const name of names) fs.writeFileSync(path.join(fixtures, name), junk);
+    fs.writeFileSync(path.join(fixtures, 'empty.wav'), Buffer.alloc(0));
+    for (const name of [...names, 'empty.wav']) await Upload(page, path.join(fixtures, name));
+    const messages = await Evaluate(page, () => document.getElementById('messages').innerText);
+    for (const wanted of ['Korvane ne sait pas ouvrir ce type de fichier', 'junk.mrx', 'junk.wav'])
+      if (!messages.includes(wanted)) throw new Error(`no warning names ${wanted}:\n${messages}`);
+    const frames = await Evaluate(page, () => korvane.api().framesPresented());
+    await WaitFrames(page, frames + 5);
+    if (page.errors.length) throw new Error(page.errors.join('\n'));
+  }],
+
+  ...kMachines.map((type) => [`configuration ${type} boots to its prompt as the runner shows it`, async () => {
+    const labels = ['mc10', 'alice4k', 'alice32', 'alice90', 'mc10-16k', 'alice4k-16k', 'alice32-16k', '',
+                    'mc10-32k-disk', 'alice4k-32k-disk', 'alice32-32k-disk', 'alice90-disk'];
+    const page = await OpenPage(`?machine=${labels[type]}`);
+    await WaitFrames(page, 12);
+    await WaitScreenText(page, '>');
+    const frames = await Stop(page);
+    if (await Evaluate(page, () => korvane.api().machine()) !== type) throw new Error('another machine started');
+    const expected = CliPicture(['--machine', String(type), '--frames', String(frames)]);
+    ExpectSamePicture(await CanvasPicture(page), expected, `frame ${frames}`);
+  }]),
+];
+
+// --- Run ---------------------------------------------------------------------------------
+
+async function Main() {
+  fs.copyFileSync(path.join(here, '..', 'data', 'prog.txt'), path.join(fixtures, 'prog.txt'));
+  Cli(['listing', path.join(fixtures, 'prog.txt'), path.join(fixtures, 'prog.k7')]);
+  const server = await Serve();
+  base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(work, 'profile-'));
+  const executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  browser = await puppeteer.launch({
+    executablePath,
+    headless: true,
+    userDataDir: profile,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync',
+           ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+  });
+  let passed = 0;
+  let failed = 0;
+  for (const [name, run] of cases) {
+    try {
+      await run();
+      ++passed;
+      console.log(`ok     ${name}`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAILED ${name}\n       ${String(error.message).replace(/\n/g, '\n       ')}`);
+    } finally {
+      for (const context of browser.browserContexts()) if (context !== browser.defaultBrowserContext()) await context.close();
+    }
+  }
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+Main().catch((error) => {
+  console.log(error.stack || String(error));
+  if (browser) browser.close();
+  process.exitCode = 1;
+});
