@@ -16,6 +16,7 @@
 #include "core/audio.h"
 #include "core/machine.h"
 #include "core/messages.h"
+#include "core/pause.h"
 #include "core/warnings.h"
 #include "devices/pc_scan_codes.h"
 #include "files/snapshot.h"
@@ -64,20 +65,8 @@ class WebHost : public Host, public AudioSink {
     ++frames_;
   }
 
-  void RefreshStatusBar() override { ++statusChanges_; }
-  void RefreshMenuState() override { ++statusChanges_; }
-  void ShowTapeCounter() override { ++statusChanges_; }
-  void ShowTapeContents() override { ++statusChanges_; }
-  void ShowDiskActivity(int) override { ++statusChanges_; }
-
-  // The page hands over the file it was given before it asks the library
-  // to load: the library's own choice of a file is that one.
-  bool ChooseFile(FileKind, std::string& path) override {
-    if (chosen_.empty()) return false;
-    path = chosen_;
-    chosen_.clear();
-    return true;
-  }
+  // The page reads the status line and the pause again when this moves.
+  void MachineChanged(unsigned) override { ++statusChanges_; }
 
   // AudioSink: the script says how many buffers it wants.
   int FreeBuffers() override { return free_; }
@@ -97,7 +86,6 @@ class WebHost : public Host, public AudioSink {
     return queued_;
   }
 
-  std::string chosen_;
   std::deque<std::string> warnings_;
   std::string warningOut_;
   std::vector<uint8_t> rgba_ = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 4, 0);
@@ -217,7 +205,8 @@ EMSCRIPTEN_KEEPALIVE int kv_run_frames(int frames) {
 EMSCRIPTEN_KEEPALIVE void kv_key(const char* code, int pressed) {
   const int word = ScanWordFromKeyCodeName(code ? code : "");
   if (word < 0) return;
-  if (pressed) M().host->SetPaused(false);
+  // Any key the machine takes ends the user's pause, as on the desktop.
+  if (pressed) SetPaused(M(), false);
   KeyEvent(M(), word, pressed != 0);
 }
 
@@ -230,8 +219,8 @@ EMSCRIPTEN_KEEPALIVE void kv_type(const char* text) { StartTypingText(M(), text 
 
 EMSCRIPTEN_KEEPALIVE void kv_reset() { ProcessorReset(M()); }
 EMSCRIPTEN_KEEPALIVE void kv_hard_reset() { HardReset(M()); }
-EMSCRIPTEN_KEEPALIVE int kv_paused() { return M().host->Paused(); }
-EMSCRIPTEN_KEEPALIVE void kv_set_paused(int paused) { M().host->SetPaused(paused != 0); }
+EMSCRIPTEN_KEEPALIVE int kv_paused() { return M().pause.requested; }
+EMSCRIPTEN_KEEPALIVE void kv_set_paused(int paused) { SetPaused(M(), paused != 0); }
 
 EMSCRIPTEN_KEEPALIVE int kv_machine() { return M().settings.machineType; }
 EMSCRIPTEN_KEEPALIVE int kv_machine_count() { return kMachineTypeCount; }
@@ -307,36 +296,23 @@ EMSCRIPTEN_KEEPALIVE int kv_open(const char* path, int drive) {
   const std::string name = path;
   const std::string extension = Extension(name);
   if (extension == "k7" || extension == "c10" || extension == "cas" || extension == "wav" || extension == "txt") {
-    page->host.chosen_ = name;
-    const bool loaded = LoadTape(m, true);
-    page->host.chosen_.clear();
-    page->host.RefreshStatusBar();
-    return loaded;
+    return LoadTapeFile(m, name);
   }
   if (extension == "fd") {
     if (!HasDiskDrives(m.settings.machineType)) {
       page->host.PostWarning(kMessageNoDiskDrive);
       return 0;
     }
-    page->host.chosen_ = name;
-    const bool loaded = LoadDisk(m, std::clamp(drive, 0, 1), true);
-    page->host.chosen_.clear();
-    page->host.RefreshStatusBar();
-    return loaded;
+    return LoadDiskFile(m, std::clamp(drive, 0, 1), name);
   }
   if (extension == "mrx") {
-    const SnapshotResult result = RestoreSnapshot(m, name);
-    page->host.RefreshStatusBar();
-    return result == SnapshotResult::kOk;
+    return RestoreSnapshot(m, name) == SnapshotResult::kOk;
   }
   page->host.PostWarning(kMessageUnknownFileKind);
   return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void kv_unload_tape() {
-  UnloadTape(M());
-  page->host.RefreshStatusBar();
-}
+EMSCRIPTEN_KEEPALIVE void kv_unload_tape() { UnloadTape(M()); }
 
 // Where the current tape's and the drives' images are, "" for none; the
 // page downloads them from there after kv_flush().
@@ -367,7 +343,6 @@ EMSCRIPTEN_KEEPALIVE int kv_save_snapshot(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* kv_quick_snapshot() { return Hand(QuickSnapshot(M())); }
 EMSCRIPTEN_KEEPALIVE int kv_quick_restore() {
   const std::optional<SnapshotResult> result = QuickRestore(M());
-  page->host.RefreshStatusBar();
   return result ? static_cast<int>(*result) : -1;
 }
 
