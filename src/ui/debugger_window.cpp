@@ -23,7 +23,7 @@
 #include "files/binary_file.h"
 #include "ui/debugger_lines.h"
 #include "ui/debugger_list.h"
-#include "ui/main_window.h"
+#include "ui/emulator_controller.h"
 #include "video/display.h"
 #include "video/ef9345.h"
 
@@ -131,7 +131,7 @@ QPushButton* MakeButton(QWidget* parent, const char* objectName) {
 
 }  // namespace
 
-DebuggerWindow::DebuggerWindow(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
+DebuggerWindow::DebuggerWindow(EmulatorController& controller, QWidget* parent) : QDialog(parent), controller_(controller) {
   setObjectName("KORVANEDEBUG");
   setAttribute(Qt::WA_DeleteOnClose);
   runTimer_.setInterval(kRunTimerMilliseconds);
@@ -341,20 +341,20 @@ void DebuggerWindow::BuildEf9345Group(QVBoxLayout* layout) {
 // --- Texts -----------------------------------------------------------------------
 
 void DebuggerWindow::ApplyLanguage() {
-  setWindowTitle(window_.Text(kMessageDebuggerCaption));
-  for (const ControlText& c : kControlTexts) SetControlText(findChild<QWidget*>(c.objectName), window_.Text(c.row));
-  breakpointField_->setAccessibleName(window_.Text(kMessageBreakpoint));
-  addressField_->setAccessibleName(window_.Text(kMessageAddress));
-  valueField_->setAccessibleName(window_.Text(kMessageValue));
+  setWindowTitle(controller_.Text(kMessageDebuggerCaption));
+  for (const ControlText& c : kControlTexts) SetControlText(findChild<QWidget*>(c.objectName), controller_.Text(c.row));
+  breakpointField_->setAccessibleName(controller_.Text(kMessageBreakpoint));
+  addressField_->setAccessibleName(controller_.Text(kMessageAddress));
+  valueField_->setAccessibleName(controller_.Text(kMessageValue));
   // Lists without a label of their own take their group's title.
   const std::pair<DebuggerList*, int> lists[] = {{dumpStarts_, 155},       {dumpLines_, 155}, {pcDisassembly_, 156},
                                                  {patchDisassembly_, 165}, {patchDump_, 165}, {ef9345Dump_, 175}};
-  for (const auto& [list, row] : lists) list->setAccessibleName(window_.Text(row));
+  for (const auto& [list, row] : lists) list->setAccessibleName(controller_.Text(row));
 }
 
-Machine& DebuggerWindow::machine() { return window_.machine(); }
+Machine& DebuggerWindow::machine() { return controller_.machine(); }
 
-bool DebuggerWindow::HasEf9345() const { return window_.machine().memory.ef9345Video; }
+bool DebuggerWindow::HasEf9345() const { return controller_.machine().memory.ef9345Video; }
 
 unsigned DebuggerWindow::FieldValue(const QLineEdit* field, int digits) const {
   return ParseHexField(field->text().toStdString(), digits);
@@ -467,7 +467,7 @@ void DebuggerWindow::Stop() {
 void DebuggerWindow::SingleStep() {
   runTimer_.stop();
   {
-    MainWindow::EmulationStep step(window_);
+    EmulatorController::EmulationStep step(controller_);
     RunCycles(machine(), 1);
   }
   ShowRegisters();
@@ -487,7 +487,7 @@ void DebuggerWindow::RunTimerTick() {
   if (inRun_) return;
   inRun_ = true;
   Machine& m = machine();
-  MainWindow::EmulationStep step(window_);
+  EmulatorController::EmulationStep step(controller_);
   for (int i = 0; i < kInstructionsPerTick; ++i) {
     const uint64_t before = m.scheduler.totalInstructions;
     RunCycles(m, 1);
@@ -521,7 +521,7 @@ void DebuggerWindow::Modify() {
 void DebuggerWindow::LoadBinaryFile() {
   Machine& m = machine();
   std::string path;
-  if (!window_.ChooseFile(FileKind::kBinary, path)) return;
+  if (!controller_.ChooseFile(FileKind::kBinary, path)) return;
   // Through the memory map from the patch address, wrapping at 0xFFFF; a
   // file that cannot be loaded says so and changes nothing.
   if (!korvane::LoadBinaryFile(m, path, m.settings.patchAddress)) return;
@@ -530,8 +530,8 @@ void DebuggerWindow::LoadBinaryFile() {
 }
 
 void DebuggerWindow::CopyToClipboard(DebuggerList* list) {
-  if (!window_.boxes().Confirm(nullptr, window_.Text(kMessageConfirmationCaption),
-                               window_.Text(kMessageCopyToClipboard)))
+  if (!controller_.boxes().Confirm(nullptr, controller_.Text(kMessageConfirmationCaption),
+                               controller_.Text(kMessageCopyToClipboard)))
     return;
   QGuiApplication::clipboard()->setText(QString::fromStdString(ClipboardText(list->SelectedLines())));
 }

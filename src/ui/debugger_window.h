@@ -26,7 +26,7 @@ struct Machine;
 namespace korvane::ui {
 
 class DebuggerList;
-class MainWindow;
+class EmulatorController;
 
 // The four ways Exec runs the processor.
 enum class RunMode : int {
@@ -40,7 +40,7 @@ class DebuggerWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit DebuggerWindow(MainWindow& window, QWidget* parent = nullptr);
+  explicit DebuggerWindow(EmulatorController& controller, QWidget* parent = nullptr);
   ~DebuggerWindow() override;
 
   // Sets every text again in the current language.
@@ -84,7 +84,7 @@ class DebuggerWindow : public QDialog {
   bool HasEf9345() const;
   unsigned FieldValue(const QLineEdit* field, int digits) const;
 
-  MainWindow& window_;
+  EmulatorController& controller_;
 
   QTimer runTimer_;
   RunMode runMode_ = RunMode::kNextStep;

@@ -1,6 +1,5 @@
 #include "ui/keyboard_customisation_window.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,8 +16,8 @@
 #include "core/messages.h"
 #include "core/warnings.h"
 #include "devices/keyboard.h"
+#include "ui/emulator_controller.h"
 #include "ui/keyboard_customisation_keys.h"
-#include "ui/main_window.h"
 #include "ui/scan_codes.h"
 
 namespace korvane::ui {
@@ -54,8 +53,8 @@ void Number(QObject* object, int number) { object->setObjectName(QString::number
 
 }  // namespace
 
-KeyboardCustomisationWindow::KeyboardCustomisationWindow(MainWindow& window, QWidget* parent)
-    : QDialog(parent), window_(window) {
+KeyboardCustomisationWindow::KeyboardCustomisationWindow(EmulatorController& controller, QWidget* parent)
+    : QDialog(parent), controller_(controller) {
   setObjectName("KORVANEKEYBCUSTOMISATION");
   setAttribute(Qt::WA_DeleteOnClose);
   // The window itself holds the focus, so that every key pressed reaches it
@@ -107,8 +106,6 @@ KeyboardCustomisationWindow::KeyboardCustomisationWindow(MainWindow& window, QWi
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(ok_, &QPushButton::clicked, this, &KeyboardCustomisationWindow::SaveAndClose);
 
-  HoldMenuGrayed(window_.Action(kSettings));
-  HoldMenuGrayed(window_.Action(kKeyboardCustomisation));
   ApplyLanguage();
 }
 
@@ -196,35 +193,35 @@ void KeyboardCustomisationWindow::BuildFields(QGridLayout* layout, int row) {
 
 // --- Texts -----------------------------------------------------------------------
 
-bool KeyboardCustomisationWindow::IsMc10() const { return (window_.machine().settings.machineType & 3) == 0; }
+bool KeyboardCustomisationWindow::IsMc10() const { return (controller_.machine().settings.machineType & 3) == 0; }
 
 void KeyboardCustomisationWindow::ApplyLanguage() {
-  const int language = window_.machine().settings.language;
+  const int language = controller_.machine().settings.language;
   const bool mc10 = IsMc10();
   setWindowTitle(
       QString::asprintf(MessageText(kMessageKeyboardCaption, language), mc10 ? "MC10 QWERTY" : "Alice AZERTY"));
   codeLabel_->setText(QString::asprintf(MessageText(kMessageScanCodeLabel, language), mc10 ? "MC10" : "Alice"));
   codeField_->setAccessibleName(codeLabel_->text());
   pcKeyField_->setAccessibleName("PC");
-  howTo_->setText(window_.Text(kMessageKeyMapHowTo));
-  avoid_->setText(window_.Text(kMessageKeyMapAvoid));
-  keyboardGroup_->setTitle(window_.Text(kMessageKeyboardGroup));
+  howTo_->setText(controller_.Text(kMessageKeyMapHowTo));
+  avoid_->setText(controller_.Text(kMessageKeyMapAvoid));
+  keyboardGroup_->setTitle(controller_.Text(kMessageKeyboardGroup));
   // The cross of a stick is as wide as its longest word needs, no wider.
   int stickButtonWidth = fontMetrics().horizontalAdvance(QString::fromUtf8(kFireLegend));
   for (int row : kDirectionRows)
-    stickButtonWidth = std::max(stickButtonWidth, fontMetrics().horizontalAdvance(window_.Text(row)));
+    stickButtonWidth = std::max(stickButtonWidth, fontMetrics().horizontalAdvance(controller_.Text(row)));
   stickButtonWidth += 16;
   for (int stick = 0; stick < 2; ++stick) {
-    stickGroups_[stick]->setTitle(window_.Text(kStickGroupRows[stick]));
-    for (int k = 0; k < 4; ++k) keyButtons_.at(kStickCodes[stick][k])->setText(window_.Text(kDirectionRows[k]));
+    stickGroups_[stick]->setTitle(controller_.Text(kStickGroupRows[stick]));
+    for (int k = 0; k < 4; ++k) keyButtons_.at(kStickCodes[stick][k])->setText(controller_.Text(kDirectionRows[k]));
     keyButtons_.at(kStickCodes[stick][4])->setText(QString::fromUtf8(kFireLegend));
     for (int code : kStickCodes[stick]) keyButtons_.at(code)->setFixedWidth(stickButtonWidth);
   }
-  const int baseModel = window_.machine().settings.machineType & 3;
+  const int baseModel = controller_.machine().settings.machineType & 3;
   for (const auto& [code, button] : keyButtons_)
     if (const char* legend = MachineKeyLegend(baseModel, code)) button->setText(QString::fromUtf8(legend));
-  defaults_->setText(window_.Text(kMessageDefaultValues));
-  cancel_->setText(window_.Text(kMessageKeyMapCancel));
+  defaults_->setText(controller_.Text(kMessageDefaultValues));
+  cancel_->setText(controller_.Text(kMessageKeyMapCancel));
   RefreshFields();
 }
 
@@ -235,19 +232,9 @@ void KeyboardCustomisationWindow::Initialise() {
   ReleaseKeyButtons();
   // Changing the machine or a second key window while keys are being
   // reassigned would pull the legends and the map from under the user.
-  menuHeld_ = true;
-  window_.Action(kSettings)->setEnabled(false);
-  window_.Action(kKeyboardCustomisation)->setEnabled(false);
+  controller_.Announce(kChangeMenuState);
   ApplyLanguage();
   setFocus();
-}
-
-void KeyboardCustomisationWindow::HoldMenuGrayed(QAction* action) {
-  // The main window refreshes its menu on many occasions and knows nothing
-  // of this window; while it is open the two commands go gray again at once.
-  connect(action, &QAction::changed, this, [this, action] {
-    if (menuHeld_ && action->isEnabled()) action->setEnabled(false);
-  });
 }
 
 void KeyboardCustomisationWindow::SelectKey(int code) {
@@ -268,14 +255,14 @@ void KeyboardCustomisationWindow::RefreshFields() {
     return;
   }
   codeField_->setText(QString::asprintf("%02x", *selection_));
-  const int word = ShownScanWord(window_.machine().keyMap, *selection_);
+  const int word = ShownScanWord(controller_.machine().keyMap, *selection_);
   pcKeyField_->setText(QString::asprintf("%03x", word));
   if (word == 0) {
-    pcNameField_->setText(window_.Text(kMessageNotEmulated));
+    pcNameField_->setText(controller_.Text(kMessageNotEmulated));
   } else if (const char* name = PcKeyName(word)) {
     pcNameField_->setText(QString::fromUtf8(name));
   } else {
-    pcNameField_->setText(window_.Text(kMessageKeyTextUnknown));
+    pcNameField_->setText(controller_.Text(kMessageKeyTextUnknown));
   }
 }
 
@@ -305,9 +292,9 @@ bool KeyboardCustomisationWindow::event(QEvent* event) {
 }
 
 void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
-  const int language = window_.machine().settings.language;
-  AssignPcKey(window_.machine().keyMap, selection_, PressedPcKeyIndex(scanWord), [&](int otherCode) {
-    return window_.boxes().Confirm(nullptr, window_.Text(kMessageConfirmationCaption),
+  const int language = controller_.machine().settings.language;
+  AssignPcKey(controller_.machine().keyMap, selection_, PressedPcKeyIndex(scanWord), [&](int otherCode) {
+    return controller_.boxes().Confirm(nullptr, controller_.Text(kMessageConfirmationCaption),
                                    QString::asprintf(MessageText(kMessageKeyAlreadyUsed, language), otherCode),
                                    BoxIcon::kNone);
   });
@@ -315,7 +302,7 @@ void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
 }
 
 void KeyboardCustomisationWindow::RestoreDefaults() {
-  Machine& m = window_.machine();
+  Machine& m = controller_.machine();
   m.keyMap = DefaultKeyMap();
   // Gone for good, even if Cancel follows: the next hard reset finds the
   // built-in map.
@@ -326,7 +313,7 @@ void KeyboardCustomisationWindow::RestoreDefaults() {
 }
 
 void KeyboardCustomisationWindow::SaveAndClose() {
-  Machine& m = window_.machine();
+  Machine& m = controller_.machine();
   // Written whole or not at all: a failure leaves the old file as it was and
   // the new map in memory only, until the next hard reset, and says so.
   std::vector<uint8_t> bytes(m.keyMap.size());
@@ -337,9 +324,8 @@ void KeyboardCustomisationWindow::SaveAndClose() {
 }
 
 void KeyboardCustomisationWindow::done(int result) {
-  menuHeld_ = false;
   QDialog::done(result);  // hidden first: the menu no longer waits for it
-  window_.RefreshMenuState();
+  controller_.Announce(kChangeMenuState);
 }
 
 }  // namespace korvane::ui

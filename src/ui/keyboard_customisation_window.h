@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 
-class QAction;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -17,13 +16,13 @@ class QPushButton;
 
 namespace korvane::ui {
 
-class MainWindow;
+class EmulatorController;
 
 class KeyboardCustomisationWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit KeyboardCustomisationWindow(MainWindow& window, QWidget* parent = nullptr);
+  explicit KeyboardCustomisationWindow(EmulatorController& controller, QWidget* parent = nullptr);
 
   // Sets every text again in the current language, and the legends of the
   // current machine.
@@ -55,13 +54,11 @@ class KeyboardCustomisationWindow : public QDialog {
   void PcKeyPressed(int scanWord);
   void RestoreDefaults();
   void SaveAndClose();
-  void HoldMenuGrayed(QAction* action);
 
   bool IsMc10() const;
 
-  MainWindow& window_;
+  EmulatorController& controller_;
   std::optional<int> selection_;
-  bool menuHeld_ = false;  // 9101 and 9102 stay grayed while this is set
 
   std::map<int, QPushButton*> keyButtons_;  // by machine key code
   QGroupBox* keyboardGroup_ = nullptr;

@@ -20,7 +20,7 @@
 #include "core/messages.h"
 #include "files/keyboard_simulation.h"
 #include "ui/boxes.h"
-#include "ui/main_window.h"
+#include "ui/emulator_controller.h"
 
 namespace korvane::ui {
 namespace {
@@ -49,14 +49,15 @@ std::string MachineBytes(const QString& text) { return text.toLatin1().toStdStri
 
 }  // namespace
 
-KeyboardSimulationDialog::KeyboardSimulationDialog(MainWindow& window, QWidget* parent)
-    : QDialog(parent), window_(window), clipboard_(DesktopClipboard) {
+KeyboardSimulationDialog::KeyboardSimulationDialog(EmulatorController& controller, QWidget* parent)
+    : QDialog(parent), controller_(controller), clipboard_(DesktopClipboard) {
   setObjectName("KORVANEKEYBSIMULATION");
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   BuildControls();
+  connect(&controller_, &EmulatorController::typed, this, &KeyboardSimulationDialog::ShowProgress);
 
-  KeyboardSimulation& sim = window_.machine().keyboardSimulation;
+  KeyboardSimulation& sim = controller_.machine().keyboardSimulation;
   path_->setText(QString::fromStdString(sim.textFilePath));
   everyLine_->setChecked(true);
   sim.charactersPerStep = kOneLine;
@@ -117,7 +118,7 @@ void KeyboardSimulationDialog::BuildControls() {
   layout->addLayout(buttonRow);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  Machine& m = window_.machine();
+  Machine& m = controller_.machine();
   connect(browse_, &QPushButton::clicked, this, &KeyboardSimulationDialog::Browse);
   connect(everyKey_, &QRadioButton::toggled, this, [&m](bool on) {
     if (on) m.keyboardSimulation.charactersPerStep = kOneCharacter;
@@ -131,20 +132,20 @@ void KeyboardSimulationDialog::BuildControls() {
 }
 
 void KeyboardSimulationDialog::ApplyLanguage() {
-  setWindowTitle(window_.Text(kMessageSimulationCaption));
-  fileGroup_->setTitle(window_.Text(kMessageTextFileToSend));
-  path_->setAccessibleName(window_.Text(kMessageTextFileToSend));  // the field has no label but its group
-  ways_->setText(window_.Text(kMessageSimulationWays));
-  everyKey_->setText(window_.Text(kMessageRefreshEveryKey));
-  everyLine_->setText(window_.Text(kMessageRefreshEveryLine));
-  browse_->setText(window_.Text(kMessageBrowse));
-  quit_->setText(window_.Text(kMessageQuit));
-  fromClipboard_->setText(window_.Text(kMessageSimulateClipboard));
-  fromFile_->setText(window_.Text(kMessageSimulateFile));
+  setWindowTitle(controller_.Text(kMessageSimulationCaption));
+  fileGroup_->setTitle(controller_.Text(kMessageTextFileToSend));
+  path_->setAccessibleName(controller_.Text(kMessageTextFileToSend));  // the field has no label but its group
+  ways_->setText(controller_.Text(kMessageSimulationWays));
+  everyKey_->setText(controller_.Text(kMessageRefreshEveryKey));
+  everyLine_->setText(controller_.Text(kMessageRefreshEveryLine));
+  browse_->setText(controller_.Text(kMessageBrowse));
+  quit_->setText(controller_.Text(kMessageQuit));
+  fromClipboard_->setText(controller_.Text(kMessageSimulateClipboard));
+  fromFile_->setText(controller_.Text(kMessageSimulateFile));
 }
 
 void KeyboardSimulationDialog::ShowProgress() {
-  const KeyboardSimulation& sim = window_.machine().keyboardSimulation;
+  const KeyboardSimulation& sim = controller_.machine().keyboardSimulation;
   if (sim.HasText()) {
     total_ = int(std::min<size_t>(sim.text.size(), INT_MAX));
     progress_->setRange(0, total_);
@@ -167,9 +168,9 @@ void KeyboardSimulationDialog::StartProgress() {
 }
 
 void KeyboardSimulationDialog::Browse() {
-  KeyboardSimulation& sim = window_.machine().keyboardSimulation;
+  KeyboardSimulation& sim = controller_.machine().keyboardSimulation;
   std::string path = sim.textFilePath;  // proposed in the chooser
-  if (!window_.ChooseFile(FileKind::kTextToType, path)) return;
+  if (!controller_.ChooseFile(FileKind::kTextToType, path)) return;
   sim.textFilePath = path;
   path_->setText(QString::fromStdString(path));
 }
@@ -177,19 +178,19 @@ void KeyboardSimulationDialog::Browse() {
 void KeyboardSimulationDialog::TypeFile() {
   // The field may hold a path typed by hand: that is the file read. A file
   // that cannot be read types nothing; the library's warning names it.
-  StartTypingFile(window_.machine(), path_->text().toStdString());
+  StartTypingFile(controller_.machine(), path_->text().toStdString());
   StartProgress();
 }
 
 void KeyboardSimulationDialog::TypeClipboard() {
-  Machine& m = window_.machine();
+  Machine& m = controller_.machine();
   // Whatever was being typed is dropped first, so no step of it runs in the
   // box's own event loop below.
   StopKeyboardSimulation(m);
   QString text;
   if (const std::optional<const QMimeData*> data = clipboard_(); !data) {
-    window_.boxes().Message(this, BoxIcon::kWarning, window_.Text(kMessageWarningCaption),
-                            window_.Text(kMessageClipboardError));
+    controller_.boxes().Message(this, BoxIcon::kWarning, controller_.Text(kMessageWarningCaption),
+                            controller_.Text(kMessageClipboardError));
   } else if (*data && (*data)->hasText()) {
     text = (*data)->text();  // no data, or data that is not text, types nothing, silently
   }
@@ -203,7 +204,7 @@ void KeyboardSimulationDialog::done(int result) {
   // The main window stops the typing too when this window is destroyed,
   // but that comes later, with the deferred delete; a tick in between must
   // not type on.
-  StopKeyboardSimulation(window_.machine());
+  StopKeyboardSimulation(controller_.machine());
   QDialog::done(result);
 }
 

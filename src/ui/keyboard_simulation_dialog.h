@@ -17,13 +17,13 @@ class QRadioButton;
 
 namespace korvane::ui {
 
-class MainWindow;
+class EmulatorController;
 
 class KeyboardSimulationDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit KeyboardSimulationDialog(MainWindow& window, QWidget* parent = nullptr);
+  explicit KeyboardSimulationDialog(EmulatorController& controller, QWidget* parent = nullptr);
 
   // Sets every text again in the current language.
   void ApplyLanguage();
@@ -47,7 +47,7 @@ class KeyboardSimulationDialog : public QDialog {
   void TypeClipboard();
   void StartProgress();
 
-  MainWindow& window_;
+  EmulatorController& controller_;
   ClipboardSource clipboard_;
   int total_ = 0;  // length of the text being typed, for the progress bar
 

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -23,11 +22,9 @@
 #include "devices/printer.h"
 #include "devices/tape.h"
 #include "files/paths.h"
-#include "files/settings.h"
 #include "files/snapshot.h"
 #include "ui/about_dialog.h"
 #include "ui/app_icon.h"
-#include "ui/clock_audio_sink.h"
 #include "ui/debugger_window.h"
 #include "ui/file_kinds.h"
 #include "ui/help_window.h"
@@ -37,8 +34,6 @@
 #include "ui/row_text.h"
 #include "ui/scan_codes.h"
 #include "ui/screen_widget.h"
-#include "ui/sdl_audio_output.h"
-#include "ui/sdl_joysticks.h"
 #include "ui/settings_dialog.h"
 #include "ui/status_bar.h"
 #include "ui/tape_unit_dialog.h"
@@ -127,33 +122,26 @@ QString DiskText(const DiskDrive& disk) {
   return QString(disk.writeProtect ? "(R)" : "(W)") + kDiskMark + "  " + QString::fromStdString(disk.fileName);
 }
 
-constexpr int kBlankMilliseconds = 1000;
-constexpr int kJoystickPollTicks = 5;
-
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<Boxes> boxes, QWidget* parent)
-    : QMainWindow(parent), machine_(std::make_unique<Machine>()), boxes_(std::move(boxes)) {
+    : QMainWindow(parent), controller_(std::make_unique<EmulatorController>(std::move(boxes))) {
   setObjectName("Korvane");
   setWindowIcon(KorvaneIcon());
   setAcceptDrops(true);
-  machine_->host = this;
   BuildMenu();
   BuildCentralWidget();
-  timer_.setTimerType(Qt::PreciseTimer);
-  timer_.setInterval(1);
-  connect(&timer_, &QTimer::timeout, this, &MainWindow::Tick);
+  ConnectController();
 }
 
 MainWindow::~MainWindow() {
-  timer_.stop();
   // The windows that use the machine go first, while it still exists.
   for (QDialog* child : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
     disconnect(child, nullptr, this, nullptr);
     delete child;
   }
-  debuggerHold_.reset();
-  machine_->host = nullptr;  // nothing may call back into a half-destroyed window
+  controller_->ThawPause();
+  disconnect(controller_.get(), nullptr, this, nullptr);  // nothing may reach a half-destroyed window
 }
 
 // --- Building the window ----------------------------------------------------
@@ -206,71 +194,34 @@ void MainWindow::BuildCentralWidget() {
   };
 }
 
+void MainWindow::ConnectController() {
+  EmulatorController& c = *controller_;
+  connect(&c, &EmulatorController::frameReady, this, &MainWindow::PresentFrame);
+  connect(&c, &EmulatorController::changed, this, &MainWindow::FollowChange);
+  connect(&c, &EmulatorController::pauseChanged, this, [this](bool paused) {
+    actions_.at(kPauseCommand)->setChecked(paused);
+  });
+  connect(&c, &EmulatorController::warning, this, &MainWindow::ShowWarningBox);
+}
+
 // --- Start-up ------------------------------------------------------------------
 
 void MainWindow::Start(StartOptions options) {
-  Machine& m = machine();
   reportFirstFrame_ = options.reportFirstFrame;
-  reportPace_ = options.reportPace;
   startedAt_ = options.startedAt.isValid() ? options.startedAt : QElapsedTimer();
   if (!startedAt_.isValid()) startedAt_.start();
   version_ = VersionString();
-  if (options.programDirectory.empty()) {
-    m.programDirectory = CurrentDirectoryWithSlash();
-  } else {
-    m.programDirectory = options.programDirectory;
-    if (m.programDirectory.back() != '/') m.programDirectory += '/';
-    m.keyMapPath = m.programDirectory + "korvane.key";
-  }
-  m.romDirectory = m.programDirectory + "rom/";
-  m.sharedRomDirectory = options.sharedRomDirectory;
-  // No folder is remembered until korvane.ini names one: the file dialogs
-  // then open in the current directory, and a first run writes no paths.
-  m.tape.directory.clear();
-  for (DiskDrive& disk : m.disks) disk.directory.clear();
-  if (!LoadSettings(m)) ShowAbout();
+  if (!controller_->LoadStartSettings(options)) ShowAbout();
   ApplyLanguage();
-  OpenAudio(options);
-  joysticks_ = std::make_unique<SdlJoysticks>();
-  if (options.openJoysticks) joysticks_->Open();
+  controller_->OpenDevices(options);
   ResizeMainWindow();
-  if (options.startTimer) timer_.start();
-  HardResetMachine();
+  controller_->StartRunning(options.startTimer);
   RefreshMenuState();
-}
-
-void MainWindow::OpenAudio(StartOptions& options) {
-  if (options.audioSink) {
-    audio_ = std::move(options.audioSink);
-    return;
-  }
-  auto device = std::make_unique<SdlAudioOutput>();
-  std::string error;
-  if (device->Open(error)) {
-    audio_ = std::move(device);
-    return;
-  }
-  // Fixed texts, whatever the language: the box of a machine with no sound.
-  boxes_->Message(nullptr, BoxIcon::kNone, "Erreur", QString("SDL_OpenAudioDevice failed\n") + error.c_str());
-  audio_ = std::make_unique<ClockAudioSink>();
-}
-
-void MainWindow::HardResetMachine() {
-  Machine& m = machine();
-  HardReset(m);
-  RefreshTapeUnit();
-  if (m.roms.warnings.empty()) return;
-  QString text;
-  for (const std::string& warning : m.roms.warnings) text += QString::fromStdString(warning) + "\n";
-  m.roms.warnings.clear();
-  boxes_->Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text.trimmed(), true);
 }
 
 // --- Language ------------------------------------------------------------------
 
-int MainWindow::Language() const { return machine_->settings.language; }
-
-QString MainWindow::Text(int row) const { return RowText(row, Language()); }
+QString MainWindow::Text(int row) const { return controller_->Text(row); }
 
 void MainWindow::ApplyLanguage() {
   setWindowTitle(Text(kMessageWindowTitle).replace("%s", QString::fromStdString(version_)));
@@ -291,68 +242,18 @@ void MainWindow::ApplyLanguage() {
   if (debugger_) debugger_->ApplyLanguage();
 }
 
-// --- The timer -----------------------------------------------------------------
-
-void MainWindow::Tick() {
-  // A nested event loop inside a step (a box, the disk copy's wait) must
-  // not run the machine again; nor does the black second of Scroll Lock.
-  if (inStep_ || blanking_ || !audio_) return;
-  EmulationStep step(*this);
-  if (++ticks_ % kJoystickPollTicks == 0) PollJoysticks();
-  Machine& m = machine();
-  if (m.keyboardSimulation.state == SimulationState::kPending) {
-    TypeNextChunk(m);
-    if (keyboardSimulation_) keyboardSimulation_->ShowProgress();
-  }
-  if (m.keyboardSimulation.state == SimulationState::kIdle && FillAudioBuffer(m, *audio_) && reportPace_)
-    CountPace();
-}
-
-void MainWindow::CountPace() {
-  constexpr qint64 kReportMilliseconds = 5000;
-  if (!paceClock_.isValid()) paceClock_.start();
-  ++paceBuffers_;
-  const qint64 elapsed = paceClock_.elapsed();
-  if (elapsed < kReportMilliseconds) return;
-  const double emulated = paceBuffers_ * double(kAudioBufferSize) / kAudioSampleRate;
-  std::fprintf(stderr, "korvane: pace %.1f%% (%.2f s of sound in %.2f s)\n", 100.0 * emulated * 1000 / elapsed,
-               emulated, elapsed / 1000.0);
-  paceBuffers_ = 0;
-  paceClock_.restart();
-}
-
-void MainWindow::PollJoysticks() {
-  if (!joysticks_) return;
-  joysticks_->Poll([this](int pcJoystick, int x, int y) { JoystickMove(machine(), pcJoystick, x, y); },
-                   [this](int pcJoystick, bool pressed) { JoystickButton(machine(), pcJoystick, pressed); });
-}
-
-// --- Host ----------------------------------------------------------------------
-
-void MainWindow::SetPaused(bool paused) {
-  if (debugger_) return;
-  korvane::SetPaused(machine(), paused);
-}
-
-void MainWindow::PostWarning(int row) {
-  // On the way out a posted box would never come: a medium that could not
-  // be written back says so at once, naming its file.
-  if (shutDown_) {
-    ShowWarningBox(row);
-    return;
-  }
-  QMetaObject::invokeMethod(this, [this, row] { ShowWarningBox(row); }, Qt::QueuedConnection);
-}
+// --- Following the controller ----------------------------------------------------
 
 // The whole frame, always: the EF9345 renderer draws MAT bit 7's double
-// height into it, so the screenshots show the same picture.
+// height into it, so the screenshots show the same picture. The status bar
+// follows every frame.
 void MainWindow::PresentFrame() {
   screen_->Present(machine().frame);
   RefreshStatusBar();
 }
 
-void MainWindow::MachineChanged(unsigned what) {
-  if (what & kChangePause) actions_.at(kPauseCommand)->setChecked(IsPaused(machine()));
+void MainWindow::FollowChange(unsigned what) {
+  if (what & kChangeLanguage) ApplyLanguage();
   if (what & kChangeWindowSize) ResizeMainWindow();
   if (what & (kChangeMedia | kChangeMachine)) {
     RefreshMenuState();
@@ -360,6 +261,7 @@ void MainWindow::MachineChanged(unsigned what) {
   } else if (what & kChangeTapePosition) {
     ShowTapeCounter();
   }
+  if (what & kChangeMenuState) RefreshMenuState();
   if (what & (kChangeMedia | kChangeMachine | kChangeTapePosition)) RefreshStatusBar();
   for (int drive = 0; drive < 2; ++drive)
     if (what & DiskActivityChange(drive)) ShowDiskActivity(drive);
@@ -388,10 +290,6 @@ void MainWindow::ShowDiskActivity(int drive) {
 
 void MainWindow::ShowTapeCounter() {
   if (tapeUnit_) tapeUnit_->ShowTapeCounter();
-}
-
-void MainWindow::ShowTapeContents() {
-  if (tapeUnit_) tapeUnit_->ShowTapeContents();
 }
 
 void MainWindow::ShowRecordKey() {
@@ -434,29 +332,14 @@ void MainWindow::ZoomFromWindow() {
   s.zoomHeight = (screen_->height() * 100 + 135) / 270;
 }
 
-bool MainWindow::ChooseFile(FileKind kind, std::string& path) {
-  std::optional<QString> chosen = boxes_->ChooseFile(FileRequestFor(kind, path, Language()));
-  if (!chosen) return false;
-  path = chosen->toStdString();
-  return true;
-}
-
-void MainWindow::Sleep(int milliseconds) {
-  // The window keeps painting (the disk activity mark moves); user input
-  // waits, so no command can reach the machine in the middle of a step.
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 // --- Boxes ---------------------------------------------------------------------
 
 void MainWindow::Box(const std::string& text, int captionRow) {
-  boxes_->Message(nullptr, BoxIcon::kNone, Text(captionRow), QString::fromStdString(text));
+  controller_->boxes().Message(nullptr, BoxIcon::kNone, Text(captionRow), QString::fromStdString(text));
 }
 
 void MainWindow::ShowWarningBox(int row) {
-  if (inStep_) {
+  if (controller_->InStep()) {
     // Never from inside an instruction: try again once the step is over.
     QTimer::singleShot(10, this, [this, row] { ShowWarningBox(row); });
     return;
@@ -469,21 +352,9 @@ void MainWindow::ShowWarningBox(int row) {
   if (row == kMessageIllegalOpcode)
     text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
   text += "\n\n" + Text(kMessageWarningAdvice);
-  boxes_->Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text, true);
+  controller_->boxes().Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text, true);
   RefreshStatusBar();
   warningBoxOpen_ = false;
-}
-
-void MainWindow::ShowFatalError(int row) {
-  const int error = errno;
-  const QString text = Text(row) + QString("\nError #%1").arg(error);
-  boxes_->Message(nullptr, BoxIcon::kError, Text(kMessageFatalErrorCaption), text, true);
-  close();
-}
-
-bool MainWindow::AskConfirmation(int row) {
-  PauseHold hold(machine());
-  return boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption), Text(row));
 }
 
 // --- Keys ----------------------------------------------------------------------
@@ -513,7 +384,7 @@ const MainWindow::Shortcut* MainWindow::FindShortcut(int qtKey) {
   return nullptr;
 }
 
-void MainWindow::TogglePause() { SetPaused(!machine().pause.requested); }
+void MainWindow::TogglePause() { controller_->TogglePause(); }
 void MainWindow::ResetProgram() { ProcessorReset(machine()); }
 void MainWindow::EnterFullScreen() { SetFullScreen(true); }
 void MainWindow::LeaveFullScreen() { SetFullScreen(false); }
@@ -530,7 +401,7 @@ void MainWindow::HandleKeyPress(QKeyEvent* event) {
     if (!event->isAutoRepeat()) (this->*shortcut->action)();
     return;
   }
-  SetPaused(false);
+  controller_->SetPaused(false);
   const int scanWord = ScanWordFromNativeScanCode(event->nativeScanCode());
   if (scanWord >= 0) KeyEvent(machine(), scanWord, true);
 }
@@ -576,14 +447,14 @@ void MainWindow::RunCommand(int command) {
   Machine& m = machine();
   switch (command) {
     case kLoadTape:
-      LoadTapeCommand();
+      controller_->LoadTapeCommand();
       break;
     case kUnloadTape:
       UnloadTape(m);
       break;
     case kLoadDisk0:
     case kLoadDisk1:
-      LoadDiskCommand(command == kLoadDisk0 ? 0 : 1);
+      controller_->LoadDiskCommand(command == kLoadDisk0 ? 0 : 1);
       break;
     case kUnloadDisk0:
     case kUnloadDisk1:
@@ -601,13 +472,13 @@ void MainWindow::RunCommand(int command) {
     case kPauseCommand:
       TogglePause();
       // A frozen pause keeps its mark whatever Qt did to the check box.
-      actions_.at(kPauseCommand)->setChecked(Paused());
+      actions_.at(kPauseCommand)->setChecked(controller_->Paused());
       break;
     case kResetProgram:
       ResetProgram();
       break;
     case kHardResetCommand:
-      HardResetMachine();
+      controller_->HardReset();
       break;
     case kExit:
       close();
@@ -637,7 +508,7 @@ void MainWindow::RunCommand(int command) {
       OpenKeyboardCustomisation();
       break;
     case kTapeUnit:
-      OpenModeless<TapeUnitDialog>(tapeUnit_, *this);
+      OpenModeless<TapeUnitDialog>(tapeUnit_, *controller_);
       break;
     default:
       break;
@@ -665,19 +536,17 @@ void MainWindow::OpenDebugger() {
   if (debugger_) return;  // F9 with the debugger open does nothing
   // The machine stays paused while the debugger is open; its closing
   // gives the pause back as it found it.
-  pausedBeforeDebugger_ = machine().pause.requested;
-  debuggerHold_ = std::make_unique<PauseHold>(machine());
-  OpenModeless<DebuggerWindow>(debugger_, *this);
+  controller_->FreezePause();
+  OpenModeless<DebuggerWindow>(debugger_, *controller_);
   connect(debugger_.data(), &QObject::destroyed, this, [this] {
     debugger_ = nullptr;  // it is going: the pause is free again
-    SetPaused(pausedBeforeDebugger_);
-    debuggerHold_.reset();
+    controller_->ThawPause();
   });
 }
 
 void MainWindow::OpenKeyboardSimulation() {
   if (keyboardSimulation_) return;
-  OpenModeless<KeyboardSimulationDialog>(keyboardSimulation_, *this);
+  OpenModeless<KeyboardSimulationDialog>(keyboardSimulation_, *controller_);
   RefreshMenuState();
   connect(keyboardSimulation_.data(), &QObject::destroyed, this, [this] {
     keyboardSimulation_ = nullptr;  // it is going; the menu must not wait for that
@@ -688,10 +557,9 @@ void MainWindow::OpenKeyboardSimulation() {
 
 void MainWindow::OpenKeyboardCustomisation() {
   const bool opening = !keyboardCustomisation_;
-  OpenModeless<KeyboardCustomisationWindow>(keyboardCustomisation_, *this);
+  OpenModeless<KeyboardCustomisationWindow>(keyboardCustomisation_, *controller_);
   keyboardCustomisation_->Initialise();
   if (!opening) return;
-  RefreshMenuState();
   connect(keyboardCustomisation_.data(), &QObject::destroyed, this, [this] {
     keyboardCustomisation_ = nullptr;
     RefreshMenuState();
@@ -699,29 +567,21 @@ void MainWindow::OpenKeyboardCustomisation() {
 }
 
 void MainWindow::RunSettings() {
-  SettingsDialog settings(*this, this);
-  boxes_->RunModal(settings);
+  // A window resized by dragging shows its real zoom in the dialog, and
+  // keeps it in the settings even if the dialog is then cancelled.
+  ZoomFromWindow();
+  SettingsDialog settings(*controller_, this);
+  controller_->boxes().RunModal(settings);
 }
 
 void MainWindow::ShowAbout() {
   AboutDialog about(Language(), QString::fromStdString(version_), this);
   about.SetIcon(KorvaneIcon().pixmap(64, 64));
   about.SetProgramDirectory(QString::fromStdString(machine().programDirectory));
-  boxes_->RunModal(about);
+  controller_->boxes().RunModal(about);
 }
 
-void MainWindow::BlankThenHardReset() {
-  if (blanking_) return;
-  Machine& m = machine();
-  std::fill(m.frame.pixels.begin(), m.frame.pixels.end(), 0u);
-  InvalidateFrameCache(m);
-  screen_->Present(m.frame);
-  blanking_ = true;
-  QTimer::singleShot(kBlankMilliseconds, this, [this] {
-    blanking_ = false;
-    HardResetMachine();
-  });
-}
+void MainWindow::BlankThenHardReset() { controller_->BlankThenHardReset(); }
 
 // F11 and F12 save under the next free number of the program directory,
 // with the processor paused meanwhile; in window mode a box names the file,
@@ -733,7 +593,7 @@ void MainWindow::QuickFileCommand(const char* extension, const std::function<boo
   const bool saved = !target.empty() && save();
   if (!fullScreen_) {
     if (target.empty())
-      Box(MessageText(noNumberRow, Language()), errorRow);
+      Box(MessageText(noNumberRow, controller_->Language()), errorRow);
     else
       Box(target, saved ? savedRow : errorRow);
   }
@@ -762,7 +622,7 @@ void MainWindow::QuickRestoreCommand() {
 void MainWindow::ScreenshotToFile() {
   Machine& m = machine();
   std::string path = m.programDirectory + "korvane.bmp";
-  if (!ChooseFile(FileKind::kScreenshot, path)) return;
+  if (!controller_->ChooseFile(FileKind::kScreenshot, path)) return;
   // A file that could not be written says so instead of claiming success.
   Box(path, WriteScreenshot(m, path) ? kMessageScreenshotSaved : kMessageScreenshotError);
 }
@@ -770,14 +630,14 @@ void MainWindow::ScreenshotToFile() {
 void MainWindow::SnapshotToFile() {
   Machine& m = machine();
   std::string path = m.programDirectory + "korvane.mrx";
-  if (!ChooseFile(FileKind::kSnapshot, path)) return;
+  if (!controller_->ChooseFile(FileKind::kSnapshot, path)) return;
   Box(path, SaveSnapshot(m, path) == SnapshotResult::kOk ? kMessageSnapshotSaved : kMessageSnapshotError);
 }
 
 void MainWindow::RestoreSnapshotFromFile() {
   Machine& m = machine();
   std::string path = m.programDirectory + "korvane.mrx";
-  if (!ChooseFile(FileKind::kSnapshot, path)) return;
+  if (!controller_->ChooseFile(FileKind::kSnapshot, path)) return;
   const SnapshotResult result = RestoreSnapshot(m, path);
   AfterSnapshotRestore();
   // A refused file has its own warning already.
@@ -797,36 +657,15 @@ void MainWindow::AfterSnapshotRestore() {
   RefreshTapeUnit();
 }
 
-// A hard reset or a restore may bring another tape, or none: the library
-// calls no tape refresh for it.
+// A load, a hard reset or a restore may bring another tape, or none.
 void MainWindow::RefreshTapeUnit() {
-  ShowTapeCounter();
-  ShowTapeContents();
-  ShowRecordKey();
+  if (!tapeUnit_) return;
+  tapeUnit_->ShowTapeCounter();
+  tapeUnit_->ShowTapeContents();
+  tapeUnit_->ShowRecordKey();
 }
 
 // --- Files from outside ------------------------------------------------------------
-
-void MainWindow::LoadTapeCommand() {
-  Machine& m = machine();
-  if (!m.tape.fileName.empty()) {
-    UnloadTape(m);
-    if (m.tape.loaded) return;  // it could not be written back: it stays, and said so
-  }
-  std::string path = m.tape.directory;
-  if (ChooseFile(FileKind::kTape, path)) LoadTapeFile(m, path);
-}
-
-void MainWindow::LoadDiskCommand(int drive) {
-  Machine& m = machine();
-  DiskDrive& disk = m.disks[drive];
-  if (!disk.fileName.empty()) {
-    UnloadDisk(m, drive);
-    if (!disk.fileName.empty()) return;  // kept with its unsaved changes
-  }
-  std::string path = disk.directory;
-  if (ChooseFile(drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1, path)) LoadDiskFile(m, drive, path);
-}
 
 void MainWindow::OpenFiles(const QStringList& paths) {
   int nextDrive = 0;
@@ -838,7 +677,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
         break;
       case DroppedFileKind::kDisk:
         if (!HasDiskDrives(machine().settings.machineType)) {
-          PostWarning(kMessageNoDiskDrive);
+          machine().host->PostWarning(kMessageNoDiskDrive);
           break;
         }
         LoadDiskFile(machine(), std::min(nextDrive++, 1), path);
@@ -848,7 +687,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
         AfterSnapshotRestore();
         break;
       case DroppedFileKind::kUnknown:
-        PostWarning(kMessageUnknownFileKind);
+        machine().host->PostWarning(kMessageUnknownFileKind);
         break;
     }
   }
@@ -871,7 +710,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 // --- Exit ----------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (inStep_) {
+  if (controller_->InStep()) {
     // A signal or the close box reached us inside a step (the disk copy's
     // wait): media are written back once the step is over, not half-way.
     event->ignore();
@@ -879,25 +718,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (isFullScreen()) showNormal();
-  Shutdown();
-  event->accept();
-  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void MainWindow::Shutdown() {
-  if (shutDown_) return;
-  shutDown_ = true;
-  timer_.stop();
-  Machine& m = machine();
-  SaveSettings(m);
-  FlushDisk(m, 0);
-  FlushDisk(m, 1);
-  FlushTape(m);
-  ClosePrinter(m);
+  controller_->Shutdown();
   for (QDialog* window : {help_.data(), aliceKeyboard_.data(), mc10Keyboard_.data()})
     if (window) window->close();
-  for (QDialog* window : std::initializer_list<QDialog*>{tapeUnit_, keyboardSimulation_, keyboardCustomisation_, debugger_})
+  for (QDialog* window :
+       std::initializer_list<QDialog*>{tapeUnit_, keyboardSimulation_, keyboardCustomisation_, debugger_})
     if (window) window->close();
+  event->accept();
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 }  // namespace korvane::ui

@@ -17,7 +17,7 @@
 
 #include "core/machine.h"
 #include "core/messages.h"
-#include "ui/main_window.h"
+#include "ui/emulator_controller.h"
 
 namespace korvane::ui {
 namespace {
@@ -78,13 +78,9 @@ uint64_t ClampFrequency(uint64_t value) { return std::clamp(value, kLowestFreque
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
+SettingsDialog::SettingsDialog(EmulatorController& controller, QWidget* parent) : QDialog(parent), controller_(controller) {
   setObjectName("KORVANEOPTIONS");
   setModal(true);
-
-  // A window resized by dragging shows its real zoom here, and keeps it in
-  // the settings even if the dialog is then cancelled.
-  window_.ZoomFromWindow();
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(BuildLanguageBox(), 0, 0);
@@ -357,7 +353,7 @@ QWidget* SettingsDialog::BuildButtonRow() {
 // --- Texts -------------------------------------------------------------------
 
 void SettingsDialog::ApplyLanguage() {
-  const int language = window_.machine().settings.language;
+  const int language = controller_.machine().settings.language;
   auto text = [language](int row) { return RowText(row, language); };
   setWindowTitle(text(kMessageSettingsCaption));
   for (const Caption& caption : captions_) {
@@ -382,7 +378,7 @@ uint64_t SettingsDialog::NumberIn(const QLineEdit* box) { return box->text().toU
 
 int SettingsDialog::NominalFrequency() const {
   // The machine in use decides, not the button selected in the dialog.
-  return kMachineTable[window_.machine().settings.machineType].frequencyKhz;
+  return kMachineTable[controller_.machine().settings.machineType].frequencyKhz;
 }
 
 void SettingsDialog::ShowMachineType(int machineType) {
@@ -390,7 +386,7 @@ void SettingsDialog::ShowMachineType(int machineType) {
 }
 
 void SettingsDialog::ShowSettings() {
-  const Machine& m = window_.machine();
+  const Machine& m = controller_.machine();
   const Settings& s = m.settings;
   (s.language == kEnglish ? english_ : french_)->setChecked(true);
   ShowMachineType(s.machineType);
@@ -436,29 +432,29 @@ void SettingsDialog::RestoreDefaults() {
 // --- Apply -----------------------------------------------------------------------
 
 void SettingsDialog::Apply() {
-  Machine& m = window_.machine();
+  Machine& m = controller_.machine();
   Settings& s = m.settings;
   s.frequencyKhz = static_cast<int>(ClampFrequency(NumberIn(frequency_)));
   s.language = english_->isChecked() ? kEnglish : kFrench;
-  window_.ApplyLanguage();
+  controller_.Announce(kChangeLanguage);
   s.joystickAssignment = stick_[1]->isChecked() ? 1 : 0;
   s.stopOnInvalidOpcode = stopOnInvalid_->isChecked();
   s.zoomWidth = static_cast<int>(NumberIn(zoomWidth_));
   s.zoomHeight = static_cast<int>(NumberIn(zoomHeight_));
-  window_.ResizeMainWindow();
+  controller_.Announce(kChangeWindowSize);
   m.tape.writeProtect = tapeProtect_->isChecked();
   m.disks[0].writeProtect = diskProtect_[0]->isChecked();
   m.disks[1].writeProtect = diskProtect_[1]->isChecked();
   ApplyOptionalRam(optionalRam_->isChecked());
   s.volume = volume_;
   ChangeMachine(ChosenMachineType());
-  window_.RefreshMenuState();
-  window_.ShowRecordKey();  // the tape unit's record key follows the protection
-  window_.RefreshStatusBar();
+  // The menu, the status bar and the tape unit's record key follow the
+  // protection and the machine.
+  controller_.Announce(kChangeMedia);
 }
 
 void SettingsDialog::ApplyOptionalRam(bool on) {
-  Machine& m = window_.machine();
+  Machine& m = controller_.machine();
   m.settings.optionalRam = on;
   if (m.memory.optionalRam == on) return;
   // The RAM at 0x1000..0x2FFF comes and goes at once, without a restart:
@@ -470,20 +466,20 @@ void SettingsDialog::ApplyOptionalRam(bool on) {
 int SettingsDialog::ChosenMachineType() const {
   for (int type = 0; type < kMachineTypeCount; ++type)
     if (machines_[type]->isChecked()) return type;
-  return window_.machine().settings.machineType;
+  return controller_.machine().settings.machineType;
 }
 
 void SettingsDialog::ChangeMachine(int machineType) {
-  Machine& m = window_.machine();
+  Machine& m = controller_.machine();
   if (machineType == m.settings.machineType) return;
   // Declined, the machine keeps running as it was and the buttons keep
   // showing the choice; everything applied before this stays in force.
-  if (!window_.AskConfirmation(kMessageConfirmMachineChange)) return;
+  if (!controller_.AskConfirmation(kMessageConfirmMachineChange)) return;
   m.settings.machineType = machineType;
   // A new machine starts at its own speed, whatever the box said.
   m.settings.frequencyKhz = NominalFrequency();
   SetNumber(frequency_, static_cast<unsigned>(m.settings.frequencyKhz));
-  window_.HardResetMachine();
+  controller_.HardReset();
 }
 
 }  // namespace korvane::ui

@@ -23,13 +23,13 @@ class QRadioButton;
 
 namespace korvane::ui {
 
-class MainWindow;
+class EmulatorController;
 
 class SettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit SettingsDialog(MainWindow& window, QWidget* parent = nullptr);
+  explicit SettingsDialog(EmulatorController& controller, QWidget* parent = nullptr);
 
   // Sets every text again in the current language.
   void ApplyLanguage();
@@ -84,7 +84,7 @@ class SettingsDialog : public QDialog {
   void ChangeMachine(int machineType);
   void ApplyOptionalRam(bool on);
 
-  MainWindow& window_;
+  EmulatorController& controller_;
   std::vector<Caption> captions_;
   int volume_ = 0;  // the dialog's copy until Apply or OK
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -15,7 +16,7 @@
 #include "core/messages.h"
 #include "devices/tape.h"
 #include "ui/cassette_picture.h"
-#include "ui/main_window.h"
+#include "ui/emulator_controller.h"
 
 namespace korvane::ui {
 
@@ -131,7 +132,7 @@ void Colour(QWidget* widget, const QColor& base, const QColor& text) {
 
 }  // namespace
 
-TapeUnitDialog::TapeUnitDialog(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
+TapeUnitDialog::TapeUnitDialog(EmulatorController& controller, QWidget* parent) : QDialog(parent), controller_(controller) {
   setObjectName("KORVANECASSETTE");
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -140,7 +141,7 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window, QWidget* parent) : QDialog(pa
   picture_ = DrawCassettePicture();
   if (picture_.isNull()) {
     // The window still works without its picture.
-    window_.boxes().Message(this, BoxIcon::kError, "Error", "TAVRIK tape tool : LoadBitmap failed");
+    controller_.boxes().Message(this, BoxIcon::kError, "Error", "TAVRIK tape tool : LoadBitmap failed");
   }
   BuildControls();
   PlaceOverTheMainWindow();
@@ -150,7 +151,7 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window, QWidget* parent) : QDialog(pa
   ShowRecordKey();
 }
 
-Machine& TapeUnitDialog::machine() { return window_.machine(); }
+Machine& TapeUnitDialog::machine() { return controller_.machine(); }
 
 // Dialog units as the system counts them: a quarter of the font's average
 // letter width across, an eighth of its height down.
@@ -163,7 +164,10 @@ QSize TapeUnitDialog::DialogUnitsToPixels(QSize units) const {
 }
 
 void TapeUnitDialog::PlaceOverTheMainWindow() {
-  QWidget* picture = window_.centralWidget() ? window_.centralWidget() : &window_;
+  QWidget* owner = parentWidget();
+  if (!owner) return;
+  auto* window = qobject_cast<QMainWindow*>(owner);
+  QWidget* picture = window && window->centralWidget() ? window->centralWidget() : owner;
   const QSize offset = DialogUnitsToPixels(kOpeningPlace);
   move(picture->mapToGlobal(QPoint(offset.width(), offset.height())));
 }
@@ -241,7 +245,7 @@ void TapeUnitDialog::RunCommand(int id) {
       SetTapePosition(m, m.tape.position + kBlockBytes);
       break;
     case kLoad:
-      window_.LoadTapeCommand();
+      controller_.LoadTapeCommand();
       break;
     case kUnload:
       UnloadTape(m);
@@ -251,7 +255,7 @@ void TapeUnitDialog::RunCommand(int id) {
   }
   // A load that failed or was cancelled emptied the unit without a word.
   FollowTapeChange();
-  window_.RefreshStatusBar();
+  controller_.Announce(kChangeTapePosition);
 }
 
 // --- Refreshes ---------------------------------------------------------------

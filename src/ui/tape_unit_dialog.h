@@ -18,14 +18,14 @@ struct Machine;
 
 namespace korvane::ui {
 
-class MainWindow;
+class EmulatorController;
 struct TapeControl;
 
 class TapeUnitDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TapeUnitDialog(MainWindow& window, QWidget* parent = nullptr);
+  explicit TapeUnitDialog(EmulatorController& controller, QWidget* parent = nullptr);
 
   // Sets every text again in the current language.
   void ApplyLanguage();
@@ -51,7 +51,7 @@ class TapeUnitDialog : public QDialog {
   // when it was unloaded or replaced behind their back.
   void FollowTapeChange();
 
-  MainWindow& window_;
+  EmulatorController& controller_;
   QImage picture_;  // drawn at the client area's size, device pixels
   QListWidget* counter_ = nullptr;
   QListWidget* fileName_ = nullptr;

@@ -126,15 +126,15 @@ class DebuggerTest : public QObject {
   void OpeningAndClosingGiveThePauseBack() {
     for (bool paused : {true, false}) {
       Fixture f(true, kMc10);
-      f.window->SetPaused(paused);
+      f.window->controller().SetPaused(paused);
       f.window->RunCommand(kDebugger);
       QVERIFY(f.window->DebuggerOpen());
-      QVERIFY(f.window->Paused());
+      QVERIFY(f.window->controller().Paused());
       f.window->RunCommand(kDebugger);  // F9 again: still the one window
       QCOMPARE(f.window->findChildren<QDialog*>("KORVANEDEBUG").size(), 1);
       f.window->RunCommand(kPauseCommand);  // frozen while the debugger is open
-      f.window->SetPaused(false);
-      QVERIFY(f.window->Paused());
+      f.window->controller().SetPaused(false);
+      QVERIFY(f.window->controller().Paused());
       auto* dialog = f.window->findChild<QDialog*>("KORVANEDEBUG");
       QVERIFY(dialog->isVisible());
       QCOMPARE(dialog->windowTitle(), Row(kMessageDebuggerCaption));
@@ -146,7 +146,7 @@ class DebuggerTest : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QVERIFY(!f.window->findChild<QDialog*>("KORVANEDEBUG"));
       QVERIFY(!f.window->DebuggerOpen());
-      QCOMPARE(f.window->Paused(), paused);
+      QCOMPARE(f.window->controller().Paused(), paused);
     }
   }
 

@@ -236,7 +236,7 @@ class KeyboardCustomisationTest : public QObject {
       QVERIFY2(f.m().keyMap[c.index] == kCodeE, c.name);
       QVERIFY2(w.dialog->isVisible(), c.name);
       QVERIFY2(w.Selection() == kCodeE, c.name);
-      QVERIFY2(!f.window->Paused(), c.name);
+      QVERIFY2(!f.window->controller().Paused(), c.name);
     }
   }
 
@@ -331,7 +331,7 @@ class KeyboardCustomisationTest : public QObject {
       w.Button(c.closeButton)->click();
       QVERIFY2(std::filesystem::exists(path) == c.fileAfter, c.name);
       if (c.fileAfter) QVERIFY2(ReadFile(path) == Bytes(DefaultKeyMap()), c.name);
-      f.window->HardResetMachine();
+      f.window->controller().HardReset();
       QVERIFY2(f.m().keyMap == DefaultKeyMap(), c.name);
     }
   }
@@ -365,7 +365,7 @@ class KeyboardCustomisationTest : public QObject {
       QVERIFY2(std::filesystem::exists(path) == c.saved, c.name);
       if (c.saved) QVERIFY2(ReadFile(path) == Bytes(edited), c.name);
       f.m().keyMap.fill(0);
-      f.window->HardResetMachine();
+      f.window->controller().HardReset();
       QVERIFY2(f.m().keyMap == (c.saved ? edited : DefaultKeyMap()), c.name);
     }
   }

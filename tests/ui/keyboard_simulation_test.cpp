@@ -61,7 +61,7 @@ bool ScreenShows(Machine& m, const std::string& text) {
 bool Boot(Fixture& f) {
   for (int tick = 0; tick < 1000; ++tick) {
     if (ScreenShows(f.m(), ">")) return true;
-    f.window->Tick();
+    f.window->controller().Tick();
   }
   return false;
 }
@@ -70,8 +70,8 @@ bool Boot(Fixture& f) {
 // acts on the last line it was given.
 void TypeToEnd(Fixture& f) {
   for (int tick = 0; tick < 1000 && f.m().keyboardSimulation.state != SimulationState::kIdle; ++tick)
-    f.window->Tick();
-  for (int tick = 0; tick < 20; ++tick) f.window->Tick();
+    f.window->controller().Tick();
+  for (int tick = 0; tick < 20; ++tick) f.window->controller().Tick();
 }
 
 void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -179,7 +179,7 @@ void KeyboardSimulationTest::listingFromAFileComesOutOfTheMonitor() {
   QVERIFY(f.boxes->shown.empty());
   // The emulation runs on as usual once the text is typed.
   const int queued = f.sink->queued;
-  f.window->Tick();
+  f.window->controller().Tick();
   QCOMPARE(f.sink->queued, queued + 1);
 }
 
@@ -234,7 +234,7 @@ void KeyboardSimulationTest::fileComesFromTheChooserOrTheField() {
   QCOMPARE(sim.state, SimulationState::kPending);  // pending even with nothing to type
   const std::string expected = typedFile.isEmpty() ? "" : "P " + typedFile.toStdString() + "\r";
   QCOMPARE(sim.text, expected);
-  f.window->Tick();
+  f.window->controller().Tick();
   if (typedFile.isEmpty()) QCOMPARE(sim.state, SimulationState::kIdle);
   QVERIFY(f.boxes->shown.empty());  // a file that cannot be read types nothing, silently
 }
@@ -319,7 +319,7 @@ void KeyboardSimulationTest::charactersPerStepAndProgress() {
   QCOMPARE(progress->maximum(), int(text.size()));
 
   for (int used : afterEachStep) {
-    f.window->Tick();
+    f.window->controller().Tick();
     QCOMPARE(progress->value(), used);
     QVERIFY(progress->text().startsWith(QString::number(used) + " "));
   }
@@ -344,7 +344,7 @@ void KeyboardSimulationTest::closingInTheMiddleLeavesTheRestUntyped() {
   dialog->show();
   Find<QLineEdit>(dialog, "752")->setText(f.P("three.txt"));
   Click(dialog, "1");
-  f.window->Tick();  // the first line only
+  f.window->controller().Tick();  // the first line only
   QVERIFY(ScreenShows(f.m(), ">M 3400 11"));
 
   switch (way) {
@@ -356,7 +356,7 @@ void KeyboardSimulationTest::closingInTheMiddleLeavesTheRestUntyped() {
   QCOMPARE(f.m().keyboardSimulation.state, SimulationState::kIdle);
   QVERIFY(!f.m().keyboardSimulation.HasText());
   const int queued = f.sink->queued;
-  for (int tick = 0; tick < 20; ++tick) f.window->Tick();
+  for (int tick = 0; tick < 20; ++tick) f.window->controller().Tick();
   QCOMPARE(f.sink->queued, queued + 20);  // the emulation runs normally again
   QVERIFY(ScreenShows(f.m(), "OK"));      // the first line was carried out
   QVERIFY(!ScreenShows(f.m(), "M 3401"));

@@ -61,12 +61,12 @@ class MainWindowTest : public QObject {
     f.m().settings.frequencyKhz = 890;
     f.sink->free = 0;
     const uint64_t before = f.m().scheduler.totalCycles;
-    f.window->Tick();
+    f.window->controller().Tick();
     QCOMPARE(f.m().scheduler.totalCycles, before);
     QCOMPARE(f.sink->queued, 0);
 
     f.sink->free = 1;
-    f.window->Tick();
+    f.window->controller().Tick();
     QCOMPARE(f.sink->queued, 1);
     QVERIFY(f.m().scheduler.totalCycles - before >= 512u * 40u);
   }
@@ -74,7 +74,7 @@ class MainWindowTest : public QObject {
   void TypingSimulationRunsInsteadOfTheSound() {
     Fixture f;
     StartTypingText(f.m(), "H\r");
-    f.window->Tick();
+    f.window->controller().Tick();
     QCOMPARE(f.sink->queued, 0);  // the step typed; no buffer was filled
   }
 
@@ -129,27 +129,27 @@ class MainWindowTest : public QObject {
     Fixture f;
     QAction* pause = f.window->Action(kPauseCommand);
     f.Press(Qt::Key_Pause, 119);
-    QVERIFY(f.window->Paused());
+    QVERIFY(f.window->controller().Paused());
     QVERIFY(pause->isChecked());
     f.Press(Qt::Key_Pause, 119);
-    QVERIFY(!f.window->Paused());
+    QVERIFY(!f.window->controller().Paused());
 
     pause->trigger();
-    QVERIFY(f.window->Paused());
+    QVERIFY(f.window->controller().Paused());
     QVERIFY(pause->isChecked());
     f.Press(Qt::Key_F12, kInputF12);  // a shortcut does not end the pause
-    QVERIFY(f.window->Paused());
+    QVERIFY(f.window->controller().Paused());
     f.Press(Qt::Key_A, kInputA);  // an ordinary key ends it and reaches the machine at once
-    QVERIFY(!f.window->Paused());
+    QVERIFY(!f.window->controller().Paused());
     QVERIFY(!pause->isChecked());
     QVERIFY(f.MachineKeyDown(1));
   }
 
   void PausedTicksPlaySilence() {
     Fixture f;
-    f.window->SetPaused(true);
+    f.window->controller().SetPaused(true);
     const uint64_t before = f.m().scheduler.totalCycles;
-    f.window->Tick();
+    f.window->controller().Tick();
     QCOMPARE(f.m().scheduler.totalCycles, before);
     QCOMPARE(f.sink->last, std::vector<uint8_t>(kAudioBufferSize, kAudioSilence));
   }
@@ -252,7 +252,7 @@ class MainWindowTest : public QObject {
     QVERIFY(f.directory.Exists("korvane02.mrx"));
     QCOMPARE(f.LastCaption(), Row(kMessageSnapshotSaved));
     QCOMPARE(f.LastText(), QString::fromStdString(f.directory.Path("korvane02.mrx")));
-    QVERIFY(!f.window->Paused());  // paused only while it saved and showed the box
+    QVERIFY(!f.window->controller().Paused());  // paused only while it saved and showed the box
 
     // F8 restores what this run saved, without a box.
     const size_t boxes = f.boxes->shown.size();
@@ -415,16 +415,16 @@ class MainWindowTest : public QObject {
     // While the first box is open, a second warning arrives and is lost.
     f.boxes->onMessage = [&] {
       f.boxes->onMessage = nullptr;
-      f.window->PostWarning(kMessageEndOfTape);
+      f.m().host->PostWarning(kMessageEndOfTape);
       QCoreApplication::processEvents();
     };
-    f.window->PostWarning(kMessageIllegalOpcode);
+    f.m().host->PostWarning(kMessageIllegalOpcode);
     QCoreApplication::processEvents();
     QCOMPARE(f.boxes->shown.size(), size_t{1});
     QCOMPARE(f.LastCaption(), Row(kMessageWarningCaption));
     QCOMPARE(f.LastText(), Row(kMessageIllegalOpcode) + "\nCode=61\nPC=4000\n\n" + Row(kMessageWarningAdvice));
 
-    f.window->PostWarning(kMessageDiskFile);
+    f.m().host->PostWarning(kMessageDiskFile);
     QCoreApplication::processEvents();
     QCOMPARE(f.LastText(), "?\n\n" + Row(kMessageWarningAdvice));
   }
@@ -450,13 +450,13 @@ class MainWindowTest : public QObject {
 
   void ConfirmationKeepsThePauseAsItWas() {
     Fixture f;
-    QVERIFY(f.window->AskConfirmation(kMessageConfirmMachineChange));
+    QVERIFY(f.window->controller().AskConfirmation(kMessageConfirmMachineChange));
     QCOMPARE(f.LastCaption(), Row(kMessageConfirmationCaption));
-    QVERIFY(!f.window->Paused());
-    f.window->SetPaused(true);
+    QVERIFY(!f.window->controller().Paused());
+    f.window->controller().SetPaused(true);
     f.boxes->confirmAnswer = false;
-    QVERIFY(!f.window->AskConfirmation(kMessageConfirmMachineChange));
-    QVERIFY(f.window->Paused());
+    QVERIFY(!f.window->controller().AskConfirmation(kMessageConfirmMachineChange));
+    QVERIFY(f.window->controller().Paused());
   }
 
   void LanguageLabelsTheMenuAndTitle() {
@@ -511,21 +511,21 @@ class MainWindowTest : public QObject {
   void TheDebuggerFreezesThePause() {
     QFETCH(bool, pausedBefore);
     Fixture f;
-    f.window->SetPaused(pausedBefore);
+    f.window->controller().SetPaused(pausedBefore);
     f.Press(Qt::Key_F9, 67);
     QVERIFY(f.window->DebuggerOpen());
-    QVERIFY(f.window->Paused());
+    QVERIFY(f.window->controller().Paused());
     QDialog* debugger = f.window->findChild<QDialog*>("KORVANEDEBUG");
     QVERIFY(debugger);
     f.Press(Qt::Key_F9, 67);  // already open: nothing more
     QCOMPARE(f.window->findChildren<QDialog*>("KORVANEDEBUG").size(), 1);
     f.Press(Qt::Key_Pause, 119);
     f.window->Action(kPauseCommand)->trigger();
-    QVERIFY(f.window->Paused());
+    QVERIFY(f.window->controller().Paused());
     QVERIFY(f.window->Action(kPauseCommand)->isChecked());
     delete debugger;
     QVERIFY(!f.window->DebuggerOpen());
-    QCOMPARE(f.window->Paused(), pausedBefore);
+    QCOMPARE(f.window->controller().Paused(), pausedBefore);
   }
 
   void KeyboardSimulationGraysTheSettingsWhileOpen() {
@@ -544,15 +544,15 @@ class MainWindowTest : public QObject {
 
   void ScrollLockShowsBlackForASecondThenHardResets() {
     Fixture f;
-    f.window->Tick();
+    f.window->controller().Tick();
     f.m().memory.ram[0x4000] = 0x5A;
     f.Press(Qt::Key_ScrollLock, 70);
-    QVERIFY(f.window->IsBlanking());
+    QVERIFY(f.window->controller().IsBlanking());
     QVERIFY(f.window->screen()->Image().pixel(500, 100) == qRgb(0, 0, 0));
     const uint64_t cycles = f.m().scheduler.totalCycles;
-    f.window->Tick();
+    f.window->controller().Tick();
     QCOMPARE(f.m().scheduler.totalCycles, cycles);  // the machine waits meanwhile
-    QTRY_VERIFY_WITH_TIMEOUT(!f.window->IsBlanking(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->controller().IsBlanking(), 3000);
     QVERIFY(f.m().memory.ram[0x4000] != 0x5A);
   }
 

@@ -37,7 +37,7 @@ constexpr uint8_t kMarkerValue = 0x5A;
 // The dialog over a fixture's window, driven without exec(): its controls
 // found by their numbers.
 struct Dialog {
-  explicit Dialog(Fixture& f) : dialog(*f.window, f.window.get()) {}
+  explicit Dialog(Fixture& f) : dialog(f.window->controller(), f.window.get()) {}
 
   template <typename T = QWidget>
   T* Get(const char* number) {
@@ -274,6 +274,8 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(f.window->screen()->size(), QSize(672, 540));
     f.window->resize(f.window->width() + 504 - 672, f.window->height() + 405 - 540);
     QTRY_COMPARE(f.window->screen()->size(), QSize(504, 405));
+    f.window->RunCommand(kSettings);  // the boxes close it at once: Cancel
+    QCOMPARE(f.boxes->modals.back(), QString("KORVANEOPTIONS"));
     {
       Dialog d(f);
       QCOMPARE(d.Text("687"), QString("150"));
@@ -434,7 +436,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(f.boxes->shown.size(), size_t{1});
     QCOMPARE(f.LastCaption(), Row(kMessageConfirmationCaption));
     QCOMPARE(f.LastText(), Row(kMessageConfirmMachineChange));
-    QVERIFY(!f.window->Paused());  // paused only while it asked
+    QVERIFY(!f.window->controller().Paused());  // paused only while it asked
 
     const Machine& m = f.m();
     QCOMPARE(m.settings.machineType, machineType);

@@ -113,7 +113,7 @@ QString StatusPart(Fixture& f, int part) { return f.window->statusBarWidget()->P
 // Runs the machine, one timer tick at a time, until `done` or the limit.
 template <typename Done>
 void RunUntil(Fixture& f, Done done, int limit = 4000) {
-  for (int i = 0; i < limit && !done(); ++i) f.window->Tick();
+  for (int i = 0; i < limit && !done(); ++i) f.window->controller().Tick();
 }
 
 // Types a monitor command and runs the machine until it has been typed.

@@ -55,7 +55,7 @@ struct Fixture {
     window->Start(std::move(options));
   }
 
-  Machine& m() { return window->machine(); }
+  Machine& m() { return window->controller().machine(); }
   QString P(const std::string& name) const { return QString::fromStdString(directory.Path(name)); }
 
   void Key(QEvent::Type type, int qtKey, int inputCode, bool autoRepeat = false,

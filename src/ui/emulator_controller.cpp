@@ -1,0 +1,247 @@
+#include "ui/emulator_controller.h"
+
+#include <QEventLoop>
+#include <cstdio>
+
+#include "devices/disk.h"
+#include "devices/joystick.h"
+#include "devices/printer.h"
+#include "devices/tape.h"
+#include "files/paths.h"
+#include "files/settings.h"
+#include "ui/clock_audio_sink.h"
+#include "ui/file_kinds.h"
+#include "ui/row_text.h"
+#include "ui/sdl_audio_output.h"
+#include "ui/sdl_joysticks.h"
+#include "video/frame_buffer.h"
+
+namespace korvane::ui {
+namespace {
+
+constexpr int kBlankMilliseconds = 1000;
+constexpr int kJoystickPollTicks = 5;
+
+}  // namespace
+
+EmulatorController::EmulatorController(std::unique_ptr<Boxes> boxes, QObject* parent)
+    : QObject(parent), machine_(std::make_unique<Machine>()), boxes_(std::move(boxes)) {
+  machine_->host = this;
+  timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setInterval(1);
+  connect(&timer_, &QTimer::timeout, this, &EmulatorController::Tick);
+}
+
+EmulatorController::~EmulatorController() {
+  timer_.stop();
+  frozenPause_.reset();
+  machine_->host = nullptr;  // nothing may call back into a half-destroyed controller
+}
+
+// --- Start-up and shutdown -------------------------------------------------------
+
+bool EmulatorController::LoadStartSettings(const StartOptions& options) {
+  Machine& m = machine();
+  reportPace_ = options.reportPace;
+  if (options.programDirectory.empty()) {
+    m.programDirectory = CurrentDirectoryWithSlash();
+  } else {
+    m.programDirectory = options.programDirectory;
+    if (m.programDirectory.back() != '/') m.programDirectory += '/';
+    m.keyMapPath = m.programDirectory + "korvane.key";
+  }
+  m.romDirectory = m.programDirectory + "rom/";
+  m.sharedRomDirectory = options.sharedRomDirectory;
+  // No folder is remembered until korvane.ini names one: the file dialogs
+  // then open in the current directory, and a first run writes no paths.
+  m.tape.directory.clear();
+  for (DiskDrive& disk : m.disks) disk.directory.clear();
+  return LoadSettings(m);
+}
+
+void EmulatorController::OpenDevices(StartOptions& options) {
+  if (options.audioSink) {
+    audio_ = std::move(options.audioSink);
+  } else {
+    auto device = std::make_unique<SdlAudioOutput>();
+    std::string error;
+    if (device->Open(error)) {
+      audio_ = std::move(device);
+    } else {
+      // Fixed texts, whatever the language: the box of a machine with no sound.
+      boxes_->Message(nullptr, BoxIcon::kNone, "Erreur", QString("SDL_OpenAudioDevice failed\n") + error.c_str());
+      audio_ = std::make_unique<ClockAudioSink>();
+    }
+  }
+  joysticks_ = std::make_unique<SdlJoysticks>();
+  if (options.openJoysticks) joysticks_->Open();
+}
+
+void EmulatorController::StartRunning(bool startTimer) {
+  if (startTimer) timer_.start();
+  HardReset();
+}
+
+void EmulatorController::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  timer_.stop();
+  Machine& m = machine();
+  SaveSettings(m);
+  FlushDisk(m, 0);
+  FlushDisk(m, 1);
+  FlushTape(m);
+  ClosePrinter(m);
+}
+
+// --- The timer ---------------------------------------------------------------------
+
+void EmulatorController::Tick() {
+  // A nested event loop inside a step (a box, the disk copy's wait) must
+  // not run the machine again; nor does the black second of Scroll Lock.
+  if (inStep_ || blanking_ || !audio_) return;
+  EmulationStep step(*this);
+  if (++ticks_ % kJoystickPollTicks == 0) PollJoysticks();
+  Machine& m = machine();
+  if (m.keyboardSimulation.state == SimulationState::kPending) {
+    TypeNextChunk(m);
+    Q_EMIT typed();
+  }
+  if (m.keyboardSimulation.state == SimulationState::kIdle && FillAudioBuffer(m, *audio_) && reportPace_)
+    CountPace();
+}
+
+void EmulatorController::CountPace() {
+  constexpr qint64 kReportMilliseconds = 5000;
+  if (!paceClock_.isValid()) paceClock_.start();
+  ++paceBuffers_;
+  const qint64 elapsed = paceClock_.elapsed();
+  if (elapsed < kReportMilliseconds) return;
+  const double emulated = paceBuffers_ * double(kAudioBufferSize) / kAudioSampleRate;
+  std::fprintf(stderr, "korvane: pace %.1f%% (%.2f s of sound in %.2f s)\n", 100.0 * emulated * 1000 / elapsed,
+               emulated, elapsed / 1000.0);
+  paceBuffers_ = 0;
+  paceClock_.restart();
+}
+
+void EmulatorController::PollJoysticks() {
+  if (!joysticks_) return;
+  joysticks_->Poll([this](int pcJoystick, int x, int y) { JoystickMove(machine(), pcJoystick, x, y); },
+                   [this](int pcJoystick, bool pressed) { JoystickButton(machine(), pcJoystick, pressed); });
+}
+
+// --- Host --------------------------------------------------------------------------
+
+void EmulatorController::PostWarning(int row) {
+  // On the way out a posted box would never come: a medium that could not
+  // be written back says so at once, naming its file.
+  if (shutDown_) {
+    Q_EMIT warning(row);
+    return;
+  }
+  QMetaObject::invokeMethod(this, [this, row] { Q_EMIT warning(row); }, Qt::QueuedConnection);
+}
+
+void EmulatorController::PresentFrame() { Q_EMIT frameReady(); }
+
+void EmulatorController::MachineChanged(unsigned what) {
+  Q_EMIT changed(what);
+  if (what & kChangePause) Q_EMIT pauseChanged(Paused());
+}
+
+void EmulatorController::Sleep(int milliseconds) {
+  // The windows keep painting (the disk activity mark moves); user input
+  // waits, so that no command runs in the middle of a step.
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// --- Texts and boxes ---------------------------------------------------------------
+
+QString EmulatorController::Text(int row) const { return RowText(row, Language()); }
+
+bool EmulatorController::AskConfirmation(int row) {
+  PauseHold hold(machine());
+  return boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption), Text(row));
+}
+
+bool EmulatorController::ChooseFile(FileKind kind, std::string& path) {
+  std::optional<QString> chosen = boxes_->ChooseFile(FileRequestFor(kind, path, Language()));
+  if (!chosen) return false;
+  path = chosen->toStdString();
+  return true;
+}
+
+// --- The pause ---------------------------------------------------------------------
+
+void EmulatorController::SetPaused(bool paused) {
+  if (frozenPause_) return;
+  korvane::SetPaused(machine(), paused);
+}
+
+void EmulatorController::TogglePause() { SetPaused(!machine().pause.requested); }
+
+void EmulatorController::FreezePause() {
+  if (frozenPause_) return;
+  pausedBeforeFreeze_ = machine().pause.requested;
+  frozenPause_ = std::make_unique<PauseHold>(machine());
+}
+
+void EmulatorController::ThawPause() {
+  if (!frozenPause_) return;
+  // Whatever asked for a pause meanwhile (an invalid operation code met by
+  // the debugger's steps) is dropped with the freeze.
+  korvane::SetPaused(machine(), pausedBeforeFreeze_);
+  frozenPause_.reset();
+}
+
+// --- Resets ------------------------------------------------------------------------
+
+void EmulatorController::HardReset() {
+  Machine& m = machine();
+  korvane::HardReset(m);
+  if (m.roms.warnings.empty()) return;
+  QString text;
+  for (const std::string& line : m.roms.warnings) text += QString::fromStdString(line) + "\n";
+  m.roms.warnings.clear();
+  boxes_->Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text.trimmed(), true);
+}
+
+void EmulatorController::BlankThenHardReset() {
+  if (blanking_) return;
+  Machine& m = machine();
+  std::fill(m.frame.pixels.begin(), m.frame.pixels.end(), 0u);
+  InvalidateFrameCache(m);
+  Q_EMIT frameReady();
+  blanking_ = true;
+  QTimer::singleShot(kBlankMilliseconds, this, [this] {
+    blanking_ = false;
+    HardReset();
+  });
+}
+
+// --- Media -------------------------------------------------------------------------
+
+void EmulatorController::LoadTapeCommand() {
+  Machine& m = machine();
+  if (!m.tape.fileName.empty()) {
+    UnloadTape(m);
+    if (m.tape.loaded) return;  // it could not be written back: it stays, and said so
+  }
+  std::string path = m.tape.directory;
+  if (ChooseFile(FileKind::kTape, path)) LoadTapeFile(m, path);
+}
+
+void EmulatorController::LoadDiskCommand(int drive) {
+  Machine& m = machine();
+  DiskDrive& disk = m.disks[drive];
+  if (!disk.fileName.empty()) {
+    UnloadDisk(m, drive);
+    if (!disk.fileName.empty()) return;  // kept with its unsaved changes
+  }
+  std::string path = disk.directory;
+  if (ChooseFile(drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1, path)) LoadDiskFile(m, drive, path);
+}
+
+}  // namespace korvane::ui

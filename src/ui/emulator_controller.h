@@ -1,0 +1,168 @@
+// The running machine on the desktop. The controller owns the Machine, the
+// 1 ms timer that runs it one audio buffer at a time, the sound output, the
+// joysticks, the start-up and the orderly shutdown, and the boxes every
+// window asks through. It is the emulation's Host and turns its calls into
+// signals; the main window, the dialogs and the debugger connect to them and
+// call its methods, never one another.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "core/audio.h"
+#include "core/host.h"
+#include "core/machine.h"
+#include "ui/boxes.h"
+
+namespace korvane::ui {
+
+class SdlJoysticks;
+
+// Changes of the desktop's own that travel with the library's Change bits
+// in EmulatorController::changed.
+enum DesktopChange : unsigned {
+  kChangeLanguage = 1u << 16,  // the settings chose the other language
+  kChangeMenuState = 1u << 17, // a window that grays commands opened or closed
+};
+
+struct StartOptions {
+  // Home of korvane.ini, korvane.key, the quick files and rom/; empty: the
+  // current directory, as a user starts Korvane.
+  std::string programDirectory;
+  // Where ROM images missing from rom/ are looked for next (an installed
+  // Korvane's shared folder); empty: nowhere else.
+  std::string sharedRomDirectory;
+  // Replaces the sound device (tests); otherwise SDL's, or the host clock
+  // when no device opens.
+  std::unique_ptr<AudioSink> audioSink;
+  bool openJoysticks = true;
+  bool startTimer = true;
+  // Prints on stderr how long after `startedAt` the first frame was painted.
+  bool reportFirstFrame = false;
+  // Prints on stderr, every few seconds, how much emulated time the sound
+  // buffers carried against the wall clock.
+  bool reportPace = false;
+  QElapsedTimer startedAt;
+};
+
+class EmulatorController : public QObject, private Host {
+  Q_OBJECT
+
+ public:
+  // Marks an emulation step on the stack for as long as it lives. Whatever
+  // a nested event loop brings meanwhile (a posted warning, the close
+  // request, the timer's next tick) waits for the step to end. Anything
+  // that runs the machine outside the timer (the debugger) holds one.
+  class EmulationStep {
+   public:
+    explicit EmulationStep(EmulatorController& controller)
+        : controller_(controller), outer_(controller.inStep_) {
+      controller.inStep_ = true;
+    }
+    ~EmulationStep() { controller_.inStep_ = outer_; }
+    EmulationStep(const EmulationStep&) = delete;
+    EmulationStep& operator=(const EmulationStep&) = delete;
+
+   private:
+    EmulatorController& controller_;
+    bool outer_;
+  };
+
+  explicit EmulatorController(std::unique_ptr<Boxes> boxes, QObject* parent = nullptr);
+  ~EmulatorController() override;
+
+  // Start-up, in the order the window needs between the steps: the
+  // directories and the settings (false on a first run, with no korvane.ini),
+  // then sound and joysticks, then the timer and the first hard reset.
+  bool LoadStartSettings(const StartOptions& options);
+  void OpenDevices(StartOptions& options);
+  void StartRunning(bool startTimer);
+
+  // Settings saved, changed media written back, printer closed, timer
+  // stopped. Once only; warnings are shown at once from then on.
+  void Shutdown();
+  bool IsShutDown() const { return shutDown_; }
+
+  // One tick of the 1 ms timer.
+  void Tick();
+  bool InStep() const { return inStep_; }
+
+  Machine& machine() { return *machine_; }
+  const Machine& machine() const { return *machine_; }
+  Boxes& boxes() { return *boxes_; }
+  int Language() const { return machine_->settings.language; }
+  // A MessageTable row in the current language.
+  QString Text(int row) const;
+
+  // The user's pause. Frozen while the debugger holds it: the debugger
+  // gives the user's pause back as it found it.
+  bool Paused() const { return IsPaused(*machine_); }
+  void SetPaused(bool paused);
+  void TogglePause();
+  void FreezePause();
+  void ThawPause();
+  bool PauseFrozen() const { return frozenPause_ != nullptr; }
+
+  // The hard reset of the Hard reset command, with a box for ROM images
+  // that could not be used.
+  void HardReset();
+  // Scroll Lock: a black second, then the hard reset.
+  void BlankThenHardReset();
+  bool IsBlanking() const { return blanking_; }
+  // An OK / Cancel box on the row's text, the machine paused meanwhile.
+  bool AskConfirmation(int row);
+
+  // Asks the user for a file. Returns false when cancelled. On entry `path`
+  // holds the proposed name or starting folder, on success the chosen path.
+  bool ChooseFile(FileKind kind, std::string& path);
+  // The Load tape and Load disk commands: the medium goes first, so that
+  // cancelling the dialog leaves the unit empty, then the chosen file loads.
+  void LoadTapeCommand();
+  void LoadDiskCommand(int drive);
+
+  // Tells every window that something changed outside the library (a
+  // setting, the language, a window that grays commands).
+  void Announce(unsigned what) { Q_EMIT changed(what); }
+
+ Q_SIGNALS:
+  void frameReady();
+  // Change and DesktopChange bits.
+  void changed(unsigned what);
+  void pauseChanged(bool paused);
+  // A numbered warning, delivered after the call that posted it.
+  void warning(int row);
+  // The keyboard simulation typed its next chunk.
+  void typed();
+
+ private:
+  // Host.
+  void PostWarning(int row) override;
+  void PresentFrame() override;
+  void MachineChanged(unsigned what) override;
+  void Sleep(int milliseconds) override;
+
+  void PollJoysticks();
+  void CountPace();
+
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Boxes> boxes_;
+  std::unique_ptr<AudioSink> audio_;
+  std::unique_ptr<SdlJoysticks> joysticks_;
+  std::unique_ptr<PauseHold> frozenPause_;
+  bool pausedBeforeFreeze_ = false;
+
+  QTimer timer_;
+  int ticks_ = 0;
+  bool inStep_ = false;    // an emulation step is on the stack
+  bool blanking_ = false;  // Scroll Lock's black second
+  bool shutDown_ = false;
+  bool reportPace_ = false;
+  QElapsedTimer paceClock_;
+  int paceBuffers_ = 0;
+};
+
+}  // namespace korvane::ui
