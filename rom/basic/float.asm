@@ -1068,14 +1068,554 @@ FRND	ldaa FAC
 	jmp NORMD
 
 	code
-; ---- functions still to come -------------------------------------------------
+; ---- the functions -----------------------------------------------------------
+; Temporary numbers live on the stack: three pushes make room for one, and
+; TSX then points at it.
 
-FPOW	= FCERR
-FSQR	= FCERR
-FLOG	= FCERR
-FEXP	= FCERR
-FSIN	= FCERR
-FCOS	= FCERR
-FTAN	= FCERR
-FATN	= FCERR
+; FAC = P(FAC): X points at the count n, then the n + 1 coefficients,
+; highest power first.
+POLY	stx PLP
+	ldx #PLX
+	jsr FSTFAC
+	ldx PLP
+	ldab 0,x
+	stab PLN
+	inx
+	stx PLP
+	jsr FLDFAC
+.term	ldx #PLX
+	jsr FLDARG
+	jsr FMUL
+	ldx PLP
+	ldab #5
+	abx
+	stx PLP
+	jsr FLDARG
+	jsr FADD
+	dec PLN
+	bne .term
+	rts
 
+	code
+; FAC = FAC * P(FAC^2), the table at X as for POLY.
+OPOLY	pshx
+	pshx
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	jsr FCOPYA
+	jsr FMUL
+	tsx
+	ldx 5,x
+	bsr POLY
+	tsx
+	jsr FLDARG
+	jsr FMUL
+	pula
+	pulx
+	pulx
+	pulx
+	rts
+
+	code
+; Newton's steps y = (y + x / y) / 2 from y = the mantissa with half the
+; exponent (within a factor 1.5 of the root): four give the format's
+; precision.
+FSQR	ldaa FAC
+	beq .done
+	tst FACS
+	bpl .root
+	jmp FCERR
+.root	pshx			; x
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	pshx			; y
+	pshx
+	psha
+	ldab FAC
+	subb #127
+	asrb
+	addb #128
+	stab FAC
+	ldaa #4
+	staa PLN
+.step	tsx
+	jsr FSTFAC
+	ldab #5
+	abx
+	jsr FLDARG
+	jsr FDIV
+	tsx
+	jsr FLDARG
+	jsr FADD
+	dec FAC
+	dec PLN
+	bne .step
+	pula
+	pulx
+	pulx
+	pula
+	pulx
+	pulx
+.done	rts
+
+	code
+; ln x = e ln 2 + ln m with x = m 2^e, m in [sqrt(2)/2, sqrt(2)), and
+; ln m = 2 atanh(s), s = (m - 1) / (m + 1).
+FLOG	ldaa FAC
+	beq .fc
+	tst FACS
+	bpl .positive
+.fc	jmp FCERR
+.positive ldab FAC
+	subb #128
+	ldaa #128
+	ldx FACM
+	cpx #$B505
+	bcc .upper
+	decb
+	inca
+.upper	staa FAC
+	pshb			; e
+	pshx			; m, then -ln m
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	ldx #FONE
+	jsr FLDARG
+	jsr FADD
+	ldx #PLX
+	jsr FSTFAC
+	tsx
+	jsr FLDFAC
+	ldx #FONE
+	jsr FLDARG
+	jsr FSUB
+	jsr FCOPYA
+	ldx #PLX
+	jsr FLDFAC
+	jsr FDIV
+	ldx #LOGTAB
+	jsr OPOLY
+	tsx
+	jsr FSTFAC
+	ldab 5,x
+	clra
+	tstb
+	bpl .e
+	deca
+.e	jsr FFROMD
+	ldx #FLN2
+	jsr FLDARG
+	jsr FMUL
+	jsr FCOPYA
+	tsx
+	jsr FLDFAC
+	jsr FSUB
+	pula
+	pulx
+	pulx
+	pula
+	rts
+
+	code
+; e^x = 2^n e^r with n the integer nearest x / ln 2 and r = x - n ln 2,
+; ln 2 taken in two parts so that n times the first is exact.
+FEXP	ldab FAC
+	cmpb #128+8
+	bcs .range
+	tst FACS		; |x| >= 128
+	bmi .zero
+	jmp OVERR
+.zero	jmp FZERO
+.range	pshx			; x, then x - n ln 2
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	ldx #FINVLN2
+	jsr FLDARG
+	jsr FMUL
+	ldx #FHALF
+	jsr FLDARG
+	jsr FADD
+	jsr FINT
+	jsr FTOD
+	pshb			; n
+	psha
+	pshx			; n as a number
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	ldx #FLN2HI
+	jsr FLDARG
+	jsr FMUL
+	tsx
+	ldab #7
+	abx
+	jsr FLDARG
+	jsr FSUB
+	tsx
+	ldab #7
+	abx
+	jsr FSTFAC
+	tsx
+	jsr FLDFAC
+	ldx #FLN2LO
+	jsr FLDARG
+	jsr FMUL
+	tsx
+	ldab #7
+	abx
+	jsr FLDARG
+	jsr FSUB
+	ldx #EXPTAB
+	jsr POLY
+	pula
+	pulx
+	pulx
+	pula
+	pulb
+	std FTMP
+	pula
+	pulx
+	pulx
+	ldab FAC
+	clra
+	addd FTMP
+	jmp NORMD
+
+	code
+; sin x is +-sin r or +-cos r with r = x - n pi/2, n the integer nearest
+; x / (pi/2) and its last two bits the quadrant (one more for COS); pi/2 is
+; taken in two parts so that n times the first is exact.
+FCOS	ldab #1
+	bra TRIG
+FSIN	clrb
+TRIG	pshb			; the quadrant
+	pshx			; x, then x - n times the first part
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	ldx #F2OVPI
+	jsr FLDARG
+	jsr FMUL
+	ldx #FHALF
+	jsr FLDARG
+	jsr FADD
+	jsr FINT		; n
+	jsr INTBLK
+	ldaa BLK+3
+	bcc .low
+	clra
+.low	tst FACS
+	bpl .add
+	nega
+.add	tsx
+	adda 5,x
+	staa 5,x
+	pshx			; n
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	ldx #FPI2HI
+	jsr FLDARG
+	jsr FMUL
+	tsx
+	ldab #5
+	abx
+	jsr FLDARG
+	jsr FSUB
+	tsx
+	ldab #5
+	abx
+	jsr FSTFAC
+	tsx
+	jsr FLDFAC
+	ldx #FPI2LO
+	jsr FLDARG
+	jsr FMUL
+	tsx
+	ldab #5
+	abx
+	jsr FLDARG
+	jsr FSUB
+	pula
+	pulx
+	pulx
+	tsx
+	ldaa 5,x
+	lsra
+	bcs .cos
+	ldx #SINTAB
+	jsr OPOLY
+	bra .sign
+.cos	jsr FCOPYA
+	jsr FMUL
+	ldx #COSTAB
+	jsr POLY
+.sign	pula
+	pulx
+	pulx
+	pula
+	anda #2
+	beq .done
+	jmp FNEG
+.done	rts
+
+	code
+FTAN	pshx			; x
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	jsr FSIN
+	pshx			; sin x
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	ldab #5
+	abx
+	jsr FLDFAC
+	jsr FCOS
+	tsx
+	jsr FLDARG
+	jsr FDIV
+	pula
+	pulx
+	pulx
+	pula
+	pulx
+	pulx
+	rts
+
+	code
+; atan x for x > 1 is pi/2 - atan(1/x); above 2 - sqrt(3) (tan 15 degrees)
+; it is pi/6 + atan t with t = (x sqrt(3) - 1) / (x + sqrt(3)).
+FATN	ldaa FACS
+	psha			; the sign
+	clr FACS
+	clrb
+	pshb			; bit 0: inverted; bit 1: pi/6 added
+	ldx #FONE
+	jsr FCMP
+	ble .inside
+	ldx #FONE
+	jsr FLDARG
+	jsr FDIV
+	tsx
+	inc 0,x
+.inside	ldx #FTAN15
+	jsr FCMP
+	ble .small
+	tsx
+	inc 0,x
+	inc 0,x
+	ldx #PLX
+	jsr FSTFAC
+	ldx #FSQRT3
+	jsr FLDARG
+	jsr FADD
+	pshx			; x + sqrt(3)
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	ldx #PLX
+	jsr FLDFAC
+	ldx #FSQRT3
+	jsr FLDARG
+	jsr FMUL
+	ldx #FONE
+	jsr FLDARG
+	jsr FSUB
+	jsr FNEG
+	jsr FCOPYA
+	tsx
+	jsr FLDFAC
+	jsr FDIV
+	pula
+	pulx
+	pulx
+.small	ldx #ATNTAB
+	jsr OPOLY
+	tsx
+	ldaa 0,x
+	anda #2
+	beq .near
+	ldx #FPI6
+	jsr FLDARG
+	jsr FADD
+.near	pula
+	lsra
+	bcc .signed
+	ldx #FPI2
+	jsr FLDARG
+	jsr FSUB
+.signed	pula
+	staa FACS
+	rts
+
+	code
+; Whole powers below 32768 by squaring, exact whenever the result fits
+; (x^-n is 1 / x^n); others as e^(y ln x), for x > 0 only.
+FPOW	ldaa FAC
+	bne .exponent
+	ldx #FONE		; x^0 = 1
+	jmp FLDFAC
+.exponent ldab ARG
+	bne .base
+	tst FACS
+	bmi .dz
+	jmp FZERO		; 0^y = 0
+.dz	ldab #FPDZ
+	jmp FPERR
+.base	jsr FSWAP
+	pshx			; x, then x^(2^i)
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	jsr FSWAP
+	pshx			; y, then the product
+	pshx
+	psha
+	tsx
+	jsr FSTFAC
+	ldab FAC
+	cmpb #128+15
+	bcc .real
+	jsr FINT
+	tsx
+	jsr FCMP
+	bne .real
+	jsr FTOD
+	clr PLN
+	tsta
+	bpl .count
+	inc PLN
+	nega
+	negb
+	sbca #0
+.count	std PLP
+	ldx #FONE
+	jsr FLDFAC
+	tsx
+	jsr FSTFAC
+.bit	lsr PLP
+	ror PLP+1
+	bcc .square
+	tsx
+	jsr FLDFAC
+	ldab #5
+	abx
+	jsr FLDARG
+	jsr FMUL
+	tsx
+	jsr FSTFAC
+.square	ldd PLP
+	beq .whole
+	tsx
+	ldab #5
+	abx
+	jsr FLDFAC
+	jsr FCOPYA
+	jsr FMUL
+	tsx
+	ldab #5
+	abx
+	jsr FSTFAC
+	bra .bit
+.whole	tsx
+	jsr FLDFAC
+	tst PLN
+	beq .done
+	ldx #FONE
+	jsr FLDARG
+	jsr FDIV
+	bra .done
+.real	tsx
+	ldab #5
+	abx
+	jsr FLDFAC
+	tst FACS
+	bpl .log
+	jmp FCERR
+.log	jsr FLOG
+	tsx
+	jsr FLDARG
+	jsr FMUL
+	jsr FEXP
+.done	pula
+	pulx
+	pulx
+	pula
+	pulx
+	pulx
+	rts
+
+FHALF	db $80,$00,$00,$00,$00	; 0.5
+FLN2	db $80,$31,$72,$17,$F8	; ln 2
+FLN2HI	db $80,$31,$72,$17,$00	; ln 2, its first 24 bits
+FLN2LO	db $68,$77,$D1,$CF,$7A	; ln 2, the rest
+FINVLN2	db $81,$38,$AA,$3B,$29	; 1 / ln 2
+F2OVPI	db $80,$22,$F9,$83,$6E	; 2 / pi
+FPI2HI	db $81,$49,$0F,$00,$00	; pi/2, its first 16 bits
+FPI2LO	db $71,$5A,$A2,$21,$69	; pi/2, the rest
+FPI2	db $81,$49,$0F,$DA,$A2	; pi/2
+FPI6	db $80,$06,$0A,$91,$C1	; pi/6
+FSQRT3	db $81,$5D,$B3,$D7,$43	; sqrt(3)
+FTAN15	db $7F,$09,$30,$A2,$F5	; 2 - sqrt(3)
+
+; Polynomials fitted for the least greatest relative error over their
+; ranges (Remez), in the count-then-coefficients form of POLY.
+; 2 atanh(s) / s as a polynomial in s^2, |s| <= 0.1716 (relative error 5E-12)
+LOGTAB	db 4
+	db $7E,$71,$7B,$31,$E7	; 0.235821513845
+	db $7F,$12,$1C,$6B,$CA	; 0.285373085371
+	db $7F,$4C,$CD,$3D,$45	; 0.40000335191
+	db $80,$2A,$AA,$AA,$7F	; 0.666666656455
+	db $82,$00,$00,$00,$00	; 2
+; e^r, |r| <= ln(2)/2 (5E-11)
+EXPTAB	db 7
+	db $74,$4F,$47,$70,$8C	; 0.000197676716856
+	db $77,$36,$CA,$AA,$F2	; 0.00139458977463
+	db $7A,$08,$89,$85,$78	; 0.00833356889852
+	db $7C,$2A,$AA,$40,$DF	; 0.0416662725519
+	db $7E,$2A,$AA,$A9,$A8	; 0.166666651638
+	db $80,$00,$00,$00,$21	; 0.500000007715
+	db $81,$00,$00,$00,$00	; 1.00000000021
+	db $81,$00,$00,$00,$00	; 1
+; sin(r) / r as a polynomial in r^2, |r| <= pi/4 (9E-12)
+SINTAB	db 4
+	db $6E,$36,$5B,$B5,$56	; 2.7173494656e-06
+	db $74,$D0,$07,$9C,$BA	; -0.000198392615536
+	db $7A,$08,$88,$84,$3C	; 0.0083333293291
+	db $7E,$AA,$AA,$AA,$A7	; -0.166666666442
+	db $81,$00,$00,$00,$00	; 1
+; cos(r) as a polynomial in r^2, |r| <= pi/4 (2E-13)
+COSTAB	db 5
+	db $6B,$91,$E2,$E9,$E7	; -2.71734560935e-07
+	db $71,$50,$07,$66,$75	; 2.47989782271e-05
+	db $77,$B6,$0B,$59,$F0	; -0.00138888810014
+	db $7C,$2A,$AA,$AA,$A4	; 0.0416666665673
+	db $80,$80,$00,$00,$00	; -0.499999999996
+	db $81,$00,$00,$00,$00	; 1
+; atan(t) / t as a polynomial in t^2, |t| <= 2 - sqrt(3) (5E-12)
+ATNTAB	db 5
+	db $7D,$9C,$62,$56,$40	; -0.076359437793
+	db $7D,$61,$4C,$73,$E5	; 0.110009103226
+	db $7E,$92,$3F,$04,$BF	; -0.142818521649
+	db $7E,$4C,$CC,$A4,$DB	; 0.199999404788
+	db $7F,$AA,$AA,$AA,$91	; -0.333333330343
+	db $81,$00,$00,$00,$00	; 1
+
+	code

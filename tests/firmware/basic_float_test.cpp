@@ -394,6 +394,121 @@ TEST_F(FloatTest, CompareSignAndMagnitude) {
   }
 }
 
+// The relative error of a function over its range, in units of the last
+// place (2^-32 of the result).
+struct FunctionCase {
+  Routine routine;
+  const char* name;
+  long double (*exact)(long double);
+  long double low, high;
+  double ulps;
+};
+
+TEST_F(FloatTest, FunctionsAreAccurateToTheFormat) {
+  const FunctionCase cases[] = {
+      {kSqr, "SQR", [](long double x) { return std::sqrt(x); }, 1e-30L, 1e30L, 1},
+      {kLog, "LOG", [](long double x) { return std::log(x); }, 1e-30L, 1e30L, 2},
+      {kExp, "EXP", [](long double x) { return std::exp(x); }, -80, 80, 2},
+      {kSin, "SIN", [](long double x) { return std::sin(x); }, -20, 20, 2.5},
+      {kCos, "COS", [](long double x) { return std::cos(x); }, -20, 20, 2.5},
+      {kTan, "TAN", [](long double x) { return std::tan(x); }, -1.5L, 1.5L, 3},
+      {kAtn, "ATN", [](long double x) { return std::atan(x); }, -50, 50, 2},
+  };
+  std::mt19937 rng(5);
+  for (const FunctionCase& c : cases) {
+    double worst = 0;
+    bool logarithmic = c.low > 0;
+    std::uniform_real_distribution<double> pick(logarithmic ? std::log(static_cast<double>(c.low)) : double(c.low),
+                                                logarithmic ? std::log(static_cast<double>(c.high)) : double(c.high));
+    for (int i = 0; i < 300; ++i) {
+      double t = pick(rng);
+      Mbf x = Of(logarithmic ? std::exp(t) : t);
+      SetFac(x);
+      ASSERT_EQ(Call(c.routine), kNoError) << c.name << " " << Hex(x);
+      long double exact = c.exact(FromMbf(x));
+      long double got = FromMbf(Fac());
+      // Near a zero of SIN and COS the error counts against the argument.
+      long double scale = std::max(std::fabs(exact), c.routine == kSin || c.routine == kCos ? 1e-3L : 0.0L);
+      int e;
+      std::frexp(scale, &e);
+      worst = std::max(worst, static_cast<double>(std::fabs(got - exact) / std::ldexp(1.0L, e - 32)));
+    }
+    EXPECT_LE(worst, c.ulps) << c.name;
+    std::printf("%s: worst error %.2f units of the last place\n", c.name, worst);
+  }
+}
+
+TEST_F(FloatTest, FunctionsExactWhereTheyMustBe) {
+  struct Case {
+    Routine routine;
+    long double argument, base;  // FPOW: base ^ argument
+    long double want;
+  } cases[] = {
+      {kSqr, 4, 0, 2},          {kSqr, 0, 0, 0},           {kSqr, 1, 0, 1},
+      {kSqr, 144, 0, 12},       {kSqr, 1e10L, 0, 1e5L},    {kSqr, 0.25L, 0, 0.5L},
+      {kSqr, 2147395600, 0, 46340},
+      {kLog, 1, 0, 0},          {kExp, 0, 0, 1},           {kSin, 0, 0, 0},
+      {kCos, 0, 0, 1},          {kTan, 0, 0, 0},           {kAtn, 0, 0, 0},
+      {kSin, 1.5707963268L, 0, 1},                        {kCos, 3.14159265359L, 0, -1},
+      {kPow, 10, 2, 1024},      {kPow, 3, -2, -8},         {kPow, -3, 3, 1.0L / 27},
+      {kPow, -1, 2, 0.5L},      {kPow, -2, 10, 0.01L},     {kPow, 0, 5, 1},
+      {kPow, 0, 0, 1},          {kPow, 5, 0, 0},           {kPow, 20, 3, 3486784401.0L},
+      {kPow, 3, 1.5L, 3.375L},  {kPow, 1, 7, 7},           {kPow, 4, -1.5L, 5.0625L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.routine) + " " + std::to_string(static_cast<double>(c.argument)));
+    if (c.routine == kPow) {
+      Put(kOther, Of(c.base));
+      Call(kLoadArg, kOther);
+    }
+    SetFac(Of(c.argument));
+    EXPECT_EQ(Call(c.routine), kNoError);
+    EXPECT_EQ(Hex(Fac()), Hex(Of(c.want)));
+  }
+}
+
+TEST_F(FloatTest, FunctionsPrintTheirNineDigits) {
+  struct Case {
+    Routine routine;
+    long double argument;
+    const char* text;
+  } cases[] = {
+      {kSqr, 2, " 1.41421356"},  {kLog, 10, " 2.30258509"},  {kExp, 1, " 2.71828183"},
+      {kSin, 1, " .841470985"},  {kCos, 1, " .540302306"},   {kTan, 0.5L, " .54630249"},
+      {kAtn, 1, " .785398163"},  {kExp, -1, " .367879441"},  {kLog, 0.5L, "-.693147181"},
+      {kSin, 100, "-.506365641"},
+  };
+  for (const Case& c : cases) {
+    SetFac(Of(c.argument));
+    Call(c.routine);
+    EXPECT_EQ(Out(Fac()), c.text) << c.routine << " " << static_cast<double>(c.argument);
+  }
+}
+
+TEST_F(FloatTest, FunctionsRefuseWhatTheyCannotTake) {
+  struct Case {
+    Routine routine;
+    long double argument, base;
+    uint8_t error;
+  } cases[] = {
+      {kSqr, -1, 0, kFC},   {kLog, 0, 0, kFC},    {kLog, -2, 0, kFC},   {kExp, 89, 0, kOV},
+      {kExp, 1000, 0, kOV}, {kPow, -1, 0, kDZ},   {kPow, 0.5L, -8, kFC}, {kPow, 1e10L, 2, kOV},
+      {kPow, 200, 10, kOV}, {kPow, 129.5L, 2, kOV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.routine) + " " + std::to_string(static_cast<double>(c.argument)));
+    Put(kOther, Of(c.base));
+    Call(kLoadArg, kOther);
+    SetFac(Of(c.argument));
+    EXPECT_EQ(Call(c.routine), c.error);
+  }
+  for (long double x : {-89.0L, -1000.0L, -1e30L}) {
+    SetFac(Of(x));
+    EXPECT_EQ(Call(kExp), kNoError);
+    EXPECT_EQ(Fac()[0], 0) << static_cast<double>(x);  // underflow: 0
+  }
+}
+
 TEST_F(FloatTest, RandomNumbersRepeatAndRestart) {
   auto next = [&](long double argument) {
     SetFac(Of(argument));
