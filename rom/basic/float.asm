@@ -25,6 +25,7 @@
 ;   FCOPYA  ARG = FAC                      FCOPYF  FAC = ARG
 ;   FADD    FAC = ARG + FAC                FSUB    FAC = ARG - FAC
 ;   FMUL    FAC = ARG * FAC                FDIV    FAC = ARG / FAC
+;   FADDX FSUBX FMULX FDIVX  the same with the number at X for ARG
 ;   FPOW    FAC = ARG ^ FAC
 ;   FCMP    compare FAC with the number at X: B = $FF, 0 or 1 for FAC
 ;           less, equal or greater, and Z and N set from B
@@ -35,8 +36,9 @@
 ;   FFROMD  FAC = D (signed)               FFROMA  FAC = B (unsigned)
 ;   FTOD    D = FAC truncated toward 0 (FC outside -32768..32767)
 ;   FIN     FAC = the number written at X (optional sign, digits, point,
-;           E, optional sign, digits; spaces skipped); X returned at the
-;           first character after it
+;           E, optional sign, digits; spaces skipped; after E the tokens
+;           of + and - count as the signs); X returned at the first
+;           character after it
 ;   FOUT    the text of FAC, ending with a 0, at X (16 bytes): a space or
 ;           '-', up to nine significant digits, E notation outside
 ;           0.01 <= |FAC| < 999999999.5; X returned at its start
@@ -74,6 +76,16 @@ FLDARG	ldaa 1,x
 	ldaa 4,x
 	staa ARGM+3
 	rts
+
+; FAC = the number at X (+ - * /) FAC.
+FADDX	bsr FLDARG
+	jmp FADD
+FSUBX	bsr FLDARG
+	jmp FSUB
+FMULX	bsr FLDARG
+	jmp FMUL
+FDIVX	bsr FLDARG
+	jmp FDIV
 
 	code
 FSTFAC	tst FACX
@@ -738,9 +750,13 @@ FIN	ldd #0
 	jsr FSKIP
 	cmpa #'+'
 	beq .esign
+	cmpa #$A7		; the tokens of + and -, as a stored line has them
+	beq .esign
 	cmpa #'-'
+	beq .eminus
+	cmpa #$A8
 	bne .edigit
-	inc FINF
+.eminus	inc FINF
 .esign	inx
 .edigit	jsr FSKIP
 	suba #'0'
@@ -827,8 +843,7 @@ POW10	stab P10K
 .bit	lsr P10K
 	bcc .skip
 	stx P10P
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	ldx P10P
 .skip	ldab #5
 	abx
@@ -1084,14 +1099,12 @@ POLY	stx PLP
 	stx PLP
 	jsr FLDFAC
 .term	ldx #PLX
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	ldx PLP
 	ldab #5
 	abx
 	stx PLP
-	jsr FLDARG
-	jsr FADD
+	jsr FADDX
 	dec PLN
 	bne .term
 	rts
@@ -1110,8 +1123,7 @@ OPOLY	pshx
 	ldx 5,x
 	bsr POLY
 	tsx
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	pula
 	pulx
 	pulx
@@ -1146,11 +1158,9 @@ FSQR	ldaa FAC
 	jsr FSTFAC
 	ldab #5
 	abx
-	jsr FLDARG
-	jsr FDIV
+	jsr FDIVX
 	tsx
-	jsr FLDARG
-	jsr FADD
+	jsr FADDX
 	dec FAC
 	dec PLN
 	bne .step
@@ -1186,15 +1196,13 @@ FLOG	ldaa FAC
 	tsx
 	jsr FSTFAC
 	ldx #FONE
-	jsr FLDARG
-	jsr FADD
+	jsr FADDX
 	ldx #PLX
 	jsr FSTFAC
 	tsx
 	jsr FLDFAC
 	ldx #FONE
-	jsr FLDARG
-	jsr FSUB
+	jsr FSUBX
 	jsr FCOPYA
 	ldx #PLX
 	jsr FLDFAC
@@ -1210,8 +1218,7 @@ FLOG	ldaa FAC
 	deca
 .e	jsr FFROMD
 	ldx #FLN2
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	jsr FCOPYA
 	tsx
 	jsr FLDFAC
@@ -1238,11 +1245,9 @@ FEXP	ldab FAC
 	tsx
 	jsr FSTFAC
 	ldx #FINVLN2
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	ldx #FHALF
-	jsr FLDARG
-	jsr FADD
+	jsr FADDX
 	jsr FINT
 	jsr FTOD
 	pshb			; n
@@ -1253,13 +1258,11 @@ FEXP	ldab FAC
 	tsx
 	jsr FSTFAC
 	ldx #FLN2HI
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	tsx
 	ldab #7
 	abx
-	jsr FLDARG
-	jsr FSUB
+	jsr FSUBX
 	tsx
 	ldab #7
 	abx
@@ -1267,13 +1270,11 @@ FEXP	ldab FAC
 	tsx
 	jsr FLDFAC
 	ldx #FLN2LO
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	tsx
 	ldab #7
 	abx
-	jsr FLDARG
-	jsr FSUB
+	jsr FSUBX
 	ldx #EXPTAB
 	jsr POLY
 	pula
@@ -1304,11 +1305,9 @@ TRIG	pshb			; the quadrant
 	tsx
 	jsr FSTFAC
 	ldx #F2OVPI
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	ldx #FHALF
-	jsr FLDARG
-	jsr FADD
+	jsr FADDX
 	jsr FINT		; n
 	jsr INTBLK
 	ldaa BLK+3
@@ -1326,13 +1325,11 @@ TRIG	pshb			; the quadrant
 	tsx
 	jsr FSTFAC
 	ldx #FPI2HI
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	tsx
 	ldab #5
 	abx
-	jsr FLDARG
-	jsr FSUB
+	jsr FSUBX
 	tsx
 	ldab #5
 	abx
@@ -1340,13 +1337,11 @@ TRIG	pshb			; the quadrant
 	tsx
 	jsr FLDFAC
 	ldx #FPI2LO
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	tsx
 	ldab #5
 	abx
-	jsr FLDARG
-	jsr FSUB
+	jsr FSUBX
 	pula
 	pulx
 	pulx
@@ -1387,8 +1382,7 @@ FTAN	pshx			; x
 	jsr FLDFAC
 	jsr FCOS
 	tsx
-	jsr FLDARG
-	jsr FDIV
+	jsr FDIVX
 	pula
 	pulx
 	pulx
@@ -1409,8 +1403,7 @@ FATN	ldaa FACS
 	jsr FCMP
 	ble .inside
 	ldx #FONE
-	jsr FLDARG
-	jsr FDIV
+	jsr FDIVX
 	tsx
 	inc 0,x
 .inside	ldx #FTAN15
@@ -1422,8 +1415,7 @@ FATN	ldaa FACS
 	ldx #PLX
 	jsr FSTFAC
 	ldx #FSQRT3
-	jsr FLDARG
-	jsr FADD
+	jsr FADDX
 	pshx			; x + sqrt(3)
 	pshx
 	psha
@@ -1432,11 +1424,9 @@ FATN	ldaa FACS
 	ldx #PLX
 	jsr FLDFAC
 	ldx #FSQRT3
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	ldx #FONE
-	jsr FLDARG
-	jsr FSUB
+	jsr FSUBX
 	jsr FNEG
 	jsr FCOPYA
 	tsx
@@ -1452,14 +1442,12 @@ FATN	ldaa FACS
 	anda #2
 	beq .near
 	ldx #FPI6
-	jsr FLDARG
-	jsr FADD
+	jsr FADDX
 .near	pula
 	lsra
 	bcc .signed
 	ldx #FPI2
-	jsr FLDARG
-	jsr FSUB
+	jsr FSUBX
 .signed	pula
 	staa FACS
 	rts
@@ -1517,8 +1505,7 @@ FPOW	ldaa FAC
 	jsr FLDFAC
 	ldab #5
 	abx
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	tsx
 	jsr FSTFAC
 .square	ldd PLP
@@ -1539,8 +1526,7 @@ FPOW	ldaa FAC
 	tst PLN
 	beq .done
 	ldx #FONE
-	jsr FLDARG
-	jsr FDIV
+	jsr FDIVX
 	bra .done
 .real	tsx
 	ldab #5
@@ -1551,8 +1537,7 @@ FPOW	ldaa FAC
 	jmp FCERR
 .log	jsr FLOG
 	tsx
-	jsr FLDARG
-	jsr FMUL
+	jsr FMULX
 	jsr FEXP
 .done	pula
 	pulx

@@ -4,31 +4,20 @@
 // 5-byte format, and the printed forms against the family's rules.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
 
-#include "cpu/flat_memory.h"
+#include "firmware/float_driver.h"
 
 namespace korvane::test {
 namespace {
 
-using Mbf = std::array<uint8_t, 5>;
-
-// The driver's table of jumps at 0x1000, in its order.
-enum Routine {
-  kLoadFac, kLoadArg, kStoreFac, kAdd, kSub, kMul, kDiv, kPow, kCompare, kSgn, kNeg, kAbs,
-  kInt, kSqr, kLog, kExp, kSin, kCos, kTan, kAtn, kRnd, kFromD, kToD, kFromA, kIn, kOut,
-};
-constexpr uint16_t kStop = 0x0F10;
-constexpr uint16_t kErrorCode = 0x0F00;
 constexpr uint16_t kText = 0x3000, kNumber = 0x3100, kOther = 0x3108, kOutput = 0x3200;
-constexpr uint8_t kNoError = 0xFF, kFC = 8, kOV = 10, kDZ = 20;
+constexpr uint8_t kNoError = FloatDriver::kNoError, kFC = 8, kOV = 10, kDZ = 20;
 
 long double FromMbf(const Mbf& b) {
   if (b[0] == 0) return 0;
@@ -92,51 +81,15 @@ std::string Printed(long double v) {
 
 class FloatTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::ifstream in(KORVANE_FLOAT_IMAGE);
-    ASSERT_TRUE(in) << KORVANE_FLOAT_IMAGE;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.size() < 10 || line[0] != 'S' || line[1] != '1') continue;
-      int count = std::stoi(line.substr(2, 2), nullptr, 16);
-      uint16_t address = static_cast<uint16_t>(std::stoi(line.substr(4, 4), nullptr, 16));
-      for (int i = 0; i < count - 3; ++i)
-        (*ram.ram)[address + i] = static_cast<uint8_t>(std::stoi(line.substr(8 + 2 * i, 2), nullptr, 16));
-    }
-  }
+  void SetUp() override { ASSERT_TRUE(driver.Load(KORVANE_FLOAT_IMAGE)) << KORVANE_FLOAT_IMAGE; }
 
-  // Runs a routine until it returns or reaches FPERR; the error code, or
-  // kNoError. `cycles` gets what it took.
   uint8_t Call(Routine routine, uint16_t x = 0, uint16_t d = 0) {
-    CpuState& cpu = ram.cpu();
-    cpu.sp = 0x0EFF;
-    ram.PokeWord(0x0EFE, kStop);
-    cpu.sp = 0x0EFD;
-    cpu.pc = static_cast<uint16_t>(0x1000 + 3 * routine);
-    cpu.x = x;
-    cpu.a = static_cast<uint8_t>(d >> 8);
-    cpu.b = static_cast<uint8_t>(d);
-    ram.Poke(kErrorCode, {kNoError});
-    cycles = 0;
-    while (cpu.pc != kStop) {
-      int spent = ExecuteInstruction(ram.m());
-      EXPECT_GT(spent, 0) << "undefined opcode at " << std::hex << cpu.pc;
-      if (spent <= 0 || (cycles += spent) > 2'000'000) {
-        ADD_FAILURE() << "routine " << routine << " never returned";
-        return 0xEE;
-      }
-    }
-    return ram.Peek(kErrorCode);
+    uint8_t error = driver.Call(routine, x, d);
+    EXPECT_NE(error, FloatDriver::kRunaway) << "routine " << routine << " stopped at " << ram.cpu().pc;
+    return error;
   }
-
-  void Put(uint16_t address, const Mbf& b) {
-    for (int i = 0; i < 5; ++i) (*ram.ram)[address + i] = b[i];
-  }
-  Mbf Get(uint16_t address) {
-    Mbf b;
-    for (int i = 0; i < 5; ++i) b[i] = ram.Peek(static_cast<uint16_t>(address + i));
-    return b;
-  }
+  void Put(uint16_t address, const Mbf& b) { driver.Put(address, b); }
+  Mbf Get(uint16_t address) { return driver.Get(address); }
   void SetFac(const Mbf& b) {
     Put(kNumber, b);
     Call(kLoadFac, kNumber);
@@ -152,15 +105,13 @@ class FloatTest : public ::testing::Test {
     Call(kLoadArg, kOther);
     SetFac(right);
     uint8_t error = Call(op);
-    long spent = cycles;
     result = Fac();
-    cycles = spent;
     return error;
   }
 
   // The number FIN reads from `text`, and how many characters it took.
   Mbf In(const std::string& text, int* used = nullptr) {
-    for (size_t i = 0; i <= text.size(); ++i) (*ram.ram)[kText + i] = i < text.size() ? text[i] : 0;
+    driver.PutText(kText, text);
     EXPECT_EQ(Call(kIn, kText), kNoError) << text;
     if (used) *used = ram.cpu().x - kText;
     return Fac();
@@ -174,8 +125,8 @@ class FloatTest : public ::testing::Test {
     return text;
   }
 
-  FlatMemory ram;
-  long cycles = 0;
+  FloatDriver driver;
+  FlatMemory& ram = driver.ram;
 };
 
 Mbf Of(long double v) { return *ToMbf(v); }
@@ -254,7 +205,8 @@ TEST_F(FloatTest, InputReadsTheFamilysNumbers) {
       {"1E-39", 0, 5},       {"1E-100", 0, 6},
       {"2.5E-39", 0, 7},     {"3E-39", 3e-39L, 5},
       {"12A", 12, 2},        {"1E", 1, 2},
-      {"1.2.3", 1.2L, 3},
+      {"1.2.3", 1.2L, 3},    {"2E\xA8" "3", 0.002L, 4},
+      {"2E\xA7" "3", 2000, 4},  {"7\xA8" "1", 7, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -269,8 +221,7 @@ TEST_F(FloatTest, InputReadsTheFamilysNumbers) {
     }
   }
   for (const char* overflow : {"1E39", "2E38", "1E99"}) {
-    for (size_t i = 0; overflow[i] || i == 0; ++i) (*ram.ram)[kText + i] = overflow[i];
-    (*ram.ram)[kText + std::string(overflow).size()] = 0;
+    driver.PutText(kText, overflow);
     EXPECT_EQ(Call(kIn, kText), kOV) << overflow;
   }
 }
