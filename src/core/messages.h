@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 192;
+constexpr int kMessageRowCount = 204;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -190,6 +190,19 @@ enum MessageRow : int {
   kMessageSaveAs = 189,
   kMessageDiscard = 190,
   kMessageRecordingTooLargeToWrite = 191,  // a conversion the reader would refuse
+  // The names of the file dialogs' filters, the patterns added after them.
+  kMessageFilterAllTapes = 192,
+  kMessageFilterK7 = 193,
+  kMessageFilterC10 = 194,
+  kMessageFilterCas = 195,
+  kMessageFilterWav = 196,
+  kMessageFilterListings = 197,
+  kMessageFilterDisks = 198,
+  kMessageFilterBitmaps = 199,
+  kMessageFilterSnapshots = 200,
+  kMessageFilterTexts = 201,
+  kMessageFilterBinaries = 202,
+  kMessageFilterAllFiles = 203,
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

@@ -32,7 +32,7 @@ struct FileRequest {
   FileKind kind = FileKind::kTape;
   QString startFolder;   // empty: the chooser's own choice
   QString proposedName;  // empty: none
-  QStringList filters;   // Qt name filters, "K7 Files (*.k7)"
+  QStringList filters;   // Qt name filters, "K7 tapes (*.k7)"
   QString defaultSuffix;
   // Naming a file that does not exist asks whether to create it.
   bool createPrompt = false;

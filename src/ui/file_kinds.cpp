@@ -3,34 +3,47 @@
 #include <QFileInfo>
 #include <array>
 
+#include "core/messages.h"
+
 namespace korvane::ui {
 namespace {
 
-// "All Files" matches every name: on Linux "*.*" would hide the files that
-// have no extension.
-constexpr const char* kAllFiles = "All Files (*)";
+// A filter: its name's row and its patterns. "All files" matches every
+// name: on Linux "*.*" would hide the files that have no extension.
+struct Filter {
+  int row;
+  const char* patterns;
+};
+
+constexpr Filter kAllFiles = {kMessageFilterAllFiles, "*"};
 
 struct FileKindRow {
   FileKind kind;
-  const char* filters[3];  // the first one at least; unused entries are nullptr
+  Filter filters[6];  // the first one at least; unused entries have no patterns
   bool allFiles;
   const char* defaultSuffix;
-  bool createPrompt;
+  bool createPrompt;  // a new name makes a blank medium; a file to read is never created
 };
 
 // clang-format off
 constexpr std::array<FileKindRow, 7> kFileKinds = {{
-    // kind                 filters                             all files, suffix, create prompt
-    {FileKind::kTape,       {"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)", "WAV recordings (*.wav)"},
+    // kind                 filters                                     all files, suffix, create prompt
+    {FileKind::kTape,       {{kMessageFilterAllTapes, "*.k7 *.c10 *.cas *.wav *.txt"}, {kMessageFilterK7, "*.k7"},
+                             {kMessageFilterC10, "*.c10"}, {kMessageFilterCas, "*.cas"},
+                             {kMessageFilterWav, "*.wav"}, {kMessageFilterListings, "*.txt"}},
                             true,  "k7",  true},
-    {FileKind::kDisk0,      {"Disk images (*.fd)"},             true,  "fd",  true},
-    {FileKind::kDisk1,      {"Disk images (*.fd)"},             true,  "fd",  true},
-    {FileKind::kScreenshot, {"Bitmap Files (*.bmp)"},           false, "bmp", false},
-    {FileKind::kSnapshot,   {"Korvane Save File (*.mrx)"},      true,  "mrx", false},
-    {FileKind::kTextToType, {"Listings (*.txt)"},               true,  "txt", true},
-    {FileKind::kBinary,     {"Binary files (*.bin)"},           true,  "bin", true},
+    {FileKind::kDisk0,      {{kMessageFilterDisks, "*.fd"}},            true,  "fd",  true},
+    {FileKind::kDisk1,      {{kMessageFilterDisks, "*.fd"}},            true,  "fd",  true},
+    {FileKind::kScreenshot, {{kMessageFilterBitmaps, "*.bmp"}},         false, "bmp", false},
+    {FileKind::kSnapshot,   {{kMessageFilterSnapshots, "*.mrx"}},       true,  "mrx", false},
+    {FileKind::kTextToType, {{kMessageFilterTexts, "*.txt"}},           true,  "txt", false},
+    {FileKind::kBinary,     {{kMessageFilterBinaries, "*.bin"}},        true,  "bin", false},
 }};
 // clang-format on
+
+QString FilterText(const Filter& filter, int language) {
+  return QString("%1 (%2)").arg(QString::fromUtf8(MessageText(filter.row, language)), filter.patterns);
+}
 
 const FileKindRow& RowOf(FileKind kind) {
   for (const FileKindRow& row : kFileKinds)
@@ -44,9 +57,9 @@ FileRequest FileRequestFor(FileKind kind, const std::string& pathOnEntry, int la
   const FileKindRow& row = RowOf(kind);
   FileRequest request;
   request.kind = kind;
-  for (const char* filter : row.filters)
-    if (filter) request.filters << filter;
-  if (row.allFiles) request.filters << kAllFiles;
+  for (const Filter& filter : row.filters)
+    if (filter.patterns) request.filters << FilterText(filter, language);
+  if (row.allFiles) request.filters << FilterText(kAllFiles, language);
   request.defaultSuffix = row.defaultSuffix;
   request.createPrompt = row.createPrompt;
   request.language = language;

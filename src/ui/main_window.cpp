@@ -338,6 +338,24 @@ void MainWindow::Box(const std::string& text, int captionRow) {
   controller_->boxes().Message(nullptr, BoxIcon::kNone, Text(captionRow), QString::fromStdString(text));
 }
 
+// Warnings the emulated program brings about as it runs, where a reset or
+// other settings may help; a file that could not be read or written is no
+// such thing.
+namespace {
+bool ComesFromTheRunningMachine(int row) {
+  switch (row) {
+    case kMessageIllegalOpcode:
+    case kMessageEndOfTape:
+    case kMessageNoTapeUnit:
+    case kMessageTapeWriteProtected:
+    case kMessageTypingGaveUp:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void MainWindow::ShowWarningBox(int row) {
   if (controller_->InStep()) {
     // Never from inside an instruction: try again once the step is over.
@@ -351,7 +369,7 @@ void MainWindow::ShowWarningBox(int row) {
   QString text = QString::fromStdString(WarningMessage(m, row, Language()));
   if (row == kMessageIllegalOpcode)
     text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
-  text += "\n\n" + Text(kMessageWarningAdvice);
+  if (ComesFromTheRunningMachine(row)) text += "\n\n" + Text(kMessageWarningAdvice);
   controller_->boxes().Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text, true);
   RefreshStatusBar();
   warningBoxOpen_ = false;
@@ -687,7 +705,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
         AfterSnapshotRestore();
         break;
       case DroppedFileKind::kUnknown:
-        machine().host->PostWarning(kMessageUnknownFileKind);
+        PostWarningAbout(machine(), kMessageUnknownFileKind, path);
         break;
     }
   }

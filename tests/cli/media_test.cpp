@@ -141,7 +141,7 @@ TEST_F(CliTest, TapeIsWrittenBackOnlyWhenTheMachineWroteIt) {
 
     const CliResult refused = Run(Monitor(0, {"--tape", name, "--language", "en"}, {"S MORE 4300 4303"}, 200));
     EXPECT_EQ(refused.status, 0);
-    EXPECT_TRUE(Contains(refused.err, "warning: K7 is write protected\n")) << refused.err;
+    EXPECT_TRUE(Contains(refused.err, "warning: The K7 file is write-protected\n")) << refused.err;
     EXPECT_EQ(ReadFile(name), tape);
     EXPECT_EQ(fs::last_write_time(Path(name)), stamp);
   }

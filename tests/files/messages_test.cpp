@@ -41,17 +41,17 @@ TEST(MessageTableTest, TextsKeepTheirExactSpelling) {
     const char* english;
   };
   const Case cases[] = {
-      {10, " Korvane - Anomalie", " Korvane - Warning"},
-      {16, "Si l'anomalie persiste, réinititialisez\nl'ordinateur émulé ou modifiez les\noptions avant de cliquer sur OK",
-       "In case of repetitive warning,\nreset emulated computer or modify\noptions settings before clicking OK"},
-      {53, "Copier l' écran...          F12", "Save screenshot...     F12"},
+      {10, "Korvane - Anomalie", "Korvane - Warning"},
+      {16, "Si l'anomalie persiste, réinitialisez\nl'ordinateur émulé ou modifiez les\nparamètres avant de cliquer sur OK",
+       "If the warning comes back, reset\nthe emulated computer or change the\nsettings before clicking OK"},
+      {53, "Copier l'écran...          F12", "Save screenshot...     F12"},
       {58, "Démarrage à froid      Arrêt Défil", "Hard reset                  Scroll Lock"},
-      {96, "Largeur", " Width"},
+      {96, "Largeur", "Width"},
       {116, "Cette touche du PC est déjà utilisée. Si vous répondez\nOK, la touche de code &H%02x ne sera plus émulée.",
-       "This PC key is already in use. If you click OK, the key\nwith scancode &H%02x will be no longer emulated."},
+       "This PC key is already in use. If you click OK, the key\nwith scancode &H%02x will no longer be emulated."},
       {124, "Rafraîchissement de l'écran après chaque caractère", "Refresh display after every keystroke"},
       {175, "Contrôleur vidéo EF9345 (uniquement pour Alice 32 et 90)",
-       "EF9345 video controller (only with Alice 32 or 90)"},
+       "EF9345 video controller (Alice 32 and 90 only)"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(MessageText(c.row, kFrench), c.french) << c.row;

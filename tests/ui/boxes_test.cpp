@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "support/temp_directory.h"
+#include "core/messages.h"
 #include "ui/boxes.h"
 #include "ui/file_kinds.h"
 
@@ -57,9 +58,9 @@ class BoxesTest : public QObject {
       folder = dialog->directory().absolutePath() + "/";
       dialog->reject();
     });
-    const FileRequest request = FileRequestFor(FileKind::kDisk0, directory.Directory(), 0);
+    const FileRequest request = FileRequestFor(FileKind::kDisk0, directory.Directory(), korvane::kEnglish);
     QVERIFY(!boxes->ChooseFile(request));
-    QCOMPARE(filters, QStringList({"Disk images (*.fd)", "All Files (*)"}));
+    QCOMPARE(filters, QStringList({"Disk images (*.fd)", "All files (*)"}));
     QCOMPARE(suffix, QString("fd"));
     QCOMPARE(folder, QString::fromStdString(directory.Directory()));
   }

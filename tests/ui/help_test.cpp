@@ -95,10 +95,10 @@ static void AddLanguages() {
   QTest::newRow("French") << int(korvane::kFrench) << 198
                           << QStringList{"Avertissement", "Raccourcis clavier", "Configuration du clavier",
                                          "Le menu Fichier", "Le menu Options", "Le menu Outils", "Le menu Aide",
-                                         "Emulation de l'imprimante", "Emulation des manettes de jeu"};
+                                         "Émulation de l'imprimante", "Émulation des manettes de jeu"};
   QTest::newRow("English") << int(korvane::kEnglish) << 180
                            << QStringList{"Warning", "Keyboard shortcuts", "Keyboard mapping", "File menu",
-                                          "Option menu", "Tools menu", "Help menu", "Printer emulation",
+                                          "Options menu", "Tools menu", "Help menu", "Printer emulation",
                                           "Joystick emulation"};
 }
 
@@ -181,7 +181,7 @@ void HelpTest::textsDescribeTheirOwnFiles_data() {
                                          "Copier l'écran...", "Sauver état actuel...", "Restaurer état...",
                                          "Simuler le clavier...", "Pause processeur", "Initialisation prog.",
                                          "Démarrage à froid", "Quitter"}
-                          << QStringList{"Pause", "Echap", "Arrêt Défil", "F12", "F11", "F9", "F8",
+                          << QStringList{"Pause", "Échap", "Arrêt Défil", "F12", "F11", "F9", "F8",
                                          "Page précédente", "Page suivante"};
   QTest::newRow("English") << int(korvane::kEnglish)
                            << QStringList{"Load tape...", "Unload tape", "Load disk 0...", "Unload disk 0",

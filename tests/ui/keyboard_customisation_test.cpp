@@ -163,7 +163,7 @@ class KeyboardCustomisationTest : public QObject {
         {"OK moves the key", kFrench, true, kCodeA, kNoKey,
          "Cette touche du PC est déjà utilisée. Si vous répondez\nOK, la touche de code &H13 ne sera plus émulée."},
         {"Cancel leaves both as they were", kEnglish, false, kCodeS, kCodeA,
-         "This PC key is already in use. If you click OK, the key\nwith scancode &H13 will be no longer emulated."},
+         "This PC key is already in use. If you click OK, the key\nwith scancode &H13 will no longer be emulated."},
     };
     for (const Case& c : cases) {
       Fixture f(true, kMc10);
@@ -412,10 +412,10 @@ class KeyboardCustomisationTest : public QObject {
       const char* codeLabel;
       const char* legends[7];  // buttons 1041, 1047, 1025, 1050, 1067, 1037, 1071
     } cases[] = {
-        {kMc10, " Clavier MC10 QWERTY", "Scancode MC10", {"Q", "W", "A", "Z", ";", "M", "/"}},
-        {kAlice4K, " Clavier Alice AZERTY", "Scancode Alice", {"A", "Z", "Q", "W", "M", "/", ";"}},
-        {kDefaultMachineType, " Clavier Alice AZERTY", "Scancode Alice", {"A", "Z", "Q", "W", "M", "/", ";"}},
-        {kMc10 + 8, " Clavier MC10 QWERTY", "Scancode MC10", {"Q", "W", "A", "Z", ";", "M", "/"}},
+        {kMc10, "Clavier MC10 QWERTY", "Scancode MC10", {"Q", "W", "A", "Z", ";", "M", "/"}},
+        {kAlice4K, "Clavier Alice AZERTY", "Scancode Alice", {"A", "Z", "Q", "W", "M", "/", ";"}},
+        {kDefaultMachineType, "Clavier Alice AZERTY", "Scancode Alice", {"A", "Z", "Q", "W", "M", "/", ";"}},
+        {kMc10 + 8, "Clavier MC10 QWERTY", "Scancode MC10", {"Q", "W", "A", "Z", ";", "M", "/"}},
     };
     const int buttons[7] = {1041, 1047, 1025, 1050, 1067, 1037, 1071};
     for (const Case& c : cases) {
@@ -454,16 +454,16 @@ class KeyboardCustomisationTest : public QObject {
       QStringList texts;  // 1280, 1312, 1344, 1328, 1088..1092, 1296, 1297, 4, 2, 1
     } cases[] = {
         {kFrench,
-         " Clavier Alice AZERTY",
+         "Clavier Alice AZERTY",
          {"Scancode Alice", "clavier", "manette 0", "manette 1", "haut", "bas", "gauche", "droite", "¤",
           "Pour changer la configuration : Clic sur la touche Alice, puis tapez la touche correspondante du PC",
-          "N'utilisez pas les touches spéciales de Windows, ni les raccourcis de Korvane Echap et Pause",
+          "N'utilisez ni les touches spéciales du système, ni les raccourcis de Korvane Échap et Pause",
           "Valeurs par défaut", "Annuler", "OK"}},
         {kEnglish,
-         " Alice AZERTY keyboard",
-         {"Alice scancode", "keyboard", "joystick #0", "joystick #1", "up", "dwn", "left", "right", "¤",
-          "To change the keyboard map : Click the Alice key, then press the corresponding PC key",
-          "Don't use Windows special keys, nor Escape nor Pause Korvane shortcuts.", "Default values", "Cancel",
+         "Alice AZERTY keyboard",
+         {"Alice scancode", "keyboard", "joystick #0", "joystick #1", "up", "down", "left", "right", "¤",
+          "To change the keyboard map: click the Alice key, then press the corresponding PC key",
+          "Use neither the system's special keys nor Korvane's shortcuts Esc and Pause", "Default values", "Cancel",
           "OK"}},
     };
     Fixture f;

@@ -184,7 +184,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!f.window->Action(kUnloadDisk0)->isEnabled());
     QVERIFY(f.window->Action(kUnloadDisk1)->isEnabled());
     QCOMPARE(f.boxes->requests.back().kind, FileKind::kDisk1);
-    QCOMPARE(f.boxes->requests.back().filters.first(), QString("Disk images (*.fd)"));
+    QCOMPARE(f.boxes->requests.back().filters.first(), QString("Images de disquette (*.fd)"));
   }
 
   void WindowSizeAndZoomRoundTrip() {
@@ -295,7 +295,7 @@ class MainWindowTest : public QObject {
     const FileRequest& save = f.boxes->requests.back();
     QCOMPARE(save.kind, FileKind::kSnapshot);
     QVERIFY(save.proposedName.endsWith("korvane.mrx"));
-    QCOMPARE(save.filters, QStringList({"Korvane Save File (*.mrx)", "All Files (*)"}));
+    QCOMPARE(save.filters, QStringList({"Sauvegardes Korvane (*.mrx)", "Tous les fichiers (*)"}));
     QCOMPARE(f.directory.ReadFile("mine.mrx").size(), size_t{kSnapshotFixedSize});
     QCOMPARE(f.LastCaption(), Row(kMessageSnapshotSaved));
 
@@ -309,7 +309,7 @@ class MainWindowTest : public QObject {
 
     // The screenshot dialog offers no "All Files" filter.
     f.window->RunCommand(kScreenshotToFile);  // cancelled: nothing written, no box
-    QCOMPARE(f.boxes->requests.back().filters, QStringList({"Bitmap Files (*.bmp)"}));
+    QCOMPARE(f.boxes->requests.back().filters, QStringList({"Images bitmap (*.bmp)"}));
     QCOMPARE(f.LastCaption(), Row(kMessageSnapshotError));
   }
 
@@ -319,8 +319,10 @@ class MainWindowTest : public QObject {
     f.directory.WriteFile("games/space.k7", std::vector<uint8_t>(64, 0x55));
     f.boxes->choices.push_back(f.P("games/space.k7"));
     f.window->RunCommand(kLoadTape);
-    QCOMPARE(f.boxes->requests.back().filters, QStringList({"K7 Files (*.k7)", "C10 and CAS Files (*.c10 *.cas)",
-                                                            "WAV recordings (*.wav)", "All Files (*)"}));
+    QCOMPARE(f.boxes->requests.back().filters, QStringList({"Toutes les cassettes (*.k7 *.c10 *.cas *.wav *.txt)",
+                                                            "Cassettes K7 (*.k7)", "Cassettes C10 (*.c10)",
+                                                            "Cassettes CAS (*.cas)", "Enregistrements WAV (*.wav)",
+                                                            "Listings BASIC (*.txt)", "Tous les fichiers (*)"}));
     QVERIFY(f.boxes->requests.back().createPrompt);
     QCOMPARE(f.m().tape.directory, f.directory.Path("games/"));
     QCOMPARE(f.m().tape.fileName, std::string("space.k7"));
@@ -406,7 +408,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.m().disks[0].fileName, std::string());
     QCOMPARE(f.boxes->shown.size(), size_t{2});
     QVERIFY(f.boxes->shown[0].text.startsWith(Row(kMessageNoDiskDrive)));
-    QVERIFY(f.boxes->shown[1].text.startsWith(Row(kMessageUnknownFileKind)));
+    QVERIFY(f.boxes->shown[1].text.endsWith(": " + f.P("notes.doc")));
   }
 
   void WarningBoxesComeOneAtATimeWithTheirClosingText() {
@@ -424,9 +426,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.LastCaption(), Row(kMessageWarningCaption));
     QCOMPARE(f.LastText(), Row(kMessageIllegalOpcode) + "\nCode=61\nPC=4000\n\n" + Row(kMessageWarningAdvice));
 
-    f.m().host->PostWarning(kMessageDiskFile);
+    // The advice to reset closes only what the running machine brought about.
+    f.m().host->PostWarning(kMessageEndOfTape);
     QCoreApplication::processEvents();
-    QCOMPARE(f.LastText(), "?\n\n" + Row(kMessageWarningAdvice));
+    QCOMPARE(f.LastText(), Row(kMessageEndOfTape) + "\n\n" + Row(kMessageWarningAdvice));
+    PostWarningAbout(f.m(), kMessageWriteFailed, "korvane.ini");
+    QCoreApplication::processEvents();
+    QVERIFY(!f.LastText().contains(Row(kMessageWarningAdvice)));
   }
 
   void WarningsNameTheirFile() {
@@ -471,12 +477,12 @@ class MainWindowTest : public QObject {
     };
     const QStringList french = labels();
     QCOMPARE(f.window->Action(kLoadDisk1)->text(), QString("Charger disquette 1..."));
-    QCOMPARE(f.window->Action(kScreenshotToFile)->text(), QString("Copier l' écran...\tF12"));
+    QCOMPARE(f.window->Action(kScreenshotToFile)->text(), QString("Copier l'écran...\tF12"));
     f.m().settings.language = kEnglish;
     f.window->ApplyLanguage();
     QCOMPARE(f.window->Action(kHardResetCommand)->text(), QString("Hard reset\tScroll Lock"));
     QCOMPARE(f.window->windowTitle(),
-             QString(" Korvane %1 - Tandy MC10, Matra-Hachette Alice 4K, Alice 32 and Alice 90 emulator")
+             QString("Korvane %1 - Tandy MC10, Matra-Hachette Alice 4K, Alice 32 and Alice 90 emulator")
                  .arg(QString::fromStdString(f.window->version())));
     f.m().settings.language = kFrench;
     f.window->ApplyLanguage();

@@ -193,13 +193,13 @@ void PicturesTest::WindowNamesFollowMachineAndLanguage_data() {
   QTest::addColumn<int>("language");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("objectName");
-  QTest::newRow("MC-10 French") << 0 << int(korvane::kFrench) << " Clavier MC10"
+  QTest::newRow("MC-10 French") << 0 << int(korvane::kFrench) << "Clavier MC10"
                                 << "MC10KEYMAP";
-  QTest::newRow("MC-10 English") << 0 << int(korvane::kEnglish) << " MC10 keyboard"
+  QTest::newRow("MC-10 English") << 0 << int(korvane::kEnglish) << "MC10 keyboard"
                                  << "MC10KEYMAP";
-  QTest::newRow("Alice French") << 1 << int(korvane::kFrench) << " Clavier Alice"
+  QTest::newRow("Alice French") << 1 << int(korvane::kFrench) << "Clavier Alice"
                                 << "ALICEKEYMAP";
-  QTest::newRow("Alice 90 English") << 3 << int(korvane::kEnglish) << " Alice keyboard"
+  QTest::newRow("Alice 90 English") << 3 << int(korvane::kEnglish) << "Alice keyboard"
                                     << "ALICEKEYMAP";
 }
 

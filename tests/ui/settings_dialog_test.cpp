@@ -94,7 +94,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(d.Text("674"), QString(24, '|'));
     QCOMPARE(d.dialog.windowTitle(), Row(kMessageSettingsCaption, kEnglish));
     QCOMPARE(d.Get<QAbstractButton>("638")->text(), QString("Disk 1"));
-    QCOMPARE(d.Get<QLabel>("686")->text(), QString(" Width"));
+    QCOMPARE(d.Get<QLabel>("686")->text(), QString("Width"));
   }
 
   void MachineButtonsOfferElevenConfigurations() {
@@ -489,8 +489,8 @@ class SettingsDialogTest : public QObject {
     d.Click("612");
     d.Click("627");
     d.Click("6");
-    QCOMPARE(f.LastCaption(), QString(" Korvane - Acknowledgment"));
-    QCOMPARE(f.LastText(), QString("Reboot needed - Do you want to continue ?"));
+    QCOMPARE(f.LastCaption(), QString("Korvane - Confirmation"));
+    QCOMPARE(f.LastText(), QString("Restart needed - Do you want to continue?"));
   }
 
   void WriteProtectionReachesTapeAndDisks_data() {
