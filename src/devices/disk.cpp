@@ -1,6 +1,7 @@
 #include "devices/disk.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -132,16 +133,20 @@ void WarnAboutOtherSize(Machine& m, DiskDrive& disk) {
 bool ReadDisk(Machine& m, int drive, bool chosen) {
   DiskDrive& disk = m.disks[drive];
   std::optional<std::vector<uint8_t>> bytes;
+  int reason = 0;
+  const std::string path = MediumPath(disk);
   if (!disk.fileName.empty()) {
-    if (IsAcceptableMediumFile(m, MediumPath(disk)))
-      bytes = ReadHostFile(MediumPath(disk), kDiskImageSize);
-    else
+    if (IsAcceptableMediumFile(m, path)) {
+      bytes = ReadHostFile(path, kDiskImageSize);
+      reason = errno;
+    } else {
       chosen = false;  // already said
+    }
   }
   if (!bytes) {
     disk.directory = m.programDirectory;
     disk.fileName.clear();
-    if (chosen) m.host->PostWarning(kMessageDiskFile);
+    if (chosen) PostWarningAbout(m, kMessageDiskFile, path, std::nullopt, std::strerror(reason));
     return false;
   }
   m.host->MachineChanged(kChangeMedia);
@@ -238,7 +243,12 @@ bool LoadDiskFile(Machine& m, int drive, const std::string& path) {
   // tries again.
   if (HasUnsavedChanges(disk)) return false;
   if (!disk.fileName.empty()) UnloadDisk(m, drive);
+  // A disk the user names into being is blank and meant to be formatted:
+  // it is not write-protected.
+  std::error_code error;
+  const bool existed = std::filesystem::exists(path, error) || error;
   NameMediumFile(m, disk, path);
+  if (!existed && std::filesystem::exists(MediumPath(disk), error)) disk.writeProtect = false;
   return ReadDisk(m, drive, true);
 }
 

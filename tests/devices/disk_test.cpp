@@ -1,6 +1,8 @@
 #include "devices/disk.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "core/messages.h"
@@ -299,12 +301,20 @@ TEST_F(DiskTest, FoldersAndDevicesAreRefused) {
   }
 }
 
-TEST_F(DiskTest, ChoosingANewNameCreatesAnEmptyFile) {
+// The new disk is writable, so it can be formatted at once; an existing
+// one chosen next keeps the drive's write protection.
+TEST_F(DiskTest, ChoosingANewNameCreatesAnEmptyWritableFile) {
+  m.disks[1].writeProtect = true;
   ASSERT_TRUE(LoadDiskFile(m, 1, Path("new.fd")));
+  EXPECT_FALSE(m.disks[1].writeProtect);
   EXPECT_EQ(m.disks[1].fileName, "new.fd");
   EXPECT_EQ(std::count(m.disks[1].image.begin(), m.disks[1].image.end(), 0), kDiskImageSize);
   EXPECT_TRUE(Exists("new.fd"));
   EXPECT_EQ(ReadFile("new.fd").size(), 0u);
+
+  m.disks[0].writeProtect = true;
+  ASSERT_TRUE(LoadDiskFile(m, 0, Path("new.fd")));
+  EXPECT_TRUE(m.disks[0].writeProtect);
 }
 
 TEST_F(DiskTest, MediaThatCannotBeOpened) {
@@ -312,7 +322,10 @@ TEST_F(DiskTest, MediaThatCannotBeOpened) {
   EXPECT_FALSE(LoadDiskFile(m, 0, Path("no-folder/new.fd")));
   EXPECT_TRUE(m.disks[0].fileName.empty());
   EXPECT_EQ(m.disks[0].directory, Path(""));
-  EXPECT_EQ(host.warnings, std::vector<int>{117});
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageDiskFile});
+  // The warning names the file and the system's reason.
+  EXPECT_EQ(WarningMessage(m, kMessageDiskFile, kEnglish),
+            "The disk image " + Path("no-folder/new.fd") + " could not be opened or created: " + std::strerror(ENOENT));
 
   m.disks[1].directory = Path("no-folder/");
   EXPECT_FALSE(LoadDisk(m, 1));
