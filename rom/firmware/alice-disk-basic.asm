@@ -3,4 +3,5 @@
 ; ROM, which the user may have replaced.
 MODEL = 2
 DISK = 1
+BASIC = 0
 	include monitor.asm

@@ -3,6 +3,7 @@
 ; machine-code program peeking at 0xC000 finds something readable.
 MODEL = 2
 DISK = 0
+BASIC = 0
 	include monitor.asm
 	* = $C000
 	asc "KORVANE ALICE 32 ROM\0"

@@ -1,4 +1,5 @@
-; Alice 4K main ROM (8 KB at 0xE000): the monitor with AZERTY legends.
+; Alice 4K main ROM: Korvane BASIC with the monitor (AZERTY legends).
 MODEL = 1
 DISK = 0
-	include monitor.asm
+BASIC = 1
+	include ../basic/basic.asm

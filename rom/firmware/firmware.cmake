@@ -1,5 +1,6 @@
-# Built-in firmware: the monitor's 6803 sources are assembled with crasm at
-# build time and the S-records turned into the eight ROM tables.
+# Built-in firmware: the 6803 sources of the monitor and of Korvane BASIC
+# are assembled with crasm at build time and the S-records turned into the
+# eight ROM tables.
 set(KORVANE_FIRMWARE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KORVANE_FIRMWARE_BUILD ${CMAKE_BINARY_DIR}/firmware)
 set(KORVANE_FIRMWARE_OUTPUT ${KORVANE_GENERATED_DIR}/builtin_firmware_images.cpp)
@@ -9,7 +10,8 @@ find_program(KORVANE_CRASM crasm REQUIRED)
 korvane_build_tool(korvane-srec-to-cpp ${KORVANE_FIRMWARE_DIR}/srec_to_cpp.cpp)
 
 file(GLOB KORVANE_FIRMWARE_SOURCES CONFIGURE_DEPENDS
-  ${KORVANE_FIRMWARE_DIR}/*.asm ${KORVANE_FIRMWARE_DIR}/*.inc)
+  ${KORVANE_FIRMWARE_DIR}/*.asm ${KORVANE_FIRMWARE_DIR}/*.inc
+  ${KORVANE_FIRMWARE_DIR}/../basic/*.asm ${KORVANE_FIRMWARE_DIR}/../basic/*.inc)
 
 # One assembly per main file; each INCLUDEs the shared code, so every
 # source is a dependency of every image.
@@ -28,15 +30,16 @@ foreach(image mc10 mc10-disk-ext mc10-disk-basic alice4k alice4k-disk-ext
   set(KORVANE_FW_${image} ${records})
 endforeach()
 
-# In RomId order. The Alice disk ROM joins the extension (0x0000) and the
-# disk BASIC (0xE000, upper half).
+# In RomId order. The MC-10 and Alice 4K BASIC images are Korvane BASIC,
+# 16 KB from 0xC000. The Alice disk ROM joins the extension (0x0000) and
+# the disk BASIC (0xE000, upper half).
 add_custom_command(
   OUTPUT ${KORVANE_FIRMWARE_OUTPUT}
   COMMAND korvane-srec-to-cpp ${KORVANE_FIRMWARE_OUTPUT}
-          Mc10Basic:8192:E000=${KORVANE_FW_mc10}
+          Mc10Basic:16384:C000=${KORVANE_FW_mc10}
           Mc10DiskExtension:8192:0000=${KORVANE_FW_mc10-disk-ext}
           Mc10DiskBasic:8192:E000=${KORVANE_FW_mc10-disk-basic}
-          AliceBasic:8192:E000=${KORVANE_FW_alice4k}
+          AliceBasic:16384:C000=${KORVANE_FW_alice4k}
           Alice4KDiskExtension:8192:0000=${KORVANE_FW_alice4k-disk-ext}
           Alice4KDiskBasic:8192:E000=${KORVANE_FW_alice4k-disk-basic}
           Alice32:16384:C000=${KORVANE_FW_alice32}

@@ -1,4 +1,5 @@
-; MC-10 main ROM (8 KB at 0xE000): the monitor with QWERTY legends.
+; MC-10 main ROM: Korvane BASIC with the monitor (QWERTY legends).
 MODEL = 0
 DISK = 0
-	include monitor.asm
+BASIC = 1
+	include ../basic/basic.asm

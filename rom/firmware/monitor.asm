@@ -1,6 +1,9 @@
 ; Korvane's monitor, shared by every main and disk BASIC image. The including
-; file sets MODEL (0 MC-10, 1 Alice 4K, 2 Alice 32 / 90) and DISK (1 on the
-; disk BASIC images). Numbers typed by the user are hexadecimal.
+; file sets MODEL (0 MC-10, 1 Alice 4K, 2 Alice 32 / 90), DISK (1 on the
+; disk BASIC images) and BASIC (1 where Korvane BASIC owns the machine and
+; calls the monitor, which then starts at MONITOR and leaves the fixed entry
+; points and the vectors to BASIC). Numbers typed by the user are
+; hexadecimal.
 
 	cpu 6803
 	output scode
@@ -66,7 +69,11 @@ PROGLIMIT = $4000
 
 ; ---- cold start ------------------------------------------------------------
 
+	if BASIC
+	* = MONITOR
+	else
 	* = COLD
+	endc
 	code
 	sei
 	lds #STACKTOP
@@ -79,6 +86,12 @@ PROGLIMIT = $4000
 	ldd #0
 	std TICKS
 	std PROGAREA		; no program
+	if BASIC
+	ldaa #$7E		; BASIC's IRQ hook: the cursor's tick counter
+	staa IRQHOOK
+	ldx #irq
+	stx IRQHOOK+1
+	endc
 	jsr scrinit
 	jsr banner
 	cli
@@ -151,6 +164,9 @@ cmdtab	cmdcall 'H', cmdh
 	cmdcall 'P', cmdp
 	cmdcall 'V', cmdv
 	cmdcall 'T', cmdt
+	if BASIC
+	cmdcall 'E', cmde
+	endc
 	if DISK
 	cmdcall 'R', cmdr
 	cmdcall 'X', cmdx
@@ -1016,7 +1032,12 @@ msghelp	asc "D AAAA       DUMP\r"
 	asc "             SAVE MEMORY\r"
 	asc "P TEXT       PRINT\r"
 	asc "V N          VIDEO MODE\r"
+	if BASIC
+	asc "T            TONE\r"
+	asc "E            BASIC\r\0"
+	else
 	asc "T            TONE\r\0"
+	endc
 	if DISK
 msghelpdisk asc "R D CC S RR AAAA READ\r"
 	asc "X D CC S RR AAAA WRITE\r"
@@ -1036,6 +1057,22 @@ kwtab	asc "FOR\0GOTO\0GOSUB\0REM\0IF\0DATA\0PRINT\0ON\0INPUT\0END\0"
 	asc "VARPTR\0INKEY$\0MEM\0"
 
 	include keyboard.asm
+
+	if BASIC
+; E: back to BASIC, its program and variables kept.
+	code
+cmde	jsr atend
+	bcs .syntax
+	sei
+	ldaa #$3B		; RTI: the hook's resting state
+	staa IRQHOOK
+	jmp bwarm
+.syntax	jmp syntax
+
+	if * > MONLIMIT
+	fail the monitor runs into BASIC's fixed entry points
+	endc
+	else
 
 	if * > KEYIN
 	fail the monitor's main code runs into the key routine
@@ -1079,6 +1116,9 @@ kwtab	asc "FOR\0GOTO\0GOSUB\0REM\0IF\0DATA\0PRINT\0ON\0INPUT\0END\0"
 
 	include tape-read.asm
 
+	endc
+
+	if BASIC = 0
 	* = $FFF0
 	dw ignore			; serial
 	dw ignore			; timer overflow
@@ -1088,3 +1128,4 @@ kwtab	asc "FOR\0GOTO\0GOSUB\0REM\0IF\0DATA\0PRINT\0ON\0INPUT\0END\0"
 	dw ignore			; SWI
 	dw ignore			; NMI
 	dw COLD
+	endc

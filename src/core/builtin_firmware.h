@@ -1,6 +1,7 @@
 // Korvane's own firmware, standing in for any ROM image the user has not
-// supplied: a monitor written in 6803 assembly (rom/firmware) that honours
-// every ROM entry point the emulator traps.
+// supplied, written in 6803 assembly: Korvane BASIC with a monitor on the
+// MC-10 and Alice 4K (rom/basic), the monitor alone elsewhere
+// (rom/firmware). Each honours every ROM entry point the emulator traps.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 
 namespace korvane {
 
-// The built-in image for one ROM slot, at the slot's exact size.
+// The built-in image for one ROM slot: the slot's size, or 16 KB for the
+// MC-10 and Alice 4K BASIC, which then shows at 0xC000..0xFFFF.
 std::vector<uint8_t> BuiltInFirmware(RomId id);
 
 }  // namespace korvane

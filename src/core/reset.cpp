@@ -42,7 +42,9 @@ void SelectRoms(Machine& m) {
   MemoryState& mem = m.memory;
   const RomSelection& selection = kRomSelection[BaseModelOf(mem.machineType)];
   mem.mainRom = m.roms.images[selection.main].data();
-  mem.mainRomBase = mem.ef9345Video ? 0xC000 : 0xE000;
+  // 16 KB images (the Alice 32's, and Korvane BASIC standing in for the
+  // 8 KB BASIC ROMs) start at 0xC000; an 8 KB one shows twice from there.
+  mem.mainRomBase = (mem.ef9345Video || m.roms.images[selection.main].size() > 0x2000) ? 0xC000 : 0xE000;
   mem.diskExtensionRom = m.roms.images[selection.diskExtension].data();
   mem.diskBasicRom = m.roms.images[selection.diskBasic].data() + selection.diskBasicOffset;
 }

@@ -47,8 +47,8 @@ struct WarningSink {
   int language;
 };
 
-// The first file of the right size in `directories`, else `builtIn`; the result always has exactly `size` bytes so no
-// reader can run off its end.
+// The first file of the right size in `directories`, else `builtIn`; the result has at least `size` bytes so no
+// reader can run off its end (a built-in BASIC image is larger than the machine's own).
 bool LoadImage(const std::vector<std::string>& directories, const char* fileName, size_t size,
                std::vector<uint8_t> builtIn, std::vector<uint8_t>& image, WarningSink warnings) {
   for (const std::string& directory : directories) {
@@ -65,7 +65,7 @@ bool LoadImage(const std::vector<std::string>& directories, const char* fileName
         break;
     }
   }
-  builtIn.resize(size, 0xFF);
+  if (builtIn.size() < size) builtIn.resize(size, 0xFF);
   image = std::move(builtIn);
   return false;
 }

@@ -1,0 +1,695 @@
+; ---- cold and warm start ------------------------------------------------------
+
+	code
+bcold	sei
+	lds #$3EFF		; until the top of memory is known
+	ldaa #$FF
+	staa $00		; port 1 drives the keyboard columns
+	staa $02
+	staa LASTKEY
+	ldaa #$80		; sound off, MC6847 in text mode
+	staa $BFFF
+	clr VDGSHD
+	ldx #$80		; the direct page starts cleared
+.dp	clr 0,x
+	inx
+	cpx #$100
+	bne .dp
+	; The interrupt hooks return at once until a program installs its own.
+	ldx #HOOKS
+	ldab #7
+.hook	ldaa #$3B		; RTI
+	staa 0,x
+	inx
+	inx
+	inx
+	decb
+	bne .hook
+	ldaa #$7E		; USR: JMP to ?FC ERROR until POKEd
+	staa USRHOOK
+	ldx #fcerr
+	stx USRHOOK+1
+	ldaa #$39		; RTS
+	staa LISTHOOK
+	staa KEYHOOK
+	ldx #$045E
+	stx DEBOUNCE
+	ldaa #$CF
+	staa CURCHR
+	clr INKEYB
+	ldx #0
+	stx HDREXEC
+	; RAM: from 0x5000 up in pages while it keeps what is written.
+	ldx #$5000
+.probe	jsr isram
+	bne .top
+	stx TA
+	ldaa TA
+	inca
+	staa TA
+	ldx TA
+	cpx #$BF00
+	bne .probe
+.top	dex
+	stx TOPRAM
+	stx MEMSIZ
+	ldd MEMSIZ
+	subd #100		; 100 bytes of string space
+	std STRBOT
+	ldx #PROGRAM
+	stx TXTTAB
+	dex
+	clr 0,x
+	jsr mktab
+	jsr clsbody
+	ldx #msgbanner
+	jsr strout
+	jsr donew
+	jmp bwarm2
+
+; Back from the monitor: the program and its variables are kept.
+	code
+bwarm	lds #$3EFF
+	jsr mktab
+	jsr clsbody
+bwarm2	lds STRBOT
+	clr DEVNUM
+	clr TMPPTR
+	cli
+	jmp ready
+
+; The console's print zones (entry point R_MKTAB).
+	code
+mktab	ldd #$1010		; zones of 16, the last one at 16
+	std TABW
+	ldd #$0020		; printer column 0, lines of 32
+	std LPOS
+	rts
+
+; ---- the direct-mode loop ----------------------------------------------------
+
+; OK, then lines typed: numbered ones edit the program, others run at once.
+	code
+ready	clr DEVNUM
+	jsr crifcol
+	ldx #msgok
+	jsr strout
+main	ldd #$FFFF
+	std CURLIN
+	clr TMPPTR
+	clr VALTYP
+	jsr getln
+	bcs main		; BREAK: the line is dropped
+	jsr crunch
+	ldx #LINBUF-1
+	stx TXTPTR
+	jsr chrget
+	bcs .number
+	tsta
+	beq main		; an empty line
+	jsr execst
+	jmp newstt
+.number	jmp editln
+
+; ---- running statements --------------------------------------------------
+
+; Each statement returns here with TXTPTR on the ':' or the 0 after it.
+	code
+newstt	jsr brkchk
+	clr TMPPTR
+	clr VALTYP
+	jsr chrgot
+	beq .sep
+	jmp snerr
+.sep	tsta
+	bne .next		; ':'
+	ldaa CURLIN		; end of the line
+	cmpa #$FF
+	bne .line
+	jmp ready
+.line	ldx TXTPTR
+	ldd 1,x			; the next line's link
+	beq .end
+	inx
+	stx LINPTR
+	ldd 2,x
+	std CURLIN
+	inx
+	inx
+	inx
+	stx TXTPTR		; on the line number's low byte
+.next	jsr chrget
+	beq newstt
+	jsr execst
+	bra newstt
+.end	ldx #0			; the program ran to its end
+	stx OLDTXT
+	jmp ready
+
+; Runs the statement at TXTPTR (A holds its first character).
+	code
+execst	tsta
+	bpl .let
+	cmpa #TKTAB
+	bcc .sn
+	suba #$80
+	asla
+	tab
+	ldx #stmtab
+	abx
+	ldx 0,x
+	jmp 0,x
+.let	jmp stlet
+.sn	jmp snerr
+
+	code
+stmtab	dw stfor, stgoto, stgosub, strem, stif, stdata, stprint, ston, stinput, stend
+	dw stnext, stdim, stread, stlet, strun, strestore, streturn, ststop, stpoke, stcont
+	dw stlist, stclear, stnew, stcload, stcsave, stllist, stlprint, stset, streset, stcls
+	dw stsound, stexec, stskipf
+
+; Between statements: a key down is read, BREAK stops the program, any
+; other key is kept for INKEY$.
+	code
+brkchk	clr $02			; every column
+	ldaa $BFFF
+	coma
+	anda #$3F
+	bne .key
+	ldaa $03
+	bita #$02		; row 6: BREAK, SHIFT, CONTROL
+	beq .key
+	rts
+.key	jsr KEYIN
+	clr $02
+	tsta
+	beq .none
+	cmpa #3
+	beq .break
+	staa INKEYB
+.none	rts
+.break	ins			; back to the statement loop's level
+	ins
+	ldx TXTPTR
+	stx OLDTXT
+	ldx CURLIN
+	stx OLDLIN
+	ldx #brkmsg-1
+	jmp rbreak
+
+; Prints the message after X, then " IN line" when a program ran, then OK
+; (entry point R_BREAK).
+	code
+rbreak	clr DEVNUM
+	jsr crifcol
+	inx
+	jsr strout
+	jsr inline
+	jmp ready
+
+	code
+inline	ldaa CURLIN
+	cmpa #$FF
+	beq .direct
+	ldx #msgin
+	jsr strout
+	ldd CURLIN
+	jmp prdec
+.direct	rts
+
+; ---- errors ------------------------------------------------------------------
+
+	code
+snerr	ldab #ERSN
+	bra error
+fcerr	ldab #ERFC
+	bra error
+tmerr	ldab #ERTM
+	bra error
+omerr	ldab #EROM
+	bra error
+ulerr	ldab #ERUL
+	bra error
+; B = the error code (entry point R_ERROR, and the float package's FPERR).
+FPERR	= error
+error	lds STRBOT
+	clr DEVNUM
+	clr TMPPTR
+	ldx #0
+	stx OLDTXT
+	stab CNT
+	jsr crifcol
+	ldaa #'?'
+	jsr outch
+	ldx #errtab
+	ldab CNT
+	abx
+	ldaa 0,x
+	jsr outch
+	ldaa 1,x
+	jsr outch
+	ldx #msgerror
+	jsr strout
+	jsr inline
+	jmp ready
+
+; R_RESET: a fresh stack, no CONT; returns to the caller.
+	code
+rreset	pulx
+	lds STRBOT
+	ldd #0
+	std OLDTXT
+	jmp 0,x
+
+; ---- the text pointer ------------------------------------------------------
+
+; Moves to the next character that is not a blank. A = it; Z set for the
+; end of a statement (0 or ':'), C set for a digit.
+	code
+chrget	ldx TXTPTR
+.skip	inx
+	ldaa 0,x
+	cmpa #' '
+	beq .skip
+	stx TXTPTR
+chrtst	cmpa #':'
+	bcc .done
+	cmpa #'0'
+	bcs .other
+	tsta
+	sec
+	rts
+.other	tsta
+.done	rts
+
+; The current character, flags as chrget.
+chrgot	ldx TXTPTR
+	ldaa 0,x
+	bra chrtst
+
+	code
+; Blanks at TXTPTR passed over; then as chrgot.
+spskip	ldx TXTPTR
+.skip	ldaa 0,x
+	cmpa #' '
+	bne .done
+	inx
+	bra .skip
+.done	stx TXTPTR
+	bra chrtst
+
+; The current character must be B: passes it, else ?SN ERROR.
+	code
+synchr	jsr chrgot
+	cba
+	bne .sn
+	jmp chrget
+.sn	jmp snerr
+
+; Passes the rest of the statement (to ':' or 0 outside quotes).
+	code
+skipst	ldx TXTPTR
+.next	ldaa 0,x
+	beq .done
+	cmpa #':'
+	beq .done
+	inx
+	cmpa #'"'
+	bne .next
+.quote	ldaa 0,x
+	beq .done
+	inx
+	cmpa #'"'
+	bne .quote
+	bra .next
+.done	stx TXTPTR
+	rts
+
+; Passes the rest of the line.
+	code
+skipln	ldx TXTPTR
+.next	tst 0,x
+	beq .done
+	inx
+	bra .next
+.done	stx TXTPTR
+	rts
+
+; A line number at TXTPTR into D (0 when there is none); ?SN ERROR past
+; 63999.
+	code
+linget	ldd #0
+	std TI
+	jsr chrgot
+.digit	bcc .done
+	suba #'0'
+	staa LGDIG
+	ldd TI
+	subd #6400
+	bcc .sn
+	ldd TI
+	asld
+	std TI
+	asld
+	asld
+	addd TI
+	addb LGDIG
+	adca #0
+	std TI
+	jsr chrget
+	bra .digit
+.done	ldd TI
+	rts
+.sn	jmp snerr
+
+; ---- program lines -----------------------------------------------------------
+
+; The line numbered D or the first one after it: X at its link, carry set
+; when it is that line.
+	code
+fndlin	std TJ
+	ldx TXTTAB
+.line	ldd 0,x
+	beq .past
+	ldd 2,x
+	subd TJ
+	beq .found
+	bcc .past
+	ldx 0,x
+	bra .line
+.found	sec
+	rts
+.past	clc
+	rts
+
+; Goes to line D: TXTPTR on the 0 before it, which the statement loop
+; takes as the end of a line.
+	code
+golin	jsr fndlin
+	bcc .ul
+	dex
+	stx TXTPTR
+	inx
+	ldd 2,x
+	std CURLIN
+	rts
+.ul	jmp ulerr
+
+; A numbered line typed: replaces, inserts or (with no text) deletes it.
+	code
+editln	jsr linget
+	std TH
+	ldx TXTPTR		; the text, blanks before it passed over
+	stx TK
+	clrb
+.len	tst 0,x
+	beq .counted
+	inx
+	incb
+	bra .len
+.counted stab CNT
+	ldd TH
+	jsr fndlin
+	bcc .insert
+	; delete the old line: [next line, VARTAB) down to X
+	stx TB
+	ldd 0,x
+	std TA
+	ldd VARTAB
+	std TC
+	jsr movdn
+	ldd TB			; where the copy ended
+	std VARTAB
+	ldd TH
+	jsr fndlin
+.insert	tst CNT
+	beq .done
+	stx TG			; the new line goes here
+	ldab CNT
+	clra
+	addd #5
+	std TF			; its size
+	addd VARTAB
+	jsr memchk
+	ldd TG
+	std TA
+	ldd VARTAB
+	std TC
+	addd TF
+	std TD
+	std VARTAB
+	jsr movup
+	ldx TG
+	ldd #1			; any link: rebuilt below
+	std 0,x
+	ldd TH
+	std 2,x
+	inx
+	inx
+	inx
+	inx
+	stx TD
+	ldx TK
+	ldab CNT
+	incb			; with its 0
+	jsr copyn
+.done	jsr relnk
+	jsr clearv
+	lds STRBOT
+	jmp main
+
+; Rebuilds every line link from TXTTAB; VARTAB ends after the 00 00 marker.
+	code
+relnk	ldx TXTTAB
+.line	ldd 0,x
+	beq .end
+	stx TA
+	ldab #4
+	abx
+.scan	tst 0,x
+	beq .eol
+	inx
+	bra .scan
+.eol	inx
+	stx TB
+	ldx TA
+	ldd TB
+	std 0,x
+	ldx TB
+	bra .line
+.end	inx
+	inx
+	stx VARTAB
+	rts
+
+; NEW without the statement: no program, no variables.
+	code
+donew	ldx TXTTAB
+	clr 0,x
+	clr 1,x
+	inx
+	inx
+	stx VARTAB
+; Variables, arrays and strings forgotten; DATA from the start; no CONT.
+clearv	ldd VARTAB
+	std ARYTAB
+	std ARYEND
+	ldd MEMSIZ
+	addd #1
+	std STRFRE
+	jsr dorest
+	ldd #0
+	std OLDTXT
+	clr TMPPTR
+	rts
+
+dorest	ldd TXTTAB
+	subd #1
+	std DATPTR
+	rts
+
+; ?OM ERROR unless memory up to D leaves room for the stack.
+	code
+memchk	addd #80
+	bcs .om
+	std TJ
+	sts TI
+	ldd TI
+	subd TJ
+	bcs .om
+	rts
+.om	jmp omerr
+
+; [TA, TC) copied down to TB (ascending); TB ends after the copy.
+	code
+movdn	ldx TA
+	cpx TC
+	beq .done
+	ldaa 0,x
+	inx
+	stx TA
+	ldx TB
+	staa 0,x
+	inx
+	stx TB
+	bra movdn
+.done	rts
+
+; [TA, TC) copied up to end just before TD (descending).
+	code
+movup	ldx TC
+	cpx TA
+	beq .done
+	dex
+	stx TC
+	ldaa 0,x
+	ldx TD
+	dex
+	stx TD
+	staa 0,x
+	bra movup
+.done	rts
+
+; B bytes from X to TD; TD ends after them. A and X are not kept.
+	code
+copyn	tstb
+	beq .done
+.byte	ldaa 0,x
+	inx
+	pshx
+	ldx TD
+	staa 0,x
+	inx
+	stx TD
+	pulx
+	decb
+	bne .byte
+.done	rts
+
+; ---- the tokeniser -----------------------------------------------------------
+
+; Turns the keywords of LINBUF into tokens, in place. Text in quotes, after
+; REM and in DATA (up to a ':') stays as typed; '?' is PRINT.
+	code
+crunch	ldx #LINBUF
+	stx TA
+	stx TB
+	clr CNT			; 1 quote, 2 REM, 4 DATA
+.next	ldx TA
+	ldaa 0,x
+	bne .more
+	jmp .end
+.more	ldab CNT
+	bitb #1
+	bne .inquote
+	bitb #2
+	bne .copy
+	cmpa #'"'
+	beq .quote
+	bitb #4
+	beq .code
+	cmpa #':'
+	bne .copy
+	clr CNT
+	bra .copy
+.inquote cmpa #'"'
+	bne .copy
+	ldab CNT
+	andb #$FE
+	stab CNT
+	bra .copy
+.quote	ldab CNT
+	orab #1
+	stab CNT
+	bra .copy
+.code	cmpa #'?'
+	bne .keyword
+	ldaa #TKPRINT
+	bra .copy
+.keyword cmpa #'A'		; keywords start with a letter or an operator
+	bcc .try
+	cmpa #'*'
+	bcs .copy
+	cmpa #'0'
+	bcs .try
+	cmpa #'<'
+	bcs .copy
+.try	ldx #kwtab
+	ldaa #$80
+	staa TOK
+.kw	jsr kwtry
+	bcs .found
+.skip	tst 0,x
+	beq .nextkw
+	inx
+	bra .skip
+.nextkw	inx
+	inc TOK
+	ldaa TOK
+	cmpa #$80+KWCOUNT
+	bne .kw
+	ldx TA
+	ldaa 0,x
+	bra .copy
+.found	ldx TA			; B = the keyword's length
+	abx
+	dex
+	stx TA
+	ldaa TOK
+	cmpa #TKREM
+	bne .data
+	ldab #2
+	stab CNT
+.data	cmpa #TKDATA
+	bne .copy
+	ldab #4
+	stab CNT
+.copy	ldx TB
+	staa 0,x
+	inx
+	stx TB
+	ldx TA
+	inx
+	stx TA
+	jmp .next
+.end	ldx TB
+	clr 0,x
+	clr 1,x
+	clr 2,x
+	rts
+
+; Carry set when the keyword at X is spelt at TA; B = its length.
+	code
+kwtry	clrb
+.char	ldaa 0,x
+	beq .yes
+	pshx
+	ldx TA
+	abx
+	cmpa 0,x
+	pulx
+	bne .no
+	inx
+	incb
+	bra .char
+.yes	sec
+	rts
+.no	clc
+	rts
+
+; ---- texts -------------------------------------------------------------------
+
+	code
+msgbanner asc "KORVANE BASIC 1.0 "
+	if MODEL = 0
+	asc "MC-10\r"
+	else
+	asc "ALICE 4K\r"
+	endc
+	asc "MONITOR: EXEC 59648\r\0"
+bmsgok	asc "OK\r\0"
+msgerror asc " ERROR\0"
+msgin	asc " IN \0"
+msgredo	asc "?REDO\r\0"
+msgextra asc "?EXTRA IGNORED\r\0"
+errtab	asc "NFSNRGODFCOVOMULBSDD/0IDTMOSLSSTCNIOFM"
