@@ -1,26 +1,47 @@
 ; Korvane BASIC: a BASIC for the MC-10 and the Alice 4K that keeps the
 ; machine's stored program format, tokens, direct-page pointers and ROM
 ; entry points, so programs saved by those machines load and run. The
-; image is 16 KB: the interpreter from 0xC000, the fixed entry points and
-; the monitor in 0xE000..0xFFFF. The including file sets MODEL and DISK.
+; image is 16 KB: the monitor and the interpreter from 0xC000, the fixed
+; entry points from 0xE000 with the rest of the interpreter and the float
+; package between them. The including file sets MODEL and DISK.
 
-MONITOR	= $E900		; EXEC 59648 enters the monitor
-MONLIMIT = $F74A
+MONITOR	= $C000		; EXEC 49152 enters the monitor
+MONLIMIT = $D000
+MONIRQ	= $3032		; nonzero while the monitor runs: IRQ1 is its tick
 
 	include ../firmware/monitor.asm
 
 	include ../basic/equates.inc
 
-	* = $C000
 	include ../basic/interp.asm
 	include ../basic/expr.asm
 	include ../basic/stmt.asm
 	include ../basic/funcs.asm
-	include ../basic/io.asm
-	include ../basic/tape.asm
-	include ../basic/float-stub.asm
 	if * > $E000
 	fail the interpreter runs into the fixed entry points
+	endc
+
+; The rest goes between the fixed entry points.
+	* = $E049
+	include ../basic/tape.asm
+	if * > $E1C0
+	fail the tape commands run into R_BKMSG
+	endc
+	* = $E269
+	include ../basic/gfx.asm
+	if * > $E3EE
+	fail the graphics run into R_RESET
+	endc
+	* = $E3F1
+	include ../basic/io.asm
+	if * > $E766
+	fail the console runs into R_ENTER
+	endc
+
+	* = $E8AE
+	include ../basic/float-stub.asm
+	if * > $F74A
+	fail the float package runs into the restart entries
 	endc
 
 	include ../basic/fixed.asm

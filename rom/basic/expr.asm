@@ -30,17 +30,21 @@ getbyt	jsr FTOD
 	tsta
 	bne .fc
 	rts
-.fc	jmp fcerr
+.fc	jmp fcerror
 
+	code
 ; Expression, then an address 0..65535 in D (-32768..-1 also accepted).
+; From 32768 up the integer part is the mantissa's top 16 bits.
 frmadr	bsr frmnum
 getadr	ldx #c32768
 	jsr FCMP
 	bmi .signed
-	ldx #c65536
-	jsr FLDARG
-	jsr FSUB		; 65536 - n
-	jsr FNEG
+	ldaa FACEXP
+	cmpa #$90
+	bne .fc
+	ldd FACMAN
+	rts
+.fc	jmp fcerror
 .signed	jmp FTOD
 
 ; The operator precedence by token 0xA7..0xAD: + - * / ^ AND OR.
@@ -647,7 +651,7 @@ array	ldaa DIMFLG
 	std TA
 	ldx TA
 	bra .find
-.fc	jmp fcerr
+.fc	jmp fcerror
 .dd	ldab #ERDD
 	jmp error
 .bs	ldab #ERBS

@@ -2,11 +2,9 @@
 ; Machine code written for the MC-10 calls these addresses with these
 ; registers; the emulator's tape, printer and key traps are among them.
 
-; An entry point at exactly \1.
+; An entry point at exactly \1. The code placed between them checks its
+; own end against the next one.
 at	macro
-	if * > \1
-	fail entry point \1 overrun
-	endc
 	* = \1
 	endm
 
@@ -34,10 +32,17 @@ brkmsg	asc "BREAK\0"		; R_BKMSG
 	at $E8AB
 	jmp outextra		; R_EXTRA
 
-	at MONLIMIT		; restart entries that games EXEC
+	at $F74A		; restart entries that games EXEC
 	jmp bwarm
 	at $F76C
 	jmp bwarm
+	code
+; IRQ1 is the monitor's while it runs, else the program's hook.
+irqent	tst MONIRQ
+	beq .hook
+	jmp irq
+.hook	jmp IRQHOOK
+
 	at $F7AA
 	jmp ready		; R_DMODE
 	at $F879
@@ -116,7 +121,7 @@ KEYHIT	jsr KEYHOOK		; R_KEYIN: the program's hook, then the scan
 	dw HOOKS+3		; timer overflow
 	dw HOOKS+6		; output compare
 	dw HOOKS+9		; input capture
-	dw HOOKS+12		; IRQ1
+	dw irqent		; IRQ1
 	dw HOOKS+15		; SWI
 	dw HOOKS+18		; NMI
 	dw COLD

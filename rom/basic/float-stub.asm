@@ -3,13 +3,6 @@
 ; integer held in the 5-byte format. Division truncates, and the
 ; transcendental functions give ?FC ERROR.
 
-FACEXP	= $C9
-FACMAN	= $CA
-FACSGN	= $CE
-FACRND	= $CF
-ARGEXP	= $D0
-ARGMAN	= $D1
-ARGSGN	= $D5
 FSTUBA	= $D6		; 2
 FSTUBB	= $D8		; 2
 FSTUBC	= $DA		; 2
@@ -17,7 +10,6 @@ FSTUBN	= $DC
 FSTUBS	= $DD
 FSTUBE	= $BB		; 2, the power's count
 FSTUBF	= $BD		; 2, the power's base
-FBUF	= $4335
 
 	code
 ; Signed D into FAC.
@@ -280,24 +272,41 @@ FPOW	jsr fstub2
 
 ; B = $FF, 0 or 1 as FAC is below, equal to or above the number at X.
 	code
-FCMP	pshx
-	jsr FTOD
-	std FSTUBC
-	pulx
-	jsr FLDFAC
-	jsr FTOD
-	std FSTUBB
-	ldd FSTUBC
-	jsr FFROMD
-	ldd FSTUBC
-	subd FSTUBB
+FCMP	jsr FLDARG
+	ldaa ARGEXP
+	bne .argnz
+	ldaa FACEXP
 	beq .eq
-	blt .lt
-	ldab #1
+	bra .facsign		; the number is 0: FAC's sign decides
+.argnz	ldaa FACEXP
+	bne .both
+	ldaa ARGSGN		; FAC is 0
+	bmi .gt
+	bra .lt
+.both	ldaa FACSGN
+	cmpa ARGSGN
+	beq .same
+.facsign tst FACSGN
+	bmi .lt
+	bra .gt
+.same	ldx #0			; magnitudes, from the exponent down
+.byte	ldaa FACEXP,x
+	cmpa ARGEXP,x
+	bne .differ
+	inx
+	cpx #5
+	bne .byte
+.eq	clrb
 	rts
+.differ	bcs .smaller
+	tst FACSGN		; larger magnitude
+	bmi .lt
+	bra .gt
+.smaller tst FACSGN
+	bmi .gt
 .lt	ldab #$FF
 	rts
-.eq	clrb
+.gt	ldab #1
 	rts
 
 	code
@@ -383,7 +392,7 @@ FIN	clr FSTUBS
 	bls .frac
 .exp	pshx
 	ldd FSTUBA
-	bmi .ov
+	bmi .big
 	tst FSTUBS
 	bpl .pos
 	coma
@@ -392,13 +401,25 @@ FIN	clr FSTUBS
 .pos	jsr FFROMD
 	pulx
 	rts
+.big	tst FSTUBS		; 32768..65535 as the float it is
+	bmi .ov
+	std FACMAN
+	clr FACMAN+2
+	clr FACMAN+3
+	clr FACSGN
+	clr FACRND
+	ldaa #$90
+	staa FACEXP
+	pulx
+	rts
 .ov	ldab #10
 	jmp FPERR
 
-; FAC as text at FBUF: a blank or a minus, then the digits.
+; FAC as text at X: a blank or a minus, then the digits.
 	code
-FOUT	jsr FTOD
-	ldx #FBUF
+FOUT	stx FSTUBE
+	jsr FTOD
+	ldx FSTUBE
 	std FSTUBA
 	ldaa #' '
 	tst FSTUBA
@@ -431,7 +452,8 @@ FOUT	jsr FTOD
 	beq .skip
 .put	pshx
 	ldab FSTUBN
-	ldx #FBUF+1
+	ldx FSTUBE
+	inx
 	abx
 	staa 0,x
 	pulx
@@ -441,12 +463,13 @@ FOUT	jsr FTOD
 	cpx #.pow+8
 	bne .power
 	ldab FSTUBN
-	ldx #FBUF+1
+	ldx FSTUBE
+	inx
 	abx
 	ldaa FSTUBA+1
 	adda #'0'
 	staa 0,x
 	clr 1,x
-	ldx #FBUF
+	ldx FSTUBE
 	rts
 .pow	dw 10000, 1000, 100, 10

@@ -70,7 +70,7 @@ fnasc	bsr parstr
 	ldx STRADR
 	ldab 0,x
 	bra fbyte
-.fc	jmp fcerr
+.fc	jmp fcerror
 
 ; RND(n): 1..n for n > 0, a fraction for 0, a new sequence for n < 0.
 	code
@@ -126,6 +126,7 @@ fnvarptr	jsr chrget
 
 	code
 fnstr	jsr parnum
+	ldx #NUMBUF
 	jsr FOUT
 	stx TA
 	clrb
@@ -248,7 +249,7 @@ fnmid	jsr strbyt
 	ldab TE
 .n	ldaa TG
 	bra substr
-.fc	jmp fcerr
+.fc	jmp fcerror
 
 ; The current string's B bytes from offset A, as a new string.
 	code

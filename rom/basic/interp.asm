@@ -10,6 +10,7 @@ bcold	sei
 	ldaa #$80		; sound off, MC6847 in text mode
 	staa $BFFF
 	clr VDGSHD
+	clr MONIRQ
 	ldx #$80		; the direct page starts cleared
 .dp	clr 0,x
 	inx
@@ -27,7 +28,7 @@ bcold	sei
 	bne .hook
 	ldaa #$7E		; USR: JMP to ?FC ERROR until POKEd
 	staa USRHOOK
-	ldx #fcerr
+	ldx #fcerror
 	stx USRHOOK+1
 	ldaa #$39		; RTS
 	staa LISTHOOK
@@ -222,7 +223,7 @@ inline	ldaa CURLIN
 	code
 snerr	ldab #ERSN
 	bra error
-fcerr	ldab #ERFC
+fcerror	ldab #ERFC
 	bra error
 tmerr	ldab #ERTM
 	bra error
@@ -686,7 +687,7 @@ msgbanner asc "KORVANE BASIC 1.0 "
 	else
 	asc "ALICE 4K\r"
 	endc
-	asc "MONITOR: EXEC 59648\r\0"
+	asc "MONITOR: EXEC 49152\r\0"
 bmsgok	asc "OK\r\0"
 msgerror asc " ERROR\0"
 msgin	asc " IN \0"

@@ -407,7 +407,7 @@ stclear	jsr chrget
 	lds STRBOT
 	jmp 0,x
 .om	jmp omerr
-.fc	jmp fcerr
+.fc	jmp fcerror
 
 	code
 stpoke	jsr chrget

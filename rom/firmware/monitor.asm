@@ -87,10 +87,8 @@ PROGLIMIT = $4000
 	std TICKS
 	std PROGAREA		; no program
 	if BASIC
-	ldaa #$7E		; BASIC's IRQ hook: the cursor's tick counter
-	staa IRQHOOK
-	ldx #irq
-	stx IRQHOOK+1
+	ldaa #1			; BASIC's IRQ entry counts the cursor's ticks
+	staa MONIRQ
 	endc
 	jsr scrinit
 	jsr banner
@@ -1064,8 +1062,7 @@ kwtab	asc "FOR\0GOTO\0GOSUB\0REM\0IF\0DATA\0PRINT\0ON\0INPUT\0END\0"
 cmde	jsr atend
 	bcs .syntax
 	sei
-	ldaa #$3B		; RTI: the hook's resting state
-	staa IRQHOOK
+	clr MONIRQ
 	jmp bwarm
 .syntax	jmp syntax
 

@@ -33,8 +33,9 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
   };
   for (const Case& c : {Case{{}, 188}, Case{{"--volume", "9"}, 7}, Case{{"--volume", "0"}, 128}}) {
     SCOPED_TRACE(c.high);
-    std::vector<std::string> args = {"run", "--machine", "0", "--frames", "20", "--type", "T\r", "--frames", "20",
-                                     "--audio", "tone.wav", "--stats"};
+    std::vector<std::string> args = {"run",     "--machine", "0",      "--frames", "20",       "--type",
+                                     kEnterMonitor, "--frames", "20", "--type",   "T\r",      "--frames",
+                                     "20",      "--audio",   "tone.wav", "--stats"};
     args.insert(args.end(), c.volume.begin(), c.volume.end());
     const CliResult run = Run(args);
     ASSERT_EQ(run.status, 0) << run.err;

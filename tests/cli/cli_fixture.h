@@ -53,16 +53,23 @@ class CliTest : public ::testing::Test, protected TempDirectory {
   }
 
   // `run` on one machine that types each monitor command, with ENTER, once
-  // the monitor is up, and gives it `settle` frames to carry it out.
+  // the monitor is up (entered from Korvane BASIC on the MC-10 and Alice 4K
+  // without disks), and gives it `settle` frames to carry it out.
   static std::vector<std::string> Monitor(int machine, std::vector<std::string> options,
                                           const std::vector<std::string>& commands, int settle = 50) {
     std::vector<std::string> args{"run", "--machine", std::to_string(machine), "--frames", "50"};
+    if (StartsInBasic(machine)) args.insert(args.end(), {"--type", kEnterMonitor, "--frames", "20"});
     for (const std::string& command : commands) {
       args.insert(args.end(), {"--type", command + "\r", "--frames", std::to_string(settle)});
     }
     args.insert(args.end(), options.begin(), options.end());
     return args;
   }
+
+  // The MC-10 and Alice 4K without disks boot into Korvane BASIC, whose
+  // banner names the EXEC that enters the monitor.
+  static bool StartsInBasic(int machine) { return machine == 0 || machine == 1 || machine == 4 || machine == 5; }
+  static constexpr const char* kEnterMonitor = "EXEC 49152\r";
 
   static bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

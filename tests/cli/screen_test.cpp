@@ -78,7 +78,8 @@ TEST_F(CliTest, EveryConfigurationShowsItsScreen) {
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), c.lines) << run.out;
     for (const std::string& line : lines) EXPECT_EQ(line.size(), c.columns) << line;
-    EXPECT_EQ(Contains(run.out, "KORVANE MONITOR 1.0"), c.banner) << run.out;
+    const char* banner = StartsInBasic(c.machine) ? "KORVANE BASIC 1.0" : "KORVANE MONITOR 1.0";
+    EXPECT_EQ(Contains(run.out, banner), c.banner) << run.out;
   }
 }
 

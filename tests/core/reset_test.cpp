@@ -41,7 +41,8 @@ TEST_F(ResetTest, PatchesTheCassetteCallInBothBasics) {
     EXPECT_TRUE(images == m->roms.images) << "the patch is the same at every reset";
   }
   auto m = Reset(8);  // the main ROM is patched even where disk BASIC hides it
-  EXPECT_EQ(m->roms.images[kRomMc10Basic][0x1EC6], 0x4D);
+  const std::vector<uint8_t>& basic = m->roms.images[kRomMc10Basic];  // 8 or 16 KB, ending at 0xFFFF
+  EXPECT_EQ(basic[basic.size() - (0x10000 - 0xFEC6)], 0x4D);
   auto alice = Reset(11);
   EXPECT_EQ(alice->roms.images[kRomAlice32][0x3EC6], 0x4D);
   EXPECT_EQ(alice->roms.images[kRomAliceDisk][0x3EC7], 0x01);

@@ -467,8 +467,10 @@ TEST_F(BadInputTest, RomImageFiles) {
       LoadRomImages(roms, Path("rom/"), lines, kEnglish);
       const std::vector<uint8_t>& image = file.image ? roms.*file.image : roms.images[f];
       const std::vector<uint8_t>& fallback = file.image ? builtIn.*file.image : builtIn.images[f];
-      // Whatever happens, a reader finds exactly the size it expects.
-      ASSERT_EQ(image.size(), file.size);
+      // Whatever happens, a reader finds at least the size it expects: the
+      // user's file exactly, or the built-in image (16 KB for Korvane BASIC).
+      ASSERT_EQ(image.size(), c.used ? file.size : fallback.size());
+      ASSERT_GE(image.size(), file.size);
       EXPECT_EQ(image, c.used ? bytes : fallback);
       if (c.shape == Shape::kMissing || c.used) {
         EXPECT_TRUE(lines.empty());

@@ -1,7 +1,8 @@
 // Scaffolding of the firmware tests: a machine of a chosen configuration
-// booted into the built-in monitor (never a user's ROM), a scratch folder
-// for tapes, disks and the printer file, and ways to talk to the monitor
-// as the keyboard simulation or a user at the key matrix would.
+// booted into the built-in monitor (never a user's ROM; where Korvane BASIC
+// starts, the monitor is entered from it), a scratch folder for tapes,
+// disks and the printer file, and ways to talk to the monitor as the
+// keyboard simulation or a user at the key matrix would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,7 +43,18 @@ class FirmwareTest : public ::testing::Test, protected TempDirectory {
     m->settings.optionalRam = optionalRam;
     m->settings.frequencyKhz = kMachineTable[type].frequencyKhz;
     HardReset(*m);
+    if (BootsIntoBasic(type)) EnterMonitorFromBasic();
     RunUntilPrompt();
+  }
+
+  // The MC-10 and Alice 4K without disks start in Korvane BASIC.
+  static bool BootsIntoBasic(int type) { return !UsesEf9345(type) && !HasDiskDrives(type); }
+
+  // Waits for BASIC's OK and types the EXEC its banner names.
+  void EnterMonitorFromBasic() {
+    for (long run = 0; run < 40'000'000 && LastLine() != "OK"; run += 100'000) RunCycles(*m, 100'000);
+    StartTypingText(*m, "EXEC 49152\r");
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
   }
 
   // Runs until the monitor waits at an empty prompt; false when it never does.

@@ -86,6 +86,9 @@ Figures SoakOne(int machineType, uint64_t cycles) {
   HardReset(m);
   m.tape.writeProtect = false;
   m.disks[0].writeProtect = m.disks[1].writeProtect = false;
+  // The MC-10 and Alice 4K without disks start in Korvane BASIC: the rounds
+  // run in the monitor it enters.
+  if (!UsesEf9345(machineType) && !HasDiskDrives(machineType)) TypeAll(m, "EXEC 49152\r");
 
   Figures figures;
   for (int round = 0; round < kRounds; ++round) {

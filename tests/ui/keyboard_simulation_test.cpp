@@ -57,10 +57,16 @@ bool ScreenShows(Machine& m, const std::string& text) {
   return false;
 }
 
-// Runs the machine until the monitor's prompt is on the screen.
+// Runs the machine until the monitor's prompt is on the screen; where
+// Korvane BASIC comes up instead (its OK), the monitor is entered from it.
 bool Boot(Fixture& f) {
+  bool entered = false;
   for (int tick = 0; tick < 1000; ++tick) {
     if (ScreenShows(f.m(), ">")) return true;
+    if (!entered && ScreenShows(f.m(), "OK")) {
+      StartTypingText(f.m(), "EXEC 49152\r");
+      entered = true;
+    }
     f.window->controller().Tick();
   }
   return false;
