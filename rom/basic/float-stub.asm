@@ -23,7 +23,9 @@ FFROMD	clr FACSGN
 	rts
 .nz	tsta
 	bpl .pos
-	com FACSGN
+	ldab #$80
+	stab FACSGN
+	ldab FACMAN+1
 	coma
 	comb
 	addd #1
@@ -322,7 +324,9 @@ FSGN	ldab FACEXP
 	code
 FNEG	tst FACEXP
 	beq .done
-	com FACSGN
+	ldaa FACSGN
+	eora #$80
+	staa FACSGN
 .done	rts
 
 FABS	clr FACSGN

@@ -92,6 +92,7 @@ mktab	ldd #$1010		; zones of 16, the last one at 16
 ; OK, then lines typed: numbered ones edit the program, others run at once.
 	code
 ready	clr DEVNUM
+	clr DIMFLG
 	jsr crifcol
 	ldx #msgok
 	jsr strout

@@ -47,6 +47,39 @@ class FirmwareTest : public ::testing::Test, protected TempDirectory {
     RunUntilPrompt();
   }
 
+  // Boots into Korvane BASIC (the MC-10 and Alice 4K without disks) and
+  // waits for its first OK.
+  void BootBasic(int type, bool optionalRam = false) {
+    m = std::make_unique<Machine>();
+    m->host = &host;
+    KeepFilesIn(*m, dir_, "no-rom/");
+    m->settings.machineType = type;
+    m->settings.optionalRam = optionalRam;
+    m->settings.frequencyKhz = kMachineTable[type].frequencyKhz;
+    HardReset(*m);
+    RunUntilOk();
+  }
+
+  // Runs until BASIC waits for a line after its OK; false when it never does.
+  bool RunUntilOk(long cycleLimit = 200'000'000) {
+    for (long run = 0; run < cycleLimit; run += 100'000) {
+      RunCycles(*m, 100'000);
+      if (LastLine() == "OK") return true;
+    }
+    return false;
+  }
+
+  // Types `lines` (ENTER after each) into BASIC and returns the screen's
+  // lines, trailing blank ones left out, once it is back at OK.
+  std::vector<std::string> Basic(const std::string& lines) {
+    StartTypingText(*m, lines);
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+    EXPECT_TRUE(RunUntilOk()) << "no OK after " << lines;
+    std::vector<std::string> screen = ScreenLines();
+    while (!screen.empty() && screen.back().empty()) screen.pop_back();
+    return screen;
+  }
+
   // The MC-10 and Alice 4K without disks start in Korvane BASIC.
   static bool BootsIntoBasic(int type) { return !UsesEf9345(type) && !HasDiskDrives(type); }
 

@@ -1,0 +1,124 @@
+// Korvane BASIC: small programs and the screens they must give, typed
+// through the keyboard simulation on the built-in MC-10 and Alice 4K
+// firmware.
+#include <string>
+#include <vector>
+
+#include "firmware/firmware_fixture.h"
+
+namespace korvane::test {
+namespace {
+
+using Text = std::vector<std::string>;
+
+struct ProgramCase {
+  const char* name;
+  const char* typed;  // each line ends with \r; the screen is cleared first
+  Text screen;        // what is on it afterwards, down to the last OK
+};
+
+// "CLS:" before the command that runs clears the echo of what was typed.
+const ProgramCase kPrograms[] = {
+    {"printing rules", "CLS:PRINT 2+2;-5;7:PRINT \"A\";\"B\",\"C\"\r",
+     {" 4 -5  7", "AB              C", "OK"}},
+    {"operators and precedence", "CLS:PRINT 2+3*4;(2+3)*4;-2^2;7-2-1;2^3^2;10/3*3\r",
+     {" 14  20 -4  4  64  9", "OK"}},
+    {"comparisons and logic",
+     "CLS:PRINT 1<2;1=2;2>=2;1<>1;5 AND 3;5 OR 2;NOT 0;-(3>2);1+1=2\r",
+     {"-1  0 -1  0  1  7 -1  1 -1", "OK"}},
+    {"strings", "CLS:A$=\"HELLO\":PRINT LEFT$(A$,2);MID$(A$,2,3);RIGHT$(A$,3);MID$(A$,4);LEN(A$)\r",
+     {"HEELLLLOLO 5", "OK"}},
+    {"string functions", "CLS:PRINT ASC(\"A\");CHR$(66);STR$(12);VAL(\"34\")+1;\"X\"+CHR$(89)\r",
+     {" 65 B 12 35 XY", "OK"}},
+    {"string comparison", "CLS:PRINT \"A\"<\"B\";\"AB\">\"A\";\"B\"=\"B\";\"\"<\"A\";\"ABC\"<\"ABD\"\r",
+     {"-1 -1 -1 -1 -1", "OK"}},
+    {"for next with steps",
+     "NEW\r10 FOR I=1 TO 3:PRINT I;:NEXT\r20 FOR J=10 TO 1 STEP -4:PRINT J;:NEXT J\r"
+     "30 FOR K=1 TO 0:PRINT \"ONCE\";:NEXT:PRINT K\rCLS:RUN\r",
+     {" 1  2  3  10  6  2 ONCE 2", "OK"}},
+    {"nested loops", "NEW\r10 FOR I=1 TO 2:FOR J=1 TO 3:PRINT I*J;:NEXT J,I\rCLS:RUN\r",
+     {" 1  2  3  2  4  6", "OK"}},
+    {"nested gosub",
+     "NEW\r10 GOSUB 100:PRINT \"END\":END\r100 PRINT \"A\";:GOSUB 200:PRINT \"C\";:RETURN\r"
+     "200 PRINT \"B\";:RETURN\rCLS:RUN\r",
+     {"ABCEND", "OK"}},
+    {"on goto and on gosub",
+     "NEW\r10 FOR I=0 TO 4:ON I GOTO 20,30,40:PRINT \"F\";I;:GOTO 50\r20 PRINT \"X\";:GOTO 50\r"
+     "30 PRINT \"Y\";:GOTO 50\r40 ON 1 GOSUB 60:PRINT \"W\";\r50 NEXT:END\r60 PRINT \"Z\";:RETURN\rCLS:RUN\r",
+     {"F 0 XYZWF 4", "OK"}},
+    {"if then", "NEW\r10 A=5:IF A>3 THEN PRINT \"BIG\";:PRINT \"!\"\r20 IF A<3 THEN PRINT \"SMALL\":PRINT \"?\"\r"
+     "30 IF A=5 THEN 50\r40 PRINT \"NOT HERE\"\r50 IF A GOTO 60\r60 PRINT \"DONE\"\rCLS:RUN\r",
+     {"BIG!", "DONE", "OK"}},
+    {"data read restore",
+     "NEW\r10 DATA 1,\"TWO, 2\",THREE\r20 READ A,B$,C$:PRINT A;B$;C$\r30 RESTORE:READ D:PRINT D\r"
+     "40 DATA -5\r50 READ E$,F$,G:PRINT E$;F$;G\r60 READ H\rCLS:RUN\r",
+     {" 1 TWO, 2THREE", " 1", "TWO, 2THREE-5", "?OD ERROR IN 60", "OK"}},
+    {"arrays", "NEW\r10 DIM A(3,4),B$(2)\r20 A(3,4)=7:A(0,1)=2:B$(2)=\"Z\"\r30 C(10)=9\r"
+     "40 PRINT A(3,4);A(0,1);A(1,0);B$(2);C(10);C(0)\rCLS:RUN\r",
+     {" 7  2  0 Z 9  0", "OK"}},
+    {"variable names", "CLS:AB=1:ABC=2:A=3:A1=4:A$=\"S\":PRINT AB;A;A1;A$\r", {" 2  3  4 S", "OK"}},
+    {"print zones, tab and @", "CLS:PRINT \"A\",\"B\",\"C\":PRINT TAB(5);\"T\":PRINT @100,\"AT\"\r",
+     {"A               B", "C", "     T", "    AT", "OK"}},
+    {"errors in direct mode", "CLS:PRINT 1/0\rX\rNEXT\rRETURN\rGOTO 5\r",
+     {"?/0 ERROR", "OK", "X", "?SN ERROR", "OK", "NEXT", "?NF ERROR", "OK", "RETURN", "?RG ERROR", "OK",
+      "GOTO 5", "?UL ERROR", "OK"}},
+    {"more errors in direct mode", "CLS:A$=1\rPRINT ASC(\"\")\rDIM Q(2):DIM Q(3)\rPRINT CHR$(256)\r",
+     {"?TM ERROR", "OK", "PRINT ASC(\"\")", "?FC ERROR", "OK", "DIM Q(2):DIM Q(3)", "?DD ERROR", "OK",
+      "PRINT CHR$(256)", "?FC ERROR", "OK"}},
+    {"errors in a program", "NEW\r10 A(11)=1\rCLS:RUN\r", {"?BS ERROR IN 10", "OK"}},
+    {"input outside a program", "CLS:INPUT A\r", {"?ID ERROR", "OK"}},
+    {"list", "NEW\r20 PRINT \"B\":REM IF\r10 FOR I=1TO 2:NEXT\r30 A=-1\rCLS:LIST\r",
+     {"10 FOR I=1TO 2:NEXT", "20 PRINT \"B\":REM IF", "30 A=-1", "OK"}},
+    {"list a range", "NEW\r10 A=1\r20 B=2\r30 C=3\r40 D=4\rCLS:LIST 20-30\r", {"20 B=2", "30 C=3", "OK"}},
+    {"lines replaced and deleted", "NEW\r10 PRINT 1\r20 PRINT 2\r10 PRINT 3\r20\rCLS:LIST\r",
+     {"10 PRINT 3", "OK"}},
+    {"stop and cont", "NEW\r10 PRINT \"A\";:STOP:PRINT \"B\"\rCLS:RUN\rCONT\r",
+     {"A", "BREAK IN 10", "OK", "CONT", "B", "OK"}},
+    {"cont refused", "NEW\rCLS:CONT\r", {"?CN ERROR", "OK"}},
+    {"peek and poke", "CLS:POKE 17000,123:PRINT PEEK(17000);PEEK(147)*256+PEEK(148)\r", {" 123  17222", "OK"}},
+    {"free memory on 4K", "NEW\rCLS:PRINT MEM\r", {" 3142", "OK"}},
+};
+
+TEST_F(FirmwareTest, BasicProgramsGiveTheirScreens) {
+  BootBasic(0);
+  for (const ProgramCase& c : kPrograms) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Basic(c.typed), c.screen);
+  }
+}
+
+// The banner names the monitor's address; the monitor's E comes back to
+// BASIC with the program kept.
+TEST_F(FirmwareTest, BasicBootsOnTheMc6847MachinesAndReachesTheMonitor) {
+  const struct {
+    int type;
+    const char* model;
+  } kCases[] = {{0, "KORVANE BASIC 1.0 MC-10"}, {1, "KORVANE BASIC 1.0 ALICE 4K"}, {4, "KORVANE BASIC 1.0 MC-10"},
+                {5, "KORVANE BASIC 1.0 ALICE 4K"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.type);
+    BootBasic(c.type);
+    RunCycles(*m, 5'000'000);
+    EXPECT_EQ(m->lastIllegal.opcode, 0);
+    EXPECT_EQ(ScreenLines()[0], c.model);
+    EXPECT_EQ(ScreenLines()[1], "MONITOR: EXEC 49152");
+    EXPECT_EQ(ScreenLines()[2], "OK");
+    StartTypingText(*m, "10 PRINT \"KEPT\"\rEXEC 49152\r");
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+    ASSERT_TRUE(RunUntilPrompt());
+    EXPECT_EQ(ScreenLines()[0], "KORVANE MONITOR 1.0");
+    StartTypingText(*m, "E\r");
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+    ASSERT_TRUE(RunUntilOk());
+    EXPECT_EQ(Basic("RUN\r"), (Text{"OK", "RUN", "KEPT", "OK"}));
+  }
+}
+
+// MEM as the machine gives it: RAM top - 100 string bytes - the program.
+TEST_F(FirmwareTest, BasicFindsTheRamOfEachConfiguration) {
+  BootBasic(4);
+  EXPECT_EQ(Basic("CLS:PRINT MEM;PEEK(161);PEEK(162)\r"), (Text{" 19526  143  255", "OK"}));
+}
+
+}  // namespace
+}  // namespace korvane::test
