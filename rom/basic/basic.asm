@@ -12,6 +12,7 @@ MONIRQ	= $3032		; nonzero while the monitor runs: IRQ1 is its tick
 	include ../firmware/monitor.asm
 
 	include ../basic/equates.inc
+	include ../basic/float.inc
 
 	include ../basic/interp.asm
 	include ../basic/expr.asm
@@ -39,7 +40,7 @@ MONIRQ	= $3032		; nonzero while the monitor runs: IRQ1 is its tick
 	endc
 
 	* = $E8AE
-	include ../basic/float-stub.asm
+	include ../basic/float.asm
 	if * > $F74A
 	fail the float package runs into the restart entries
 	endc

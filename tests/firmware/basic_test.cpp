@@ -21,8 +21,17 @@ struct ProgramCase {
 const ProgramCase kPrograms[] = {
     {"printing rules", "CLS:PRINT 2+2;-5;7:PRINT \"A\";\"B\",\"C\"\r",
      {" 4 -5  7", "AB              C", "OK"}},
+    {"numbers as the family prints them",
+     "CLS:PRINT 1/3;2^10;1E10:PRINT 1234567890;INT(-2.5);.5:PRINT -1.5E-5;100*100;.001\r",
+     {" .333333333  1024  1E+10", " 1.23456789E+09 -3  .5", "-1.5E-05  10000  1E-03", "OK"}},
+    {"functions", "CLS:PRINT SQR(2);ABS(-3);SGN(-2);INT(7.9);EXP(0):PRINT LOG(10);SIN(0);COS(0);TAN(0)\r",
+     {" 1.41421356  3 -1  7  1", " 2.30258509  0  1  0", "OK"}},
+    {"addresses above 32767", "CLS:PRINT PEEK(161)*256+PEEK(162);PEEK(57415);PEEK(57416)\r",
+     {" 20479  49  48", "OK"}},
+    {"random numbers", "CLS:A=RND(6):B=RND(0):PRINT A>=1 AND A<=6 AND A=INT(A);B>0 AND B<1\r",
+     {"-1 -1", "OK"}},
     {"operators and precedence", "CLS:PRINT 2+3*4;(2+3)*4;-2^2;7-2-1;2^3^2;10/3*3\r",
-     {" 14  20 -4  4  64  9", "OK"}},
+     {" 14  20 -4  4  64  10", "OK"}},
     {"comparisons and logic",
      "CLS:PRINT 1<2;1=2;2>=2;1<>1;5 AND 3;5 OR 2;NOT 0;-(3>2);1+1=2\r",
      {"-1  0 -1  0  1  7 -1  1 -1", "OK"}},
@@ -77,6 +86,7 @@ const ProgramCase kPrograms[] = {
     {"cont refused", "NEW\rCLS:CONT\r", {"?CN ERROR", "OK"}},
     {"peek and poke", "CLS:POKE 17000,123:PRINT PEEK(17000);PEEK(147)*256+PEEK(148)\r", {" 123  17222", "OK"}},
     {"free memory on 4K", "NEW\rCLS:PRINT MEM\r", {" 3142", "OK"}},
+    {"for with a fractional step", "CLS:FOR I=1 TO 2 STEP .5:PRINT I;:NEXT\r", {" 1  1.5  2", "OK"}},
 };
 
 TEST_F(FirmwareTest, BasicProgramsGiveTheirScreens) {
@@ -117,7 +127,7 @@ TEST_F(FirmwareTest, BasicBootsOnTheMc6847MachinesAndReachesTheMonitor) {
 // MEM as the machine gives it: RAM top - 100 string bytes - the program.
 TEST_F(FirmwareTest, BasicFindsTheRamOfEachConfiguration) {
   BootBasic(4);
-  EXPECT_EQ(Basic("CLS:PRINT MEM;PEEK(161);PEEK(162)\r"), (Text{" 19526  143  255", "OK"}));
+  EXPECT_EQ(Basic("CLS:PRINT MEM;PEEK(161)*256+PEEK(162)\r"), (Text{" 19526  36863", "OK"}));
 }
 
 }  // namespace
