@@ -43,7 +43,8 @@ constexpr const char* kSimulationWaysFrench =
 #undef KORVANE_SIMULATE_CLIPBOARD_FR
 #undef KORVANE_SIMULATE_FILE_FR
 
-// Only the rows something shows; every other row reads "".
+// Only the rows something shows; every other row reads "". The menu's
+// labels carry no key names: the menu shows the keys of the command table.
 // clang-format off
 constexpr MessageEntry kMessageRows[] = {
     {kMessageWindowTitle, "Korvane %s - Émulateur du MC10 Tandy, des Alice 4K, Alice 32 et Alice 90 Matra-Hachette", "Korvane %s - Tandy MC10, Matra-Hachette Alice 4K, Alice 32 and Alice 90 emulator"},
@@ -105,19 +106,19 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageMenuUnloadTape, "Retirer cassette", "Unload tape"},
     {kMessageMenuLoadDisk, "Charger disquette %i...", "Load disk %i..."},
     {kMessageMenuUnloadDisk, "Retirer disquette %i", "Unload disk %i"},
-    {kMessageMenuScreenshot, "Copier l'écran...          F12", "Save screenshot...     F12"},
-    {kMessageMenuSaveSnapshot, "Sauver état actuel...    F11", "Save snapshot...        F11"},
-    {kMessageMenuRestoreSnapshot, "Restaurer état...           F8", "Restore snapshot...   F8"},
-    {kMessageMenuPause, "Pause processeur       Pause", "Processor pause        Pause"},
-    {kMessageMenuResetProgram, "Initialisation prog.      Échap", "Reset program           Esc"},
-    {kMessageMenuHardReset, "Démarrage à froid      Arrêt Défil", "Hard reset                  Scroll Lock"},
+    {kMessageMenuScreenshot, "Copier l'écran...", "Save screenshot..."},
+    {kMessageMenuSaveSnapshot, "Sauver état actuel...", "Save snapshot..."},
+    {kMessageMenuRestoreSnapshot, "Restaurer état...", "Restore snapshot..."},
+    {kMessageMenuPause, "Pause processeur", "Processor pause"},
+    {kMessageMenuResetProgram, "Initialisation prog.", "Reset program"},
+    {kMessageMenuHardReset, "Démarrage à froid", "Hard reset"},
     {kMessageMenuExit, "Quitter", "Exit"},
     {kMessageMenuOptions, "&Options", "&Options"},
     {kMessageMenuSettings, "Paramètres...", "Settings..."},
     {kMessageMenuKeyboard, "Clavier...", "Keyboard..."},
     {kMessageMenuSimulateKeyboard, "Simuler le clavier...", "Simulate keyboard..."},
     {kMessageMenuTools, "&Outils", "&Tools"},
-    {kMessageMenuDebugger, "Mise au point...     F9", "Debugger...     F9"},
+    {kMessageMenuDebugger, "Mise au point...", "Debugger..."},
     {kMessageMenuTapeUnit, "Magnétophone...", "Tape unit..."},
     {kMessageMenuHelp, "&Aide", "&Help"},
     {kMessageMenuKorvaneHelp, "Aide de Korvane...", "Korvane help..."},

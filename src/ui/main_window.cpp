@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdio>
@@ -43,59 +42,10 @@
 namespace korvane::ui {
 namespace {
 
-// The menu as data: each popup's title row and its items, 0 standing for a
-// separator. An item's label is its row, formatted with `number` when that
-// is not negative ("Load disk %i...").
-struct MenuItem {
-  int command;
-  int row;
-  int number = -1;
-};
-
-struct MenuPopup {
-  int row;
-  std::vector<MenuItem> items;
-};
-
-const std::vector<MenuPopup>& MenuTable() {
-  static const std::vector<MenuPopup> kMenu = {
-      {kMessageMenuFile,
-       {{kLoadTape, kMessageMenuLoadTape},
-        {kUnloadTape, kMessageMenuUnloadTape},
-        {kLoadDisk0, kMessageMenuLoadDisk, 0},
-        {kUnloadDisk0, kMessageMenuUnloadDisk, 0},
-        {kLoadDisk1, kMessageMenuLoadDisk, 1},
-        {kUnloadDisk1, kMessageMenuUnloadDisk, 1},
-        {0, 0},
-        {kScreenshotToFile, kMessageMenuScreenshot},
-        {kSnapshotToFile, kMessageMenuSaveSnapshot},
-        {kRestoreSnapshot, kMessageMenuRestoreSnapshot},
-        {kSimulateKeyboard, kMessageMenuSimulateKeyboard},
-        {0, 0},
-        {kPauseCommand, kMessageMenuPause},
-        {kResetProgram, kMessageMenuResetProgram},
-        {kHardResetCommand, kMessageMenuHardReset},
-        {0, 0},
-        {kExit, kMessageMenuExit}}},
-      {kMessageMenuOptions, {{kSettings, kMessageMenuSettings}, {kKeyboardCustomisation, kMessageMenuKeyboard}}},
-      {kMessageMenuTools, {{kDebugger, kMessageMenuDebugger}, {kTapeUnit, kMessageMenuTapeUnit}}},
-      {kMessageMenuHelp,
-       {{kHelp, kMessageMenuKorvaneHelp},
-        {kAbout, kMessageMenuAbout},
-        {0, 0},
-        {kAliceKeyboard, kMessageMenuAliceKeyboard},
-        {kMc10Keyboard, kMessageMenuMc10Keyboard}}},
-  };
-  return kMenu;
-}
-
-// The labels pad their shortcut name with a run of spaces; read as a tab,
-// Qt lines the shortcuts up in a column whatever the font.
-QString MenuLabel(const QString& text) {
-  static const QRegularExpression kPadding("\\s{2,}(?=\\S+( \\S+)?$)");
-  QString label = text;
-  return label.replace(kPadding, "\t");
-}
+// The popups' titles, in the menu bar's order.
+constexpr int kMenuTitles[] = {kMessageMenuFile, kMessageMenuOptions, kMessageMenuTools, kMessageMenuHelp};
+constexpr const char* kMenuNames[] = {"fileMenu", "optionsMenu", "toolsMenu", "helpMenu"};
+constexpr int kSeparator = 0;
 
 // Part 0 of the status bar names the configuration.
 QString MachineName(int machineType) {
@@ -146,12 +96,108 @@ MainWindow::~MainWindow() {
 
 // --- Building the window ----------------------------------------------------
 
+// --- The commands ------------------------------------------------------------------
+
+// Every command of the window: its menu item (the popup, its label row and
+// the number that fills "%i"), the key that runs it, and what it does. A
+// command with no popup is a key only; a menu item whose key runs a quick
+// variant of it (F12 the quick screenshot for "Save screenshot...") shows
+// that key as a hint. A kSeparator command stands for a menu separator.
+struct MainWindow::CommandEntry {
+  int command;
+  const char* objectName;
+  int popup;  // index in kMenuTitles, or -1
+  int row;
+  int number;
+  QKeySequence key;
+  QKeySequence hint;
+  void (*run)(MainWindow& w);
+};
+
+const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
+  using W = MainWindow;
+  constexpr int kFile = 0, kOptions = 1, kTools = 2, kHelpMenu = 3, kNoMenu = -1;
+  static const std::vector<CommandEntry> kCommands = {
+      {kLoadTape, "loadTape", kFile, kMessageMenuLoadTape, -1, {}, {},
+       [](W& w) { w.controller_->LoadTapeCommand(); }},
+      {kUnloadTape, "unloadTape", kFile, kMessageMenuUnloadTape, -1, {}, {}, [](W& w) { UnloadTape(w.machine()); }},
+      {kLoadDisk0, "loadDisk0", kFile, kMessageMenuLoadDisk, 0, {}, {},
+       [](W& w) { w.controller_->LoadDiskCommand(0); }},
+      {kUnloadDisk0, "unloadDisk0", kFile, kMessageMenuUnloadDisk, 0, {}, {},
+       [](W& w) { UnloadDisk(w.machine(), 0); }},
+      {kLoadDisk1, "loadDisk1", kFile, kMessageMenuLoadDisk, 1, {}, {},
+       [](W& w) { w.controller_->LoadDiskCommand(1); }},
+      {kUnloadDisk1, "unloadDisk1", kFile, kMessageMenuUnloadDisk, 1, {}, {},
+       [](W& w) { UnloadDisk(w.machine(), 1); }},
+      {kSeparator, "", kFile, 0, -1, {}, {}, nullptr},
+      {kScreenshotToFile, "screenshotToFile", kFile, kMessageMenuScreenshot, -1, {}, QKeySequence(Qt::Key_F12),
+       [](W& w) { w.ScreenshotToFile(); }},
+      {kSnapshotToFile, "snapshotToFile", kFile, kMessageMenuSaveSnapshot, -1, {}, QKeySequence(Qt::Key_F11),
+       [](W& w) { w.SnapshotToFile(); }},
+      {kRestoreSnapshot, "restoreSnapshot", kFile, kMessageMenuRestoreSnapshot, -1, {}, QKeySequence(Qt::Key_F8),
+       [](W& w) { w.RestoreSnapshotFromFile(); }},
+      {kSimulateKeyboard, "simulateKeyboard", kFile, kMessageMenuSimulateKeyboard, -1, {}, {},
+       [](W& w) { w.OpenKeyboardSimulation(); }},
+      {kSeparator, "", kFile, 0, -1, {}, {}, nullptr},
+      {kPauseCommand, "pause", kFile, kMessageMenuPause, -1, QKeySequence(Qt::Key_Pause), {},
+       [](W& w) {
+         w.controller_->TogglePause();
+         // A frozen pause keeps its mark whatever Qt did to the check box.
+         w.Action(kPauseCommand)->setChecked(w.controller_->Paused());
+       }},
+      {kResetProgram, "resetProgram", kFile, kMessageMenuResetProgram, -1, QKeySequence(Qt::Key_Escape), {},
+       [](W& w) { ProcessorReset(w.machine()); }},
+      {kHardResetCommand, "hardReset", kFile, kMessageMenuHardReset, -1, {}, QKeySequence(Qt::Key_ScrollLock),
+       [](W& w) { w.controller_->HardReset(); }},
+      {kSeparator, "", kFile, 0, -1, {}, {}, nullptr},
+      {kExit, "exit", kFile, kMessageMenuExit, -1, {}, {}, [](W& w) { w.close(); }},
+      {kSettings, "settings", kOptions, kMessageMenuSettings, -1, {}, {}, [](W& w) { w.RunSettings(); }},
+      {kKeyboardCustomisation, "keyboardCustomisation", kOptions, kMessageMenuKeyboard, -1, {}, {},
+       [](W& w) { w.OpenKeyboardCustomisation(); }},
+      {kDebugger, "debugger", kTools, kMessageMenuDebugger, -1, QKeySequence(Qt::Key_F9), {},
+       [](W& w) { w.OpenDebugger(); }},
+      {kTapeUnit, "tapeUnit", kTools, kMessageMenuTapeUnit, -1, {}, {},
+       [](W& w) { w.OpenModeless<TapeUnitDialog>(w.tapeUnit_, *w.controller_); }},
+      {kHelp, "help", kHelpMenu, kMessageMenuKorvaneHelp, -1, {}, {},
+       [](W& w) { w.OpenModeless<HelpWindow>(w.help_, w.controller_->Language()); }},
+      {kAbout, "about", kHelpMenu, kMessageMenuAbout, -1, {}, {}, [](W& w) { w.ShowAbout(); }},
+      {kSeparator, "", kHelpMenu, 0, -1, {}, {}, nullptr},
+      {kAliceKeyboard, "aliceKeyboard", kHelpMenu, kMessageMenuAliceKeyboard, -1, {}, {},
+       [](W& w) {
+         w.OpenModeless<KeyboardPictureWindow>(w.aliceKeyboard_, static_cast<int>(kAlice4K), w.controller_->Language());
+       }},
+      {kMc10Keyboard, "mc10Keyboard", kHelpMenu, kMessageMenuMc10Keyboard, -1, {}, {},
+       [](W& w) {
+         w.OpenModeless<KeyboardPictureWindow>(w.mc10Keyboard_, static_cast<int>(kMc10), w.controller_->Language());
+       }},
+      // Keys of their own.
+      {kQuickRestore, "quickRestore", kNoMenu, 0, -1, QKeySequence(Qt::Key_F8), {},
+       [](W& w) { w.QuickRestoreCommand(); }},
+      {kQuickSnapshot, "quickSnapshot", kNoMenu, 0, -1, QKeySequence(Qt::Key_F11), {},
+       [](W& w) { w.QuickSnapshotCommand(); }},
+      {kQuickScreenshot, "quickScreenshot", kNoMenu, 0, -1, QKeySequence(Qt::Key_F12), {},
+       [](W& w) { w.QuickScreenshotCommand(); }},
+      {kBlankThenHardReset, "blankThenHardReset", kNoMenu, 0, -1, QKeySequence(Qt::Key_ScrollLock), {},
+       [](W& w) { w.controller_->BlankThenHardReset(); }},
+      {kEnterFullScreen, "enterFullScreen", kNoMenu, 0, -1, QKeySequence(Qt::Key_PageUp), {},
+       [](W& w) { w.SetFullScreen(true); }},
+      {kLeaveFullScreen, "leaveFullScreen", kNoMenu, 0, -1, QKeySequence(Qt::Key_PageDown), {},
+       [](W& w) { w.SetFullScreen(false); }},
+  };
+  return kCommands;
+}
+
+const MainWindow::CommandEntry* MainWindow::CommandForKey(int qtKey) {
+  for (const CommandEntry& entry : Commands())
+    if (!entry.key.isEmpty() && entry.key[0].key() == qtKey) return &entry;
+  return nullptr;
+}
+
 void MainWindow::BuildMenu() {
-  int popupIndex = 0;
-  for (const MenuPopup& popup : MenuTable()) {
+  for (size_t popup = 0; popup < std::size(kMenuTitles); ++popup) {
     QMenu* menu = menuBar()->addMenu(QString());
-    menu->setObjectName(QString("menu%1").arg(popupIndex));
-    menus_[popupIndex++] = menu;
+    menu->setObjectName(kMenuNames[popup]);
+    menus_[popup] = menu;
     // A menu closed with Esc would leave the menu bar holding the keyboard,
     // and the next key would open or move its menus instead of reaching the
     // machine: the picture takes the keys back as soon as a menu closes.
@@ -160,17 +206,24 @@ void MainWindow::BuildMenu() {
         if (!QApplication::activePopupWidget()) screen_->setFocus(Qt::OtherFocusReason);
       });
     });
-    for (const MenuItem& item : popup.items) {
-      if (item.command == 0) {
-        menu->addSeparator();
-        continue;
-      }
-      QAction* action = menu->addAction(QString());
-      action->setObjectName(QString::number(item.command));
-      const int command = item.command;
-      connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-      actions_[command] = action;
+  }
+  for (const CommandEntry& entry : Commands()) {
+    if (entry.command == kSeparator) {
+      menus_[entry.popup]->addSeparator();
+      continue;
     }
+    auto* action = new QAction(this);
+    action->setObjectName(entry.objectName);
+    // A held shortcut does its work once: a held F12 is not 99 screenshots.
+    action->setAutoRepeat(false);
+    if (!entry.key.isEmpty()) action->setShortcut(entry.key);
+    // The window holds every action too, so that the keys work in full
+    // screen, where the menu bar is hidden.
+    addAction(action);
+    if (entry.popup >= 0) menus_[entry.popup]->addAction(action);
+    const auto run = entry.run;
+    connect(action, &QAction::triggered, this, [this, run] { run(*this); });
+    actions_[entry.command] = action;
   }
   actions_[kPauseCommand]->setCheckable(true);
   for (int command : {kUnloadTape, kUnloadDisk0, kUnloadDisk1}) actions_[command]->setEnabled(false);
@@ -225,15 +278,14 @@ QString MainWindow::Text(int row) const { return controller_->Text(row); }
 
 void MainWindow::ApplyLanguage() {
   setWindowTitle(Text(kMessageWindowTitle).replace("%s", QString::fromStdString(version_)));
-  int popupIndex = 0;
-  for (const MenuPopup& popup : MenuTable()) {
-    menus_[popupIndex++]->setTitle(Text(popup.row));
-    for (const MenuItem& item : popup.items) {
-      if (item.command == 0) continue;
-      QString label = Text(item.row);
-      if (item.number >= 0) label.replace("%i", QString::number(item.number));
-      actions_.at(item.command)->setText(MenuLabel(label));
-    }
+  for (size_t popup = 0; popup < std::size(kMenuTitles); ++popup) menus_[popup]->setTitle(Text(kMenuTitles[popup]));
+  for (const CommandEntry& entry : Commands()) {
+    if (entry.popup < 0 || entry.command == kSeparator) continue;
+    QString label = Text(entry.row);
+    if (entry.number >= 0) label.replace("%i", QString::number(entry.number));
+    // Qt writes the shortcut of the action beside it; a hint goes the same way.
+    if (!entry.hint.isEmpty()) label += '\t' + entry.hint.toString(QKeySequence::NativeText);
+    actions_.at(entry.command)->setText(label);
   }
   // The working windows follow a change of language at once.
   if (tapeUnit_) tapeUnit_->ApplyLanguage();
@@ -377,36 +429,6 @@ void MainWindow::ShowWarningBox(int row) {
 
 // --- Keys ----------------------------------------------------------------------
 
-// Keys the window keeps for itself. Their key-downs never reach the
-// machine and never end a pause; their key-ups pass through like any other.
-struct MainWindow::Shortcut {
-  int qtKey;
-  void (MainWindow::*action)();
-};
-
-const MainWindow::Shortcut MainWindow::kShortcuts[] = {
-    {Qt::Key_Pause, &MainWindow::TogglePause},
-    {Qt::Key_Escape, &MainWindow::ResetProgram},
-    {Qt::Key_PageUp, &MainWindow::EnterFullScreen},
-    {Qt::Key_PageDown, &MainWindow::LeaveFullScreen},
-    {Qt::Key_F8, &MainWindow::QuickRestoreCommand},
-    {Qt::Key_F9, &MainWindow::OpenDebugger},
-    {Qt::Key_F11, &MainWindow::QuickSnapshotCommand},
-    {Qt::Key_F12, &MainWindow::QuickScreenshotCommand},
-    {Qt::Key_ScrollLock, &MainWindow::BlankThenHardReset},
-};
-
-const MainWindow::Shortcut* MainWindow::FindShortcut(int qtKey) {
-  for (const Shortcut& shortcut : kShortcuts)
-    if (shortcut.qtKey == qtKey) return &shortcut;
-  return nullptr;
-}
-
-void MainWindow::TogglePause() { controller_->TogglePause(); }
-void MainWindow::ResetProgram() { ProcessorReset(machine()); }
-void MainWindow::EnterFullScreen() { SetFullScreen(true); }
-void MainWindow::LeaveFullScreen() { SetFullScreen(false); }
-
 void MainWindow::HandleKeyPress(QKeyEvent* event) {
   if (IsSystemKey(event)) {
     if (event->key() == Qt::Key_F10 && !menuBar()->actions().isEmpty())
@@ -414,9 +436,13 @@ void MainWindow::HandleKeyPress(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  if (const Shortcut* shortcut = FindShortcut(event->key())) {
+  // The keys the window keeps for itself come as their actions' shortcuts;
+  // one that reaches the picture all the same (with another modifier, or
+  // sent by a test) runs its command here. Their key-downs never reach the
+  // machine and never end a pause; their key-ups pass through like any other.
+  if (const CommandEntry* entry = CommandForKey(event->key())) {
     // A held shortcut does its work once: a held F12 is not 99 screenshots.
-    if (!event->isAutoRepeat()) (this->*shortcut->action)();
+    if (!event->isAutoRepeat()) entry->run(*this);
     return;
   }
   controller_->SetPaused(false);
@@ -462,75 +488,8 @@ QAction* MainWindow::Action(int command) const {
 }
 
 void MainWindow::RunCommand(int command) {
-  Machine& m = machine();
-  switch (command) {
-    case kLoadTape:
-      controller_->LoadTapeCommand();
-      break;
-    case kUnloadTape:
-      UnloadTape(m);
-      break;
-    case kLoadDisk0:
-    case kLoadDisk1:
-      controller_->LoadDiskCommand(command == kLoadDisk0 ? 0 : 1);
-      break;
-    case kUnloadDisk0:
-    case kUnloadDisk1:
-      UnloadDisk(m, command == kUnloadDisk0 ? 0 : 1);
-      break;
-    case kScreenshotToFile:
-      ScreenshotToFile();
-      break;
-    case kSnapshotToFile:
-      SnapshotToFile();
-      break;
-    case kRestoreSnapshot:
-      RestoreSnapshotFromFile();
-      break;
-    case kPauseCommand:
-      TogglePause();
-      // A frozen pause keeps its mark whatever Qt did to the check box.
-      actions_.at(kPauseCommand)->setChecked(controller_->Paused());
-      break;
-    case kResetProgram:
-      ResetProgram();
-      break;
-    case kHardResetCommand:
-      controller_->HardReset();
-      break;
-    case kExit:
-      close();
-      break;
-    case kHelp:
-      OpenModeless<HelpWindow>(help_, Language());
-      break;
-    case kAbout:
-      ShowAbout();
-      break;
-    case kAliceKeyboard:
-      OpenModeless<KeyboardPictureWindow>(aliceKeyboard_, static_cast<int>(kAlice4K), Language());
-      break;
-    case kMc10Keyboard:
-      OpenModeless<KeyboardPictureWindow>(mc10Keyboard_, static_cast<int>(kMc10), Language());
-      break;
-    case kDebugger:
-      OpenDebugger();
-      break;
-    case kSimulateKeyboard:
-      OpenKeyboardSimulation();
-      break;
-    case kSettings:
-      RunSettings();
-      break;
-    case kKeyboardCustomisation:
-      OpenKeyboardCustomisation();
-      break;
-    case kTapeUnit:
-      OpenModeless<TapeUnitDialog>(tapeUnit_, *controller_);
-      break;
-    default:
-      break;
-  }
+  for (const CommandEntry& entry : Commands())
+    if (entry.command == command && entry.run) entry.run(*this);
 }
 
 template <typename Window, typename Handle, typename... Args>
@@ -598,8 +557,6 @@ void MainWindow::ShowAbout() {
   about.SetProgramDirectory(QString::fromStdString(machine().programDirectory));
   controller_->boxes().RunModal(about);
 }
-
-void MainWindow::BlankThenHardReset() { controller_->BlankThenHardReset(); }
 
 // F11 and F12 save under the next free number of the program directory,
 // with the processor paused meanwhile; in window mode a box names the file,

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/boxes.h"
 #include "ui/emulator_controller.h"
@@ -50,6 +51,13 @@ enum Command : int {
   kAbout = 9302,
   kAliceKeyboard = 9303,
   kMc10Keyboard = 9304,
+  // Keys with no menu item.
+  kQuickRestore = 9401,
+  kQuickSnapshot = 9402,
+  kQuickScreenshot = 9403,
+  kBlankThenHardReset = 9404,
+  kEnterFullScreen = 9405,
+  kLeaveFullScreen = 9406,
 };
 
 class MainWindow : public QMainWindow {
@@ -111,14 +119,9 @@ class MainWindow : public QMainWindow {
 
   void HandleKeyPress(QKeyEvent* event);
   void HandleKeyRelease(QKeyEvent* event);
-  struct Shortcut;
-  static const Shortcut kShortcuts[];
-  static const Shortcut* FindShortcut(int qtKey);
-  void TogglePause();
-  void ResetProgram();
-  void EnterFullScreen();
-  void LeaveFullScreen();
-  void BlankThenHardReset();
+  struct CommandEntry;
+  static const std::vector<CommandEntry>& Commands();
+  static const CommandEntry* CommandForKey(int qtKey);
 
   void QuickFileCommand(const char* extension, const std::function<bool()>& save, int savedRow, int noNumberRow,
                         int errorRow);

@@ -480,7 +480,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Action(kScreenshotToFile)->text(), QString("Copier l'écran...\tF12"));
     f.m().settings.language = kEnglish;
     f.window->ApplyLanguage();
-    QCOMPARE(f.window->Action(kHardResetCommand)->text(), QString("Hard reset\tScroll Lock"));
+    QCOMPARE(f.window->Action(kHardResetCommand)->text(), QString("Hard reset\tScrollLock"));
+    // The commands their keys run carry them as shortcuts; the file commands
+    // name the key of their quick variant.
+    QCOMPARE(f.window->Action(kPauseCommand)->text(), QString("Processor pause"));
+    QCOMPARE(f.window->Action(kPauseCommand)->shortcut(), QKeySequence(Qt::Key_Pause));
+    QCOMPARE(f.window->Action(kResetProgram)->shortcut(), QKeySequence(Qt::Key_Escape));
+    QCOMPARE(f.window->Action(kDebugger)->shortcut(), QKeySequence(Qt::Key_F9));
+    QCOMPARE(f.window->Action(kQuickScreenshot)->shortcut(), QKeySequence(Qt::Key_F12));
+    QVERIFY(f.window->Action(kScreenshotToFile)->shortcut().isEmpty());
     QCOMPARE(f.window->windowTitle(),
              QString("Korvane %1 - Tandy MC10, Matra-Hachette Alice 4K, Alice 32 and Alice 90 emulator")
                  .arg(QString::fromStdString(f.window->version())));
