@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <cstdio>
 
+#include "core/machine_table.h"
 #include "devices/disk.h"
 #include "devices/joystick.h"
 #include "devices/printer.h"
@@ -56,7 +57,17 @@ bool EmulatorController::LoadStartSettings(const StartOptions& options) {
   // then open in the current directory, and a first run writes no paths.
   m.tape.directory.clear();
   for (DiskDrive& disk : m.disks) disk.directory.clear();
-  return LoadSettings(m);
+  const bool loaded = LoadSettings(m);
+  if (!options.romDirectory.empty()) {
+    m.romDirectory = options.romDirectory;
+    if (m.romDirectory.back() != '/') m.romDirectory += '/';
+  }
+  if (options.language) m.settings.language = *options.language;
+  if (options.machineType && *options.machineType != m.settings.machineType) {
+    m.settings.machineType = *options.machineType;
+    m.settings.frequencyKhz = kMachineTable[*options.machineType].frequencyKhz;
+  }
+  return loaded;
 }
 
 void EmulatorController::OpenDevices(StartOptions& options) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/audio.h"
@@ -36,6 +37,12 @@ struct StartOptions {
   // Where ROM images missing from rom/ are looked for next (an installed
   // Korvane's shared folder); empty: nowhere else.
   std::string sharedRomDirectory;
+  // The command line's choices, over those of korvane.ini: a machine (at
+  // its own speed) and a language are kept as the settings would keep
+  // them; another ROM folder holds for this run.
+  std::optional<int> machineType;
+  std::optional<int> language;
+  std::string romDirectory;
   // Replaces the sound device (tests); otherwise SDL's, or the host clock
   // when no device opens.
   std::unique_ptr<AudioSink> audioSink;

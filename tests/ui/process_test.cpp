@@ -2,6 +2,7 @@
 // its help text and version, where it keeps its files, and the orderly exit
 // that SIGTERM and SIGINT share.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 #include <csignal>
 #include <filesystem>
@@ -73,6 +74,57 @@ class ProcessTest : public QObject {
       const QString name = QFileInfo(program).fileName();
       QCOMPARE(QString(process.readAllStandardOutput()), name + " " KORVANE_VERSION "\n");
     }
+  }
+
+  // What cannot start says so in one line, and which argument it was.
+  void RefusalsSayWhyInOneLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no display") << QStringList() << false << 1 << "korvane-cli";
+    QTest::newRow("unknown option") << QStringList{"--fast"} << true << 2 << "--fast";
+    QTest::newRow("no such machine") << QStringList{"--machine", "7"} << true << 2 << "7";
+    QTest::newRow("no such language") << QStringList{"--language", "de"} << true << 2 << "de";
+    QTest::newRow("value missing") << QStringList{"--rom-dir"} << true << 2 << "--rom-dir";
+  }
+  void RefusalsSayWhyInOneLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(int, status);
+    QFETCH(QString, named);
+    TempDirectory directory("korvane-refusal");
+    QProcess korvane;
+    QProcessEnvironment environment = Environment();
+    if (!display)
+      for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
+    korvane.setProcessEnvironment(environment);
+    korvane.setWorkingDirectory(QString::fromStdString(directory.Directory()));
+    korvane.start(KORVANE_APP_PATH, QStringList{"--home", "."} + arguments);
+    QVERIFY(korvane.waitForFinished(10000));
+    QCOMPARE(korvane.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(korvane.exitCode(), status);
+    // Qt may add its own lines about the environment; Korvane says one.
+    const QStringList said = QString(korvane.readAllStandardError()).split('\n').filter(QRegularExpression("^korvane: "));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].contains(named), qPrintable(said[0]));
+    QVERIFY(!directory.Exists("korvane.ini"));
+  }
+
+  // The first run's About box waits for OK; a signal meanwhile ends the
+  // program at once, before any window opens or any file is written.
+  void SignalDuringTheStartUpBoxEndsTheProgram() {
+    TempDirectory directory("korvane-first-run");
+    QProcess korvane;
+    korvane.setProcessEnvironment(Environment());
+    korvane.setWorkingDirectory(QString::fromStdString(directory.Directory()));
+    korvane.start(KORVANE_APP_PATH, {"--home", "."});
+    QVERIFY(korvane.waitForStarted(10000));
+    QTest::qWait(1000);
+    ::kill(static_cast<pid_t>(korvane.processId()), SIGTERM);
+    QVERIFY(korvane.waitForFinished(5000));
+    QCOMPARE(korvane.exitCode(), 128 + SIGTERM);
+    QVERIFY(!directory.Exists("korvane.ini"));
   }
 
   // Started from a folder it never used, Korvane leaves that folder alone and
