@@ -207,12 +207,23 @@
 
   // --- Storage ------------------------------------------------------------------------
 
-  let saving = false;
+  // Writes the machine's changes into /korvane/ and /korvane/ into the
+  // browser's storage. The promise settles once the storage has them.
+  let saving = null;
+  let saveAgain = false;
   function Save() {
-    if (saving) return;
     api.flush();
-    saving = true;
-    M.FS.syncfs(false, () => { saving = false; });
+    if (saving) {
+      saveAgain = true;
+      return saving;
+    }
+    saving = new Promise((resolve) => M.FS.syncfs(false, () => resolve())).then(() => {
+      saving = null;
+      if (!saveAgain) return undefined;
+      saveAgain = false;
+      return Save();
+    });
+    return saving;
   }
 
   // --- Files -----------------------------------------------------------------------------
@@ -462,21 +473,25 @@
       canvas.focus();
     });
     $('volume').addEventListener('input', () => { api.setVolume(Number($('volume').value)); Save(); });
+    $('volume').addEventListener('change', () => canvas.focus());
     $('language').addEventListener('change', () => {
       api.setLanguage(Number($('language').value));
       ApplyLanguage();
       DrawKeyboard();
       Save();
+      canvas.focus();
     });
     $('tape-protected').addEventListener('change', () => {
       api.setTapeWritable($('tape-protected').checked ? 0 : 1);
       shownStatus = -1;
       Save();
+      canvas.focus();
     });
     $('disks-protected').addEventListener('change', () => {
       api.setDisksWritable($('disks-protected').checked ? 0 : 1);
       shownStatus = -1;
       Save();
+      canvas.focus();
     });
     document.addEventListener('keydown', KeyDown);
     document.addEventListener('keyup', KeyUp);
@@ -651,6 +666,7 @@
     },
     audioState: () => (audio ? audio.state : 'none'),
     openFile: OpenFile,
+    save: () => Save(),
   };
 
   Start().catch((e) => ShowMessage('Korvane', String(e)));

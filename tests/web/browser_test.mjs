@@ -285,6 +285,37 @@ const cases = [
     ExpectSamePicture(await CanvasPicture(page), saved, 'after the restore');
   }],
 
+  ['the settings and a tape the machine wrote are there again after a reload', async () => {
+    const page = await OpenPage();
+    await page.select('#machine', '3');
+    await page.select('#language', '1');
+    await Evaluate(page, () => {
+      const volume = document.getElementById('volume');
+      volume.value = '7';
+      volume.dispatchEvent(new Event('input'));
+    });
+    await page.click('#new-tape');
+    await page.click('#tape-protected');
+    await page.waitForFunction(() => korvane.api().tapePath() !== '', { timeout: 10000 });
+    await TypeKeys(page, ['KeyS', 'Space', 'KeyX', 'Space', 'Digit5', 'Digit0', 'Digit0', 'Digit0', 'Space',
+                          'Digit5', 'Digit0', 'Digit1', 'Digit0', 'Enter']);
+    await WaitScreenText(page, 'OK');
+    await Evaluate(page, () => korvane.save());
+    await page.reload();
+    await page.waitForFunction(() => window.korvane && window.korvane.ready, { timeout: 20000 });
+    const kept = await Evaluate(page, () => {
+      const api = korvane.api();
+      const tape = api.tapePath();
+      return { machine: api.machine(), language: api.language(), volume: api.volume(), tape,
+               size: tape ? korvane.module().FS.stat(tape).size : 0, label: document.getElementById('reset').textContent };
+    });
+    const expected = { machine: 3, language: 1, volume: 7, tape: '/korvane/korvane.k7' };
+    for (const [key, value] of Object.entries(expected))
+      if (kept[key] !== value) throw new Error(`after the reload ${key} is ${kept[key]}, not ${value}`);
+    if (kept.size < 20) throw new Error(`the tape holds ${kept.size} bytes`);
+    if (kept.label !== 'Reset program') throw new Error(`the reset button reads "${kept.label}"`);
+  }],
+
   ['files the machine cannot use give warnings in the page, and the machine runs on', async () => {
     const page = await OpenPage();
     const junk = Buffer.alloc(70000);
