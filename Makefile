@@ -5,7 +5,7 @@ FUZZ_DIR ?= build-fuzz
 WEB_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build sanitize-build fuzz-build fuzz web web-test run test soak bench deb install clean
+.PHONY: all deps configure build sanitize-build fuzz-build fuzz web web-test web-bench run test soak bench deb install clean
 
 all: build
 
@@ -79,6 +79,12 @@ web-test: build
 	else \
 	  $(MAKE) --no-print-directory web && sh tests/web/run.sh $(WEB_DIR) $(BUILD_DIR)/korvane-cli; \
 	fi
+
+# The page's figures in the README: first frame, speed against korvane-cli,
+# idle load, sizes.
+web-bench: build web
+	@sh tests/web/run.sh $(WEB_DIR) $(BUILD_DIR)/korvane-cli --tools-only
+	node bench/web_bench.mjs $(WEB_DIR) $(BUILD_DIR)/korvane-cli $(WEB_DIR)/test-tools/node_modules
 
 test: build sanitize-build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak

@@ -53,7 +53,6 @@
   let buffersRun = 0;
   const pressedAt = new Map();  // key code -> buffersRun when it went down
   const pendingReleases = new Set();
-  const startedAt = performance.now();
 
   // --- Text -------------------------------------------------------------------
 
@@ -124,14 +123,17 @@
   // --- Picture and status ---------------------------------------------------------
 
   function Draw() {
-    const presented = api.framesPresented();
-    if (presented === shownFrame || blanking) return;
-    shownFrame = presented;
+    if (blanking) return;
+    api.frameTaken();
+    const serial = api.frameSerial();
+    if (serial === shownFrame) return;
+    shownFrame = serial;
     const width = api.frameWidth();
     const height = api.frameHeight();
     const pixels = new Uint8ClampedArray(M.HEAPU8.buffer, api.frame(), width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    if (firstFrameAt === null && presented > 0) firstFrameAt = performance.now() - startedAt;
+    // From the start of the page's navigation.
+    if (firstFrameAt === null && api.frameNumber() > 0) firstFrameAt = performance.now();
   }
 
   function ShowStatus() {
@@ -579,6 +581,9 @@
       frameWidth: c('kv_frame_width', 'number', []),
       frameHeight: c('kv_frame_height', 'number', []),
       framesPresented: c('kv_frames_presented', 'number', []),
+      frameSerial: c('kv_frame_serial', 'number', []),
+      frameNumber: c('kv_frame_number', 'number', []),
+      frameTaken: c('kv_frame_taken', null, []),
       statusChanges: c('kv_status_changes', 'number', []),
       fill: c('kv_fill', 'number', ['number']),
       sound: c('kv_sound', 'number', []),

@@ -8,11 +8,15 @@ target_compile_options(korvane-web PRIVATE -O3)
 target_link_options(korvane-web PRIVATE
   -O3
   -sMODULARIZE=1 -sEXPORT_NAME=KorvaneModule
-  -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB
+  -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString
   -lidbfs.js)
-korvane_optimise_whole(korvane-web)
+# CMake does not know emscripten's link-time optimisation; the library's
+# memory paths and timer must inline into the scheduler's loop here too.
+target_compile_options(korvane_core PRIVATE -flto)
+target_compile_options(korvane-web PRIVATE -flto)
+target_link_options(korvane-web PRIVATE -flto)
 
 # The page and its script beside the module, copied whenever they change.
 set(KORVANE_PAGE_FILES "")

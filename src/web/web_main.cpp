@@ -52,17 +52,27 @@ class WebHost : public Host, public AudioSink {
     warnings_.push_back(std::move(text));
   }
 
+  // The page draws at most once per animation frame, while an unthrottled
+  // machine presents thousands of frames a second: only the first frame
+  // presented after the page took the last one is kept for it.
   void PresentFrame() override {
-    const uint32_t* from = m_.frame.pixels.data();
+    if (!frameWanted_) return;
+    frameWanted_ = false;
+    // The scheduler counts the frame just after presenting it.
+    frameNumber_ = m_.scheduler.framesPresented + 1;
+    const std::vector<uint32_t>& pixels = m_.frame.pixels;
+    // Most frames equal the one before (a program waiting at its prompt).
+    if (std::equal(pixels.begin(), pixels.end(), kept_.begin())) return;
+    std::copy(pixels.begin(), pixels.end(), kept_.begin());
     uint8_t* to = rgba_.data();
-    for (size_t i = 0; i < m_.frame.pixels.size(); ++i, to += 4) {
-      const uint32_t pixel = from[i];
+    for (const uint32_t pixel : pixels) {
       to[0] = static_cast<uint8_t>(pixel >> 16);
       to[1] = static_cast<uint8_t>(pixel >> 8);
       to[2] = static_cast<uint8_t>(pixel);
       to[3] = 0xFF;
+      to += 4;
     }
-    ++frames_;
+    ++frameSerial_;
   }
 
   // The page reads the status line and the pause again when this moves.
@@ -88,9 +98,13 @@ class WebHost : public Host, public AudioSink {
 
   std::deque<std::string> warnings_;
   std::string warningOut_;
+  bool frameWanted_ = true;
+  uint64_t frameNumber_ = 0;  // of the frame kept
+  int frameSerial_ = 0;       // counts changes of the kept picture
+  std::vector<uint32_t> kept_ = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);
+  // Opaque black at first, as the canvas.
   std::vector<uint8_t> rgba_ = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 4, 0);
   std::vector<uint8_t> sound_ = std::vector<uint8_t>(kMostBuffersPerCall * kAudioBufferSize, kAudioSilence);
-  int frames_ = 0;
   int statusChanges_ = 0;
 
  private:
@@ -159,7 +173,14 @@ EMSCRIPTEN_KEEPALIVE int kv_start() {
 EMSCRIPTEN_KEEPALIVE uint8_t* kv_frame() { return page->host.rgba_.data(); }
 EMSCRIPTEN_KEEPALIVE int kv_frame_width() { return kFrameWidth; }
 EMSCRIPTEN_KEEPALIVE int kv_frame_height() { return kFrameHeight; }
-EMSCRIPTEN_KEEPALIVE int kv_frames_presented() { return page->host.frames_; }
+// The picture for the canvas: RGBA bytes, a count that moves when they
+// change, and the number of the frame they show (frames presented since the
+// page started, that one included). kv_frame_taken asks for the next
+// presented frame.
+EMSCRIPTEN_KEEPALIVE int kv_frame_serial() { return page->host.frameSerial_; }
+EMSCRIPTEN_KEEPALIVE double kv_frame_number() { return static_cast<double>(page->host.frameNumber_); }
+EMSCRIPTEN_KEEPALIVE void kv_frame_taken() { page->host.frameWanted_ = true; }
+EMSCRIPTEN_KEEPALIVE double kv_frames_presented() { return static_cast<double>(M().scheduler.framesPresented); }
 EMSCRIPTEN_KEEPALIVE int kv_status_changes() { return page->host.statusChanges_; }
 
 // Runs the machine for up to `buffers` sound buffers of 512 samples (or
@@ -168,22 +189,28 @@ EMSCRIPTEN_KEEPALIVE int kv_status_changes() { return page->host.statusChanges_;
 EMSCRIPTEN_KEEPALIVE int kv_fill(int buffers) { return page->host.Fill(buffers); }
 EMSCRIPTEN_KEEPALIVE uint8_t* kv_sound() { return page->host.sound_.data(); }
 
-// Unthrottled, for the benchmark: `cycles` processor cycles at once, no
-// sound. Returns the cycles run in all so far (as a double: 2^53 is far).
+// Unthrottled, for the benchmark: `cycles` processor cycles at once in
+// steps of one sound sample, as the runner's --cycles runs them, with no
+// sound kept. Returns the cycles run in all so far (as a double: 2^53 is
+// far).
 EMSCRIPTEN_KEEPALIVE double kv_run_cycles(double cycles) {
   Machine& m = M();
-  const uint64_t target = m.scheduler.totalCycles + static_cast<uint64_t>(std::max(0.0, cycles));
-  while (m.scheduler.totalCycles < target) {
+  const int step = std::max(1, CyclesPerSample(m));
+  const uint64_t limit = static_cast<uint64_t>(std::max(0.0, cycles));
+  uint64_t elapsed = 0;
+  while (elapsed < limit) {
     const uint64_t before = m.scheduler.totalCycles;
-    RunCycles(m, static_cast<int>(std::min<uint64_t>(target - before, 100000)));
-    if (m.scheduler.totalCycles == before) break;  // stopped on an undefined opcode
+    RunCycles(m, step);
+    // A call that ends on an undefined opcode still counts a step of time.
+    elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
   }
   return static_cast<double>(m.scheduler.totalCycles);
 }
 
 // Runs until `frames` more frames have been presented, in steps of one
-// sound sample as the headless runner's --frames does, so the two show the
-// same picture after the same frames. Returns the frames presented in all.
+// sound sample as the headless runner's --frames does, and keeps the last
+// of them for the canvas, so the two show the same picture after the same
+// frames. Returns the frames presented in all.
 EMSCRIPTEN_KEEPALIVE int kv_run_frames(int frames) {
   Machine& m = M();
   const int step = std::max(1, CyclesPerSample(m));
@@ -195,11 +222,12 @@ EMSCRIPTEN_KEEPALIVE int kv_run_frames(int frames) {
   const uint64_t startFrames = m.scheduler.framesPresented;
   uint64_t elapsed = 0;
   while (elapsed < cycleLimit && m.scheduler.framesPresented - startFrames < static_cast<uint64_t>(frames)) {
+    if (m.scheduler.framesPresented - startFrames + 1 == static_cast<uint64_t>(frames)) page->host.frameWanted_ = true;
     const uint64_t before = m.scheduler.totalCycles;
     RunCycles(m, step);
     elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
   }
-  return page->host.frames_;
+  return static_cast<int>(m.scheduler.framesPresented);
 }
 
 EMSCRIPTEN_KEEPALIVE void kv_key(const char* code, int pressed) {

@@ -7,10 +7,11 @@
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { LaunchChromium, Serve } from './page_harness.mjs';
 
 const [webDir, cliPath, modules] = process.argv.slice(2);
 const require = createRequire(path.resolve(modules) + '/');
@@ -67,26 +68,6 @@ function CliPicture(args) {
 
 // --- The page --------------------------------------------------------------------------
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-
-// The build folder and the test's files, on 127.0.0.1 only.
-function Serve() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '') ||
-                 'index.html';
-    const file = [path.join(webDir, name), path.join(fixtures, name)].find(
-        (candidate) => !name.includes('..') && fs.existsSync(candidate) && fs.statSync(candidate).isFile());
-    if (!file) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 let browser;
 let base;
 
@@ -112,7 +93,7 @@ async function Stop(page) {
   return Evaluate(page, () => {
     korvane.stop();
     korvane.draw();
-    return korvane.api().framesPresented();
+    return korvane.api().frameNumber();
   });
 }
 
@@ -350,18 +331,9 @@ const cases = [
 async function Main() {
   fs.copyFileSync(path.join(here, '..', 'data', 'prog.txt'), path.join(fixtures, 'prog.txt'));
   Cli(['listing', path.join(fixtures, 'prog.txt'), path.join(fixtures, 'prog.k7')]);
-  const server = await Serve();
+  const server = await Serve([webDir, fixtures]);
   base = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(work, 'profile-'));
-  const executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  browser = await puppeteer.launch({
-    executablePath,
-    headless: true,
-    userDataDir: profile,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync',
-           ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-  });
+  browser = await LaunchChromium(puppeteer, fs.mkdtempSync(path.join(work, 'profile-')));
   let passed = 0;
   let failed = 0;
   for (const [name, run] of cases) {
