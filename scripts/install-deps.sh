@@ -15,6 +15,7 @@ PACKAGES="
   libfuzzer-14-dev
   qt6-base-dev
   qt6-qpa-plugins
+  qt6-translations-l10n
   libsdl2-dev
   xvfb
   xauth

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QVBoxLayout>
@@ -277,6 +278,11 @@ void MainWindow::Start(StartOptions options) {
 QString MainWindow::Text(int row) const { return controller_->Text(row); }
 
 void MainWindow::ApplyLanguage() {
+  // Qt speaks English by itself; Debian's qt6-translations-l10n has its French.
+  QCoreApplication::removeTranslator(&qtTexts_);
+  if (controller_->machine().settings.language != kEnglish &&
+      qtTexts_.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTexts_);
   setWindowTitle(Text(kMessageWindowTitle).replace("%s", QString::fromStdString(version_)));
   for (size_t popup = 0; popup < std::size(kMenuTitles); ++popup) menus_[popup]->setTitle(Text(kMenuTitles[popup]));
   for (const CommandEntry& entry : Commands()) {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTranslator>
 #include <array>
 #include <functional>
 #include <map>
@@ -146,6 +147,8 @@ class MainWindow : public QMainWindow {
 
   std::unique_ptr<EmulatorController> controller_;
   std::string version_;
+  // Qt's own texts (file dialogs, the buttons of the boxes) in French.
+  QTranslator qtTexts_;
 
   ScreenWidget* screen_ = nullptr;
   StatusBar* status_ = nullptr;

@@ -4,6 +4,8 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
@@ -495,6 +497,22 @@ class MainWindowTest : public QObject {
     f.m().settings.language = kFrench;
     f.window->ApplyLanguage();
     QCOMPARE(labels(), french);
+  }
+
+  // Qt's own texts follow the language of the settings, changes included.
+  void QtStandardButtonsSpeakTheLanguage() {
+    Fixture f;
+    auto cancel = [] {
+      QMessageBox box(QMessageBox::NoIcon, "", "", QMessageBox::Ok | QMessageBox::Cancel);
+      return box.button(QMessageBox::Cancel)->text();
+    };
+    QCOMPARE(cancel(), QString("Annuler"));
+    f.m().settings.language = kEnglish;
+    f.window->ApplyLanguage();
+    QCOMPARE(cancel(), QString("Cancel"));
+    f.m().settings.language = kFrench;
+    f.window->ApplyLanguage();
+    QCOMPARE(cancel(), QString("Annuler"));
   }
 
   void CommandsOpenTheirWindowsOnce() {
