@@ -303,10 +303,9 @@ void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
 
 void KeyboardCustomisationWindow::RestoreDefaults() {
   Machine& m = controller_.machine();
+  // In force at once, like any change; korvane.key is left alone until OK
+  // writes the map, so Cancel still leaves the next hard reset its map.
   m.keyMap = DefaultKeyMap();
-  // Gone for good, even if Cancel follows: the next hard reset finds the
-  // built-in map.
-  std::remove(m.keyMapPath.c_str());
   ReleaseKeyButtons();
   selection_.reset();
   RefreshFields();

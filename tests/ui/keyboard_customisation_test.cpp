@@ -300,11 +300,12 @@ class KeyboardCustomisationTest : public QObject {
     QVERIFY(!f.MachineKeyDown(kCodeLeft));
   }
 
-  void DefaultValuesRestoreTheMapAndDeleteTheFile() {
+  // Default values acts at once in memory; the file changes only with OK.
+  void DefaultValuesRestoreTheMapAndOnlyOkWritesIt() {
     struct Case {
       const char* name;
       int closeButton;
-      bool fileAfter;
+      bool savedDefaults;
     } cases[] = {
         {"then Cancel", 2, false},
         {"then OK", 1, true},
@@ -319,20 +320,20 @@ class KeyboardCustomisationTest : public QObject {
         w.Button(1)->click();
       }
       SettleClosedWindows();
-      QVERIFY2(std::filesystem::exists(path), c.name);
+      const std::vector<uint8_t> edited = ReadFile(path);
+      QVERIFY2(!edited.empty() && edited != Bytes(DefaultKeyMap()), c.name);
       Window w(f);
       w.Click(kCodeS);
       w.Button(4)->click();
       QVERIFY2(f.m().keyMap == DefaultKeyMap(), c.name);
-      QVERIFY2(!std::filesystem::exists(path), c.name);
+      QVERIFY2(ReadFile(path) == edited, c.name);  // nothing written or deleted yet
       QVERIFY2(w.CheckedKeys().empty(), c.name);
       QVERIFY2(!w.Selection(), c.name);
       QVERIFY2(w.Fields() == QStringList({"", "", ""}), c.name);
       w.Button(c.closeButton)->click();
-      QVERIFY2(std::filesystem::exists(path) == c.fileAfter, c.name);
-      if (c.fileAfter) QVERIFY2(ReadFile(path) == Bytes(DefaultKeyMap()), c.name);
+      QVERIFY2(ReadFile(path) == (c.savedDefaults ? Bytes(DefaultKeyMap()) : edited), c.name);
       f.window->controller().HardReset();
-      QVERIFY2(f.m().keyMap == DefaultKeyMap(), c.name);
+      QVERIFY2(Bytes(f.m().keyMap) == (c.savedDefaults ? Bytes(DefaultKeyMap()) : edited), c.name);
     }
   }
 
