@@ -23,11 +23,6 @@ MONIRQ	= $3032		; nonzero while the monitor runs: IRQ1 is its tick
 	endc
 
 ; The rest goes between the fixed entry points.
-	* = $E049
-	include ../basic/tape.asm
-	if * > $E1C0
-	fail the tape commands run into R_BKMSG
-	endc
 	* = $E269
 	include ../basic/gfx.asm
 	if * > $E3EE
@@ -41,8 +36,9 @@ MONIRQ	= $3032		; nonzero while the monitor runs: IRQ1 is its tick
 
 	* = $E8AE
 	include ../basic/float.asm
+	include ../basic/tape.asm
 	if * > $F74A
-	fail the float package runs into the restart entries
+	fail the float package and the tape commands run into the restart entries
 	endc
 
 	include ../basic/fixed.asm
