@@ -49,7 +49,7 @@ pixadr	staa MTEMP+1
 
 	code
 stset	bsr getxy
-	stx TA
+	pshx			; the colour's expression may use any work byte
 	clrb
 	jsr chrgot
 	cmpa #','
@@ -61,7 +61,7 @@ stset	bsr getxy
 .nocol	pshb
 	jsr parend
 	pulb
-	ldx TA
+	pulx
 setpx2	ldaa 0,x		; B = colour code 0..8
 	bmi .graphic
 	ldaa #$80

@@ -79,5 +79,31 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
   }
 }
 
+// Korvane BASIC's SOUND 100,5 as the machine plays it: the speaker changes
+// every 11 x (256 - 100) + 21 cycles for five sixteenths of a second of
+// the output compare (5 x 55,930 cycles), at the MC-10's 890 kHz.
+TEST_F(CliTest, BasicSoundHasTheMachinesPitchAndDuration) {
+  const CliResult run = Run({"run", "--machine", "0", "--frames", "20", "--type", "SOUND 100,5\r", "--frames", "20",
+                             "--audio", "sound.wav"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<uint8_t> wav = ReadFile("sound.wav");
+  ASSERT_GT(wav.size(), 44u);
+  const std::vector<uint8_t> samples(wav.begin() + 44, wav.end());
+  size_t rises = 0, firstRise = 0, lastRise = 0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    if (samples[i] != 128 && samples[i - 1] == 128) {
+      if (rises++ == 0) firstRise = i;
+      lastRise = i;
+    }
+  }
+  constexpr double kPeriodCycles = 2.0 * (11 * (256 - 100) + 21);
+  constexpr double kCyclesPerSample = 890'000.0 / 22'050.0;
+  const double periods = 5 * 55'930 / kPeriodCycles;
+  EXPECT_NEAR(static_cast<double>(rises), periods, 1.0);
+  ASSERT_GT(rises, 1u);
+  const double period = static_cast<double>(lastRise - firstRise) / static_cast<double>(rises - 1);
+  EXPECT_NEAR(period, kPeriodCycles / kCyclesPerSample, 0.5);
+}
+
 }  // namespace
 }  // namespace korvane::test

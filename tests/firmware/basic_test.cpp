@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/tape.h"
 #include "firmware/firmware_fixture.h"
 
 namespace korvane::test {
@@ -86,6 +87,19 @@ const ProgramCase kPrograms[] = {
     {"cont refused", "NEW\rCLS:CONT\r", {"?CN ERROR", "OK"}},
     {"peek and poke", "CLS:POKE 17000,123:PRINT PEEK(17000);PEEK(147)*256+PEEK(148)\r", {" 123  17222", "OK"}},
     {"free memory on 4K", "NEW\rCLS:PRINT MEM\r", {" 3142", "OK"}},
+    {"strings built in a loop collect their garbage",
+     "NEW\r10 A$=\"\":FOR I=1 TO 300:A$=A$+CHR$(65+I-INT(I/26)*26):IF LEN(A$)>40 THEN A$=RIGHT$(A$,10)\r"
+     "20 NEXT:PRINT A$;LEN(A$)\rCLS:RUN\r",
+     {"UVWXYZABCDEFGHIJKLMNO 21", "OK"}},
+    {"string space runs out", "NEW\rCLS:CLEAR 10:A$=\"ABCDEFGHIJKL\"+\"\"\r", {"?OS ERROR", "OK"}},
+    {"input", "NEW\r10 INPUT \"NAME\";A$,B:PRINT A$;B*2\rCLS:RUN\rBOB,21\r",
+     {"NAME? BOB,21", "BOB 42", "OK"}},
+    {"input asks again", "NEW\r10 INPUT A,B:PRINT A+B\rCLS:RUN\rX\r1\r2,3\r",
+     {"? X", "?REDO", "? 1", "?? 2,3", "?EXTRA IGNORED", " 3", "OK"}},
+    // INC $00C9 (FAC's exponent): USR(n) gives 2 * n.
+    {"machine code through usr", "POKE 17300,124:POKE 17301,0:POKE 17302,201:POKE 17303,57\r"
+     "POKE 16917,126:POKE 16918,67:POKE 16919,148\rCLS:PRINT USR(5);USR(-1.5)\r",
+     {" 10 -3", "OK"}},
     {"for with a fractional step", "CLS:FOR I=1 TO 2 STEP .5:PRINT I;:NEXT\r", {" 1  1.5  2", "OK"}},
 };
 
@@ -95,6 +109,81 @@ TEST_F(FirmwareTest, BasicProgramsGiveTheirScreens) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Basic(c.typed), c.screen);
   }
+}
+
+// SET, RESET and POINT on the 64 x 32 semigraphics; CLS with a colour.
+TEST_F(FirmwareTest, BasicDrawsSemigraphics) {
+  BootBasic(0);
+  Basic("CLS 0:SET(0,20,3):SET(1,21,3):SET(3,20,0):RESET(1,21):SET(62,31,8)\r");
+  EXPECT_EQ(Peek(0x4140), 0xA8);  // blue, top left
+  EXPECT_EQ(Peek(0x4141), 0x84);  // colour 0 keeps the cell's (black)
+  EXPECT_EQ(Peek(0x41FF), 0xF2);  // orange, bottom left
+  EXPECT_EQ(Peek(0x4142), 0x80);
+  EXPECT_EQ(Basic("CLS:SET(0,0,3):A=POINT(0,0):B=POINT(1,0):C=POINT(10,10):PRINT A;B;C\r"), (Text{" 3  0 -1", "OK"}));
+  Basic("CLS 5\r");
+  EXPECT_EQ(Peek(0x4100), 0xCF);  // buff blocks
+}
+
+// A program CSAVEd comes back with CLOAD; machine code CSAVEMd comes back
+// with CLOADM and runs with a bare EXEC; SKIPF passes a file and leaves its
+// name block where programs PEEK it.
+TEST_F(FirmwareTest, BasicSavesAndLoadsTapes) {
+  BootBasic(0);
+  InsertBlankTape("round.k7");
+  Basic("NEW\r10 PRINT \"SAVED\";\r20 A=A+1:PRINT A\rCSAVE \"PROG\"\r"
+        "POKE 17300,134:POKE 17301,42:POKE 17302,183:POKE 17303,64:POKE 17304,0:POKE 17305,57\r"
+        "CSAVEM \"CODE\",17300,17305,17300\r");
+  SetTapePosition(*m, 0);
+  EXPECT_EQ(Basic("NEW\rCLS:CLOAD \"PROG\":LIST\r"), (Text{"OK"}));  // CLOAD ends the line
+  EXPECT_EQ(Basic("CLS:LIST:RUN\r"), (Text{"10 PRINT \"SAVED\";", "20 A=A+1:PRINT A", "SAVED 1", "OK"}));
+  Basic("POKE 17300,0:CLOADM\rEXEC\r");
+  EXPECT_EQ(Peek(0x4000), 42);  // the code stored its byte at the top left
+  SetTapePosition(*m, 0);
+  EXPECT_EQ(Basic("CLS:SKIPF:PRINT PEEK(16999);PEEK(17004)*256+PEEK(17005)=PEEK(149)*256+PEEK(150)-17222\r"),
+            (Text{" 0 -1", "OK"}));
+  EXPECT_EQ(Basic("CLS:CLOAD \"NONE\"\r"), (Text{"?IO ERROR", "OK"}));
+  // The name block as CSAVE on the machine writes it: no execution address,
+  // the program's length as the load address.
+  const std::vector<uint8_t>& image = m->tape.image;
+  ASSERT_GT(image.size(), 40u);
+  size_t at = 0;
+  while (at + 1 < image.size() && !(image[at] == 0x3C && image[at + 1] == 0x00)) ++at;
+  ASSERT_LT(at + 18, image.size());
+  EXPECT_EQ(std::string(image.begin() + at + 3, image.begin() + at + 11), "PROG    ");
+  EXPECT_EQ(image[at + 14], 0x00);
+  EXPECT_EQ(image[at + 15], 0x00);
+  size_t block = at + 3 + 15;
+  while (block + 3 < image.size() && !(image[block] == 0x3C && image[block + 1] == 0x01)) ++block;
+  ASSERT_LT(block + 3, image.size());
+  EXPECT_EQ(image[at + 16] * 256 + image[at + 17], image[block + 2]);  // one data block holds it all
+}
+
+// A listing converted into a tape has its links made for another address:
+// CLOAD relinks it.
+TEST_F(FirmwareTest, BasicLoadsAConvertedListing) {
+  BootBasic(1);
+  std::ofstream(Path("prog.txt")) << "10 PRINT \"LISTED\"\n20 GOTO 40\n30 PRINT \"NO\"\n40 PRINT 6*7\n";
+  ASSERT_TRUE(LoadTapeFile(*m, Path("prog.txt")));
+  EXPECT_EQ(Basic("CLOAD\rCLS:RUN\r"), (Text{"LISTED", " 42", "OK"}));
+  EXPECT_EQ(Peek(0x4346) * 256 + Peek(0x4347), 0x4346 + 4 + 10 + 1);  // PRINT "LISTED" takes 10
+}
+
+// BREAK stops a running program with its line; CONT goes on from there.
+TEST_F(FirmwareTest, BasicBreaksAndContinues) {
+  BootBasic(0);
+  StartTypingText(*m, "NEW\r10 I=I+1:GOTO 10\rCLS:RUN\r");
+  while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+  RunCycles(*m, 2'000'000);
+  PressKey(kBreakKey);
+  ASSERT_TRUE(RunUntilOk());
+  EXPECT_EQ(ScreenLines()[0], "BREAK IN 10");
+  StartTypingText(*m, "CONT\r");
+  while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+  RunCycles(*m, 2'000'000);
+  EXPECT_NE(LastLine(), "OK");  // running again
+  PressKey(kBreakKey);
+  ASSERT_TRUE(RunUntilOk());
+  EXPECT_EQ(Basic("CLS:PRINT I>1000\r"), (Text{"-1", "OK"}));
 }
 
 // The banner names the monitor's address; the monitor's E comes back to
