@@ -269,6 +269,7 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageFilterTexts, "Fichiers texte", "Text files"},
     {kMessageFilterBinaries, "Fichiers binaires", "Binary files"},
     {kMessageFilterAllFiles, "Tous les fichiers", "All files"},
+    {kMessageCcFlags, "Bits de CC : H I N Z V C", "CC flags: H I N Z V C"},
 };
 // clang-format on
 

@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 204;
+constexpr int kMessageRowCount = 205;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -203,6 +203,7 @@ enum MessageRow : int {
   kMessageFilterTexts = 201,
   kMessageFilterBinaries = 202,
   kMessageFilterAllFiles = 203,
+  kMessageCcFlags = 204,  // the debugger's label of the condition code bits
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

@@ -11,7 +11,8 @@
 namespace korvane::ui {
 namespace {
 
-char Printable(uint8_t byte) { return byte < 0x20 || byte > 0x7F ? '.' : static_cast<char>(byte); }
+// Control codes, DEL and the upper half have no glyph of their own here.
+char Printable(uint8_t byte) { return byte < 0x20 || byte >= 0x7F ? '.' : static_cast<char>(byte); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -77,6 +78,23 @@ unsigned ParseHexField(const std::string& text, int maxDigits) {
     value = value << 4 | static_cast<unsigned>(digit);
   }
   return value;
+}
+
+std::optional<std::vector<uint8_t>> ParseHexBytes(const std::string& text) {
+  std::vector<uint8_t> bytes;
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == ' ' || text[at] == '\t') {
+      ++at;
+      continue;
+    }
+    unsigned value = 0;
+    int digits = 0;
+    for (; at < text.size() && HexDigit(text[at]) >= 0; ++at, ++digits)
+      value = value << 4 | static_cast<unsigned>(HexDigit(text[at]));
+    if (digits == 0 || digits > 2 || (at < text.size() && text[at] != ' ' && text[at] != '\t')) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(value));
+  }
+  return bytes;
 }
 
 std::string DisassemblyLine(Machine& m, int address, int& next) {

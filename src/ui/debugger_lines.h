@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ std::string Hex4(unsigned value);
 // digits; blanks before it are skipped, and a text that starts with no
 // digit gives 0.
 unsigned ParseHexField(const std::string& text, int maxDigits);
+
+// The bytes of a patch: hexadecimal numbers of one or two digits apart by
+// blanks ("41 42 43"); nullopt when anything else is there.
+std::optional<std::vector<uint8_t>> ParseHexBytes(const std::string& text);
 
 // One disassembled instruction in upper case; `next` gets the address after
 // it (not reduced modulo 65536).

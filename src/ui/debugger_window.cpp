@@ -1,6 +1,7 @@
 #include "ui/debugger_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -98,6 +99,7 @@ constexpr ControlText kControlTexts[] = {
     {"936", kMessageStatic}, {"937", kMessageNextStep}, {"938", kMessageStepOver}, {"940", kMessagePatchGroup},
     {"943", kMessageAddress}, {"945", kMessageValue}, {"950", kMessageRefresh}, {"951", kMessageModify},
     {"952", kMessageLoadBinary}, {"958", kMessageEf9345Group}, {"953", kMessageListHint},
+    {"923", kMessageCcFlags},
 };
 
 void SetControlText(QWidget* control, const QString& text) {
@@ -192,7 +194,9 @@ void DebuggerWindow::BuildRegisterGroup(QVBoxLayout* layout) {
   flagsField_->setFont(DebuggerList::FixedFont());
   flagsField_->setFixedWidth(QFontMetrics(DebuggerList::FixedFont()).horizontalAdvance(QString(14, '0')) + 12);
   row->addSpacing(6);
-  row->addWidget(MakeLabel(registerGroup_, QStringLiteral("CC flags : H I N Z V C"), flagsField_));
+  QLabel* flagsLabel = MakeLabel(registerGroup_, QString(), flagsField_);
+  flagsLabel->setObjectName("923");
+  row->addWidget(flagsLabel);
   row->addWidget(flagsField_);
   row->addStretch(1);
   confirmButton_ = MakeButton(registerGroup_, "920");
@@ -288,8 +292,9 @@ void DebuggerWindow::BuildPatchGroup(QVBoxLayout* layout) {
   addressLabel_ = new QLabel(patchGroup_);
   addressLabel_->setObjectName("943");
   addressLabel_->setBuddy(addressField_);
-  valueField_ = MakeField(patchGroup_, "946", 4);
-  valueField_->setMaxLength(2);
+  // Up to sixteen bytes, stored one after the other.
+  valueField_ = MakeField(patchGroup_, "946", 24);
+  valueField_->setMaxLength(3 * kDumpLineBytes - 1);
   valueLabel_ = new QLabel(patchGroup_);
   valueLabel_->setObjectName("945");
   valueLabel_->setBuddy(valueField_);
@@ -346,6 +351,7 @@ void DebuggerWindow::ApplyLanguage() {
   breakpointField_->setAccessibleName(controller_.Text(kMessageBreakpoint));
   addressField_->setAccessibleName(controller_.Text(kMessageAddress));
   valueField_->setAccessibleName(controller_.Text(kMessageValue));
+  flagsField_->setAccessibleName(controller_.Text(kMessageCcFlags));
   // Lists without a label of their own take their group's title.
   const std::pair<DebuggerList*, int> lists[] = {{dumpStarts_, 155},       {dumpLines_, 155}, {pcDisassembly_, 156},
                                                  {patchDisassembly_, 165}, {patchDump_, 165}, {ef9345Dump_, 175}};
@@ -511,9 +517,14 @@ void DebuggerWindow::RefreshPatchArea() {
 void DebuggerWindow::Modify() {
   Machine& m = machine();
   const auto address = static_cast<uint16_t>(FieldValue(addressField_, 4));
-  const auto value = static_cast<uint8_t>(FieldValue(valueField_, 2));
-  WriteMemory(m, address, value);
-  m.settings.patchAddress = static_cast<uint16_t>(address + 1);
+  const std::optional<std::vector<uint8_t>> bytes = ParseHexBytes(valueField_->text().toStdString());
+  if (!bytes || bytes->empty()) {
+    // Not bytes in hexadecimal: nothing stored, the text left to mend.
+    QApplication::beep();
+    return;
+  }
+  for (size_t i = 0; i < bytes->size(); ++i) WriteMemory(m, static_cast<uint16_t>(address + i), (*bytes)[i]);
+  m.settings.patchAddress = static_cast<uint16_t>(address + bytes->size());
   ShowPatchArea();
   RefreshDisplay(m);  // a byte of screen memory shows at once
 }

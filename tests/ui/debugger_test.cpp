@@ -94,7 +94,7 @@ class DebuggerTest : public QObject {
     };
     const Case cases[] = {
         {"dump line", DumpLine(0x4000, edges),
-         "4000\t00\t1f\t20\t41\t7e\t7f\t80\tff\t61\t2e\t09\t0d\t0a\t7a\t30\t5c\t  .. A~\x7f..a....z0\\"},
+         "4000\t00\t1f\t20\t41\t7e\t7f\t80\tff\t61\t2e\t09\t0d\t0a\t7a\t30\t5c\t  .. A~...a....z0\\"},
         {"dump address past 0xffff", DumpLine(0x10010, {}).substr(0, 8), "0010\t00\t"},
         {"EF9345 dump line", Ef9345DumpLine(ef, 0x3FF0),
          "3ff0\t30\t31\t32\t33\t34\t35\t36\t37\t38\t39\t3a\t3b\t3c\t3d\t3e\t3f\t  0123456789:;<=>?"},
@@ -152,7 +152,7 @@ class DebuggerTest : public QObject {
 
   void ControlsCarryTheirNumbersTextsAndNames() {
     Debugger d;
-    for (int number : {910, 915, 916, 917, 911, 913, 919, 922, 920, 921, 925, 924, 926, 927, 928, 930, 931, 932,
+    for (int number : {910, 915, 916, 917, 911, 913, 919, 922, 923, 920, 921, 925, 924, 926, 927, 928, 930, 931, 932,
                        933, 934, 935, 936, 937, 938, 940, 941, 942, 943, 944, 945, 946, 950, 951, 952, 958, 980, 981,
                        982, 983, 984, 985, 986, 987, 900, 901, 902, 903, 904, 905, 906, 959, 953})
       QVERIFY2(d.dialog->findChild<QWidget*>(QString::number(number)), qPrintable(QString::number(number)));
@@ -161,7 +161,7 @@ class DebuggerTest : public QObject {
     const std::pair<const char*, QString> names[] = {
         {"915", "PC"},         {"916", "A"},          {"917", "B"},          {"911", "X"},
         {"913", "S"},          {"919", "CC"},         {"932", "Point d'arrêt"}, {"944", "Adresse"},
-        {"946", "Valeur"},     {"922", "CC flags : H I N Z V C"}, {"986", "R6"}, {"906", "Index"},
+        {"946", "Valeur"},     {"922", "Bits de CC : H I N Z V C"}, {"986", "R6"}, {"906", "Index"},
     };
     for (const auto& [name, accessible] : names) QCOMPARE(d.Edit(name)->accessibleName(), accessible);
     QCOMPARE(d.List("928")->accessibleName(), Row(kMessagePcDisassembly));
@@ -311,6 +311,25 @@ class DebuggerTest : public QObject {
     QCOMPARE(d.Text("946"), QString::fromStdString(Hex2(ReadMemory(m, 0x4001))));
     QVERIFY(d.Line("941", 0).startsWith("4001 "));
     QVERIFY(d.Line("942", 0).startsWith("4001\t"));
+  }
+
+  // Several bytes go in one after the other; anything but bytes stores none.
+  void ModifyStoresEveryByteGiven() {
+    Debugger d;
+    Machine& m = d.f.m();
+    d.Type("944", "4000");
+    d.Type("946", "41 42 c");
+    d.Click("951");
+    QCOMPARE(ReadMemory(m, 0x4000), uint8_t{0x41});
+    QCOMPARE(ReadMemory(m, 0x4001), uint8_t{0x42});
+    QCOMPARE(ReadMemory(m, 0x4002), uint8_t{0x0C});
+    QCOMPARE(m.settings.patchAddress, uint16_t{0x4003});
+    for (const char* refused : {"41 4243", "41 zz", ""}) {
+      d.Type("946", refused);
+      d.Click("951");
+      QCOMPARE(m.settings.patchAddress, uint16_t{0x4003});
+      QCOMPARE(ReadMemory(m, 0x4004), uint8_t{0x00});
+    }
   }
 
   void PatchAreaCoversFourKilobytes() {
