@@ -3,7 +3,10 @@
 //
 //   korvane-srec-to-cpp OUTPUT.cpp IMAGE... where IMAGE is
 //   NAME:SIZE:BASE=FILE[,BASE=FILE...]
+//   korvane-srec-to-cpp --binary OUTPUT.rom IMAGE
 //
+// The second form writes one image as a raw ROM file (the tests' own ROMs,
+// assembled at build time and put where a user's image would go).
 // Each FILE's bytes land at (record address - BASE) within an image of SIZE
 // bytes (hexadecimal BASE); the rest is 0xFF, as on an erased EPROM. Images
 // are written in the order given. Any record that is malformed, fails its
@@ -67,9 +70,53 @@ void PlaceRecords(const std::string& path, long base, std::vector<int>& image) {
   }
 }
 
+struct Image {
+  std::string name;
+  std::vector<int> bytes;  // -1 where no record put a byte
+};
+
+// NAME:SIZE:BASE=FILE[,BASE=FILE...]
+Image BuildImage(const std::string& layout) {
+  const size_t colon1 = layout.find(':');
+  const size_t colon2 = layout.find(':', colon1 + 1);
+  if (colon1 == std::string::npos || colon2 == std::string::npos) Fail("bad image: " + layout);
+  Image image;
+  image.name = layout.substr(0, colon1);
+  const long size = std::strtol(layout.substr(colon1 + 1, colon2 - colon1 - 1).c_str(), nullptr, 10);
+  if (size <= 0) Fail("bad size in " + layout);
+  image.bytes.assign(size, -1);
+  std::stringstream pieces(layout.substr(colon2 + 1));
+  std::string piece;
+  while (std::getline(pieces, piece, ',')) {
+    const size_t equals = piece.find('=');
+    if (equals == std::string::npos) Fail("bad piece: " + piece);
+    PlaceRecords(piece.substr(equals + 1), std::strtol(piece.substr(0, equals).c_str(), nullptr, 16),
+                 image.bytes);
+  }
+  return image;
+}
+
+// The erased EPROM's 0xFF wherever no record put a byte.
+uint8_t ByteAt(const Image& image, size_t i) { return static_cast<uint8_t>(image.bytes[i] < 0 ? 0xFF : image.bytes[i]); }
+
+void WriteOutput(const char* path, const std::string& contents) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (!file) Fail(std::string("cannot write ") + path);
+  const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+  // A half-written file must fail the build here, not later.
+  if (std::fclose(file) != 0 || !written) Fail(std::string("cannot write ") + path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--binary") {
+    const Image image = BuildImage(argv[3]);
+    std::string bytes;
+    for (size_t i = 0; i < image.bytes.size(); ++i) bytes += static_cast<char>(ByteAt(image, i));
+    WriteOutput(argv[2], bytes);
+    return 0;
+  }
   if (argc < 3) Fail("usage: korvane-srec-to-cpp OUTPUT.cpp NAME:SIZE:BASE=FILE[,BASE=FILE]...");
   std::ostringstream out;
   out << "// Generated from the monitor's assembly sources; do not edit.\n"
@@ -77,42 +124,22 @@ int main(int argc, char** argv) {
   std::vector<std::string> names;
   std::vector<size_t> sizes;
   for (int a = 2; a < argc; ++a) {
-    const std::string layout = argv[a];
-    const size_t colon1 = layout.find(':');
-    const size_t colon2 = layout.find(':', colon1 + 1);
-    if (colon1 == std::string::npos || colon2 == std::string::npos) Fail("bad image: " + layout);
-    const std::string name = layout.substr(0, colon1);
-    const long size = std::strtol(layout.substr(colon1 + 1, colon2 - colon1 - 1).c_str(), nullptr, 10);
-    if (size <= 0) Fail("bad size in " + layout);
-    std::vector<int> image(size, -1);
-    std::stringstream pieces(layout.substr(colon2 + 1));
-    std::string piece;
-    while (std::getline(pieces, piece, ',')) {
-      const size_t equals = piece.find('=');
-      if (equals == std::string::npos) Fail("bad piece: " + piece);
-      PlaceRecords(piece.substr(equals + 1), std::strtol(piece.substr(0, equals).c_str(), nullptr, 16),
-                   image);
-    }
-    out << "static const uint8_t k" << name << "[" << size << "] = {";
-    for (long i = 0; i < size; ++i) {
+    const Image image = BuildImage(argv[a]);
+    const size_t size = image.bytes.size();
+    out << "static const uint8_t k" << image.name << "[" << size << "] = {";
+    for (size_t i = 0; i < size; ++i) {
       if (i % 16 == 0) out << "\n   ";
-      out << ' ' << (image[i] < 0 ? 0xFF : image[i]) << ',';
+      out << ' ' << static_cast<int>(ByteAt(image, i)) << ',';
     }
     out << "\n};\n\n";
-    names.push_back(name);
-    sizes.push_back(static_cast<size_t>(size));
+    names.push_back(image.name);
+    sizes.push_back(size);
   }
   out << "extern const uint8_t* const kAssembledFirmware[] = {";
   for (const auto& name : names) out << "k" << name << ", ";
   out << "};\nextern const int kAssembledFirmwareSize[] = {";
   for (size_t size : sizes) out << size << ", ";
   out << "};\nextern const int kAssembledFirmwareCount = " << names.size() << ";\n\n}  // namespace korvane\n";
-
-  const std::string text = out.str();
-  std::FILE* file = std::fopen(argv[1], "wb");
-  if (!file) Fail(std::string("cannot write ") + argv[1]);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  // A half-written table must fail the build here, not compile later.
-  if (std::fclose(file) != 0 || !written) Fail(std::string("cannot write ") + argv[1]);
+  WriteOutput(argv[1], out.str());
   return 0;
 }

@@ -117,8 +117,10 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       options.frequencyKhz = ParseInRange(option, reader.Value(option), 100, 9999, " kHz");
     } else if (option == "--language") {
       options.language = ParseLanguage(reader.Value(option));
-    } else if (option == "--tape") {
+    } else if (option == "--tape" || option == "--run-tape") {
+      if (!options.tape.empty()) throw UsageError{"one tape only: give --tape or --run-tape once"};
       options.tape = reader.Value(option);
+      options.runTape = option == "--run-tape";
     } else if (option == "--disk0") {
       options.disk0 = reader.Value(option);
     } else if (option == "--disk1") {
@@ -159,6 +161,10 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
   // either without losing the state it restores.
   if (!options.loadSnapshot.empty() && (options.machineGiven || options.frequencyKhz)) {
     throw UsageError{"--load-snapshot restores the machine and its frequency: leave out --machine and --frequency"};
+  }
+  // A program starts from a hard reset, which would undo the restore.
+  if (!options.loadSnapshot.empty() && options.runTape) {
+    throw UsageError{"--run-tape starts the program from a hard reset: it cannot follow --load-snapshot"};
   }
   // With a snapshot the machine is known only once it is restored.
   if (options.loadSnapshot.empty() && !HasDiskDrives(options.machineType) &&

@@ -31,6 +31,7 @@ struct RunOptions {
   std::string home;  // --home: the program directory; empty: FindProgramDirectory's choice
   int language = 0;  // 0 French, 1 English, as in the settings
   std::string tape, disk0, disk1;
+  bool runTape = false;  // --run-tape: the tape's program is started before the actions
   bool tapeWritable = false;
   bool diskWritable = false;
   std::string loadSnapshot;

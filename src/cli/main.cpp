@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  korvane-cli run [--machine N] [--home DIR] [--rom-dir DIR] [--frequency KHZ] [--language fr|en]\n"
-    "                  [--tape FILE] [--disk0 FILE] [--disk1 FILE] [--tape-writable] [--disk-writable]\n"
+    "                  [--tape FILE | --run-tape FILE] [--disk0 FILE] [--disk1 FILE]\n"
+    "                  [--tape-writable] [--disk-writable]\n"
     "                  [--load-snapshot FILE] [--cycles N | --frames N | --type TEXT | --type-file FILE]...\n"
     "                  [--dump-ram FILE] [--screenshot FILE.bmp] [--print-screen] [--save-snapshot FILE]\n"
     "                  [--audio FILE.wav] [--volume 0..9] [--stats]\n"

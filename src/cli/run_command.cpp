@@ -101,6 +101,20 @@ bool PerformAction(Machine& m, SoundRecording& sound, const RunAction& action) {
   return true;
 }
 
+// --run-tape: the tape's program started as the desktop starts it, the
+// machine running meanwhile as the other actions do, in silence (the
+// desktop mutes it). A tape without a program or a start that gave up has
+// said why in its warning.
+bool StartTapeProgramFirst(Machine& m) {
+  if (StartTapeProgram(m).kind == TapeProgramKind::kNone) return false;
+  const int step = std::max(1, CyclesPerSample(m));
+  while (ProgramStarting(m.programStart)) {
+    RunCycles(m, step);
+    AdvanceProgramStart(m, static_cast<uint64_t>(step));
+  }
+  return m.programStart.outcome != StartOutcome::kGaveUp;
+}
+
 bool CheckInputs(const RunOptions& options) {
   bool ok = true;
   for (const std::string* path : {&options.tape, &options.disk0, &options.disk1, &options.loadSnapshot}) {
@@ -264,6 +278,7 @@ int RunMachine(const RunOptions& options) {
   }
   SoundRecording sound{!options.audio.empty(), options.volume, {}};
   const auto start = std::chrono::steady_clock::now();
+  if (ok && options.runTape) ok = StartTapeProgramFirst(m);
   for (const RunAction& action : options.actions) {
     if (!ok) break;
     ok = PerformAction(m, sound, action);

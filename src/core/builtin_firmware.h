@@ -4,12 +4,22 @@
 // (rom/firmware). Each honours every ROM entry point the emulator traps.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "core/rom_images.h"
 
 namespace korvane {
+
+// What a built-in image boots into, by slot: Korvane BASIC (true) or the
+// monitor (false). Only the slots that hold a prompt are ever asked.
+constexpr std::array<bool, kRomCount> kBuiltInBootsBasic = [] {
+  std::array<bool, kRomCount> basic{};
+  basic[kRomMc10Basic] = true;
+  basic[kRomAliceBasic] = true;
+  return basic;
+}();
 
 // The built-in image for one ROM slot: the slot's size, or 16 KB for the
 // MC-10 and Alice 4K BASIC, which then shows at 0xC000..0xFFFF.

@@ -15,6 +15,7 @@ enum Change : unsigned {
   kChangeWindowSize = 1u << 4,     // a restored snapshot brought another zoom
   kChangeDisk0Activity = 1u << 5,  // drive 0's shown track moved
   kChangeDisk1Activity = 1u << 6,  // drive 1's
+  kChangeProgramStart = 1u << 7,   // a program start from the tape began or ended
 };
 
 constexpr unsigned DiskActivityChange(int drive) { return drive == 0 ? kChangeDisk0Activity : kChangeDisk1Activity; }

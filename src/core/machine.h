@@ -20,6 +20,7 @@
 #include "devices/disk.h"
 #include "devices/keyboard.h"
 #include "devices/printer.h"
+#include "devices/program_start.h"
 #include "devices/tape.h"
 #include "files/keyboard_simulation.h"
 #include "files/listing.h"
@@ -60,6 +61,7 @@ struct Machine {
   KeyMatrix keys;
   KeyMap keyMap{};
   KeyboardSimulation keyboardSimulation;
+  ProgramStart programStart;
   ListingReport listingReport;  // lines the last listing conversion left out
   // By MessageTable row: the file (and size) the latest warning of the row named.
   std::map<int, WarningSubject> warningSubjects;
@@ -87,6 +89,11 @@ struct Machine {
 
 // The complete reset: ROMs, palette, RAM, media, processor.
 void HardReset(Machine& m);
+
+// The image that holds the key-input routine and the prompt of the current
+// configuration: the disk BASIC on the disk configurations, the main ROM
+// elsewhere.
+RomId SystemRom(const Machine& m);
 
 // --- The processor's way into memory -------------------------------------
 

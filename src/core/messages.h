@@ -27,10 +27,18 @@ enum MessageRow : int {
   kMessageConfirmMachineChange = 15,
   kMessageWarningAdvice = 16,
   kMessageAboutProgramDirectory = 17,  // "%s": where korvane.ini and rom/ are
+  // A program started from its tape: a BASIC program the monitor could only
+  // list (the program, then the ROM image's path), a tape without a program
+  // (the second with its file type), a start that gave up after a command.
+  kMessageBasicNeedsRom = 18,
+  kMessageNoProgramOnTape = 19,
+  kMessageTapeFileNotProgram = 20,
+  kMessageStartGaveUp = 21,  // the tape, then the command
   kMessageWindowRegistrationFailed = 22,
   kMessageWindowCreationFailed = 23,
   kMessageBitmapFailed = 24,
   kMessageCopyToClipboard = 26,
+  kMessageStartNoPrompt = 27,  // "%s": the tape; no prompt after the start's hard reset
   kMessageTapeOpenError = 28,  // a tape file that could not be opened
   kMessageListingLineTooLong = 29,  // "%u": the skipped line number
   kMessageWriteFailed = 30,  // the old file is whole, the data in memory

@@ -68,8 +68,14 @@ void DeriveConfiguration(Machine& m) {
 
 }  // namespace
 
+RomId SystemRom(const Machine& m) {
+  const RomSelection& selection = kRomSelection[BaseModelOf(m.memory.machineType)];
+  return m.memory.diskDrives ? selection.diskBasic : selection.main;
+}
+
 void HardReset(Machine& m) {
   PauseHold hold(m);
+  CancelProgramStart(m);
   // The images come first: the EF9345 reset builds its accented sets from
   // the character ROM, which must already be the one this machine runs.
   m.roms.warnings.clear();

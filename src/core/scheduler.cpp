@@ -28,6 +28,8 @@ void CopyDisk(Machine& m, uint16_t success, uint16_t error) { DiskCopyTrap(m, su
 // Leader detection listens for a signal no tape image carries; skipping it
 // is harmless when no cassette is loaded, since the byte read declines then.
 void SkipLeaderDetection(Machine& m, uint16_t resume, uint16_t) { m.cpu.pc = resume; }
+// Declines, so the key routine runs as written.
+void CountKeyRequest(Machine& m, uint16_t, uint16_t) { ++m.scheduler.keyRequests; }
 
 // Tested on every configuration, in this order.
 constexpr RomTrap kCassettePrinterTraps[] = {
@@ -37,6 +39,8 @@ constexpr RomTrap kCassettePrinterTraps[] = {
     {0xFF4E, SkipLeaderDetection, 0xFF6A, 0},
     {0xF9D3, PrintCharacter,      0xF9EE, 0},
 };
+
+constexpr RomTrap kKeyRequestTrap = {kKeyInputEntry, CountKeyRequest, 0, 0};
 
 // The disk extension ROMs differ between the two video families.
 constexpr RomTrap kMc6847DiskTraps[] = {
@@ -350,12 +354,19 @@ void InstallRomTraps(Machine& m) {
   s.activeTrapCount = 0;
   for (int page = 0; page < 256; ++page) s.fetchEnd[page] = m.memory.readPage[page] ? InPageFetchEnd(page) : 0;
   AddTraps(s, kCassettePrinterTraps, std::size(kCassettePrinterTraps));
-  if (!m.memory.diskDrives) return;
-  if (m.memory.ef9345Video) {
-    AddTraps(s, kEf9345DiskTraps, std::size(kEf9345DiskTraps));
-  } else {
-    AddTraps(s, kMc6847DiskTraps, std::size(kMc6847DiskTraps));
+  if (m.memory.diskDrives) {
+    if (m.memory.ef9345Video) {
+      AddTraps(s, kEf9345DiskTraps, std::size(kEf9345DiskTraps));
+    } else {
+      AddTraps(s, kMc6847DiskTraps, std::size(kMc6847DiskTraps));
+    }
   }
+  if (s.watchKeyRequests) AddTraps(s, &kKeyRequestTrap, 1);
+}
+
+void WatchKeyRequests(Machine& m, bool on) {
+  m.scheduler.watchKeyRequests = on;
+  InstallRomTraps(m);
 }
 
 void ProcessorReset(Machine& m) {

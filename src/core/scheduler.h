@@ -55,6 +55,12 @@ struct SchedulerState {
   // must have its entry cleared.
   std::array<uint8_t, 256> fetchEnd{};
 
+  // While set, a trap at the ROM's key-input entry counts the times the ROM
+  // asks for a key (and lets the routine run): how a program start tells
+  // that the machine waits at its prompt. Kept across resets until cleared.
+  bool watchKeyRequests = false;
+  uint64_t keyRequests = 0;
+
   // Totals for the headless runner's statistics; never read by the machine.
   // (The frame count sits between the two that every call updates, which
   // the compiler would otherwise pack into vector registers to add.)
@@ -79,6 +85,9 @@ void ProcessorReset(Machine& m);
 // Fills the active trap list for the configuration in m.memory, and the
 // fetch ends from its page tables; ProcessorReset calls it.
 void InstallRomTraps(Machine& m);
+
+// Turns the count of key requests on or off (see watchKeyRequests).
+void WatchKeyRequests(Machine& m, bool on);
 
 // Sends every instruction on `page` through the trap test.
 inline void MarkTrapPage(SchedulerState& s, int page) { s.fetchEnd[page] = 0; }

@@ -87,6 +87,9 @@ TEST_F(CliTest, BadValuesNameTheirRange) {
       {{"run", "--cycles", "-5"}, "korvane-cli: --cycles must be a whole number 0..1099511627776, not '-5'"},
       {{"run", "--machine", "3", "--disk0", "a.fd"}, drives + "3"},
       {{"run", "--disk1", "a.fd", "--machine", "0"}, drives + "0"},
+      {{"run", "--tape", "a.k7", "--run-tape", "b.k7"}, "korvane-cli: one tape only: give --tape or --run-tape once"},
+      {{"run", "--run-tape", "a.k7", "--load-snapshot", "a.mrx"},
+       "korvane-cli: --run-tape starts the program from a hard reset: it cannot follow --load-snapshot"},
   };
   for (const Case& c : cases) {
     const CliResult run = Run(c.args);

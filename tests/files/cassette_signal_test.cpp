@@ -15,20 +15,10 @@
 #include "files/listing.h"
 #include "files/wav_fixture.h"
 #include "files/wav_file.h"
+#include "support/tape_blocks.h"
 
 namespace korvane::test {
 namespace {
-
-void PutBlock(std::vector<uint8_t>& tape, uint8_t type, const std::vector<uint8_t>& data) {
-  tape.push_back(0x3C);
-  tape.push_back(type);
-  tape.push_back(static_cast<uint8_t>(data.size()));
-  uint8_t sum = static_cast<uint8_t>(type + data.size());
-  for (uint8_t byte : data) sum = static_cast<uint8_t>(sum + byte);
-  tape.insert(tape.end(), data.begin(), data.end());
-  tape.push_back(sum);
-  tape.push_back(0x55);
-}
 
 // As the machines' own ROMs lay a file out: a long leader, the name block,
 // another long leader, then data blocks one straight after the other with a

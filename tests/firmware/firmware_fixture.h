@@ -147,6 +147,7 @@ class FirmwareTest : public ::testing::Test, protected TempDirectory {
     std::ofstream(Path(name), std::ios::binary).flush();
     m->tape.directory = dir_;
     m->tape.fileName = name;
+    m->tape.nameOrigin = NameOrigin::kUser;  // after a listing, too
     m->tape.writeProtect = false;
     ASSERT_TRUE(LoadTape(*m));
   }

@@ -1,0 +1,3 @@
+; The recording stand-in ROM; see typing-recorder.inc.
+HANG = 0
+	include typing-recorder.inc
