@@ -13,7 +13,6 @@ namespace {
 // The commands of each firmware, by what is on the tape. The monitor's call
 // command takes the execution address; on BASIC it comes with the file.
 struct StartMethod {
-  const char* enter;  // typed first, or nullptr: the way to the prompt that loads
   const char* loadBasic;
   const char* runBasic;  // the monitor only lists
   const char* loadMachineCode;
@@ -21,13 +20,11 @@ struct StartMethod {
   bool runsBasic;
 };
 
-// Indexed by PromptFirmware. Korvane BASIC has no tape commands yet: its
-// monitor, one EXEC away, loads the tape; once CLOAD and CLOADM are there
-// its row becomes the machine's.
+// Indexed by PromptFirmware.
 constexpr StartMethod kStartMethods[] = {
-    {nullptr, "CLOAD", "RUN", "CLOADM", "EXEC", true},       // the machine's BASIC
-    {"EXEC 49152", "L", "B", "L", "G %04X", false},          // Korvane BASIC
-    {nullptr, "L", "B", "L", "G %04X", false},               // Korvane's monitor
+    {"CLOAD", "RUN", "CLOADM", "EXEC", true},  // the machine's BASIC
+    {"CLOAD", "RUN", "CLOADM", "EXEC", true},  // Korvane BASIC
+    {"L", "B", "L", "G %04X", false},          // Korvane's monitor
 };
 
 constexpr char kEnter = '\r';
@@ -154,7 +151,6 @@ PromptFirmware FirmwareAtPrompt(const Machine& m) {
 std::vector<StartStep> StartSteps(PromptFirmware firmware, const TapeProgram& program) {
   const StartMethod& method = kStartMethods[static_cast<int>(firmware)];
   std::vector<StartStep> steps;
-  if (program.kind != TapeProgramKind::kNone && method.enter) steps.push_back({std::string(method.enter) + kEnter, true});
   switch (program.kind) {
     case TapeProgramKind::kNone:
       break;

@@ -55,8 +55,12 @@ TEST_F(RunTapeTest, MachineCodeSavedByTheMonitorRunsOnTheMc10AndTheAlice32) {
   struct Case {
     int machine;
     const std::vector<std::string>& commands;
+    const char* started;  // what the firmware shows of the start
   };
-  for (const Case& c : {Case{0, kMc10Hello}, Case{2, kAliceHello}, Case{10, kAliceHello}}) {
+  // Korvane BASIC on the MC-10, the monitor on the Alice 32 and its disk
+  // configuration.
+  for (const Case& c : {Case{0, kMc10Hello, "\nEXEC "}, Case{2, kAliceHello, "\n>G 4500 "},
+                        Case{10, kAliceHello, "\n>G 4500 "}}) {
     SCOPED_TRACE(c.machine);
     SaveWithMonitor(c.machine, c.commands, "hello.k7");
     const std::vector<std::string> args = {"run", "--machine", std::to_string(c.machine), "--run-tape", "hello.k7",
@@ -65,7 +69,7 @@ TEST_F(RunTapeTest, MachineCodeSavedByTheMonitorRunsOnTheMc10AndTheAlice32) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(Contains(run.out, "\nHELLO")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "FOUND HELLO")) << run.out;
+    EXPECT_TRUE(Contains(run.out, c.started)) << run.out;
 
     // A recording of the same tape starts the same way.
     ASSERT_EQ(Run({"tape-convert", "hello.k7", "hello.wav"}).status, 0);
@@ -76,16 +80,27 @@ TEST_F(RunTapeTest, MachineCodeSavedByTheMonitorRunsOnTheMc10AndTheAlice32) {
   }
 }
 
-// The monitor cannot run BASIC: it loads and lists the program, and one line
-// says which ROM image the program needs and where it goes.
+// Korvane BASIC runs the listing (PRINT "HI" first) as the machine would.
+TEST_F(RunTapeTest, ABasicListingRunsOnKorvaneBasic) {
+  std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("prog.txt"));
+  const CliResult run = Run({"run", "--machine", "0", "--run-tape", "prog.txt", "--frames", "20", "--print-screen"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Contains(run.out, "\nRUN ")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "\nHI ")) << run.out;
+}
+
+// The monitor (the Alice 32's) cannot run BASIC: it loads and lists the
+// program, and one line says which ROM image the program needs and where
+// it goes.
 TEST_F(RunTapeTest, BasicOnTheMonitorIsListedWithOneLineNamingTheRomImage) {
   std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("prog.txt"));
   const CliResult run =
-      Run({"run", "--machine", "0", "--run-tape", "prog.txt", "--language", "en", "--frames", "5", "--print-screen"});
+      Run({"run", "--machine", "2", "--run-tape", "prog.txt", "--language", "en", "--frames", "5", "--print-screen"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "warning: PROG TX is a BASIC program: Korvane's monitor has loaded and listed it; to run it, "
                      "copy the machine's BASIC ROM image to " +
-                         Directory() + "rom/mc10.rom\n");
+                         Directory() + "rom/alice32.rom\n");
   EXPECT_TRUE(Contains(run.out, "\n10 PRINT \"HI\" ")) << run.out;
   EXPECT_TRUE(Contains(run.out, "\n100 DATA 1,2,THEN ")) << run.out;
   EXPECT_FALSE(Contains(run.out, "?NO TAPE")) << "the listing outlived the hard reset";

@@ -36,9 +36,10 @@ class ProgramStartTest : public FirmwareTest {
 };
 
 // The tape unit's file list starts the file the user picks: the start winds
-// the tape to it, past the others.
+// the tape to it, past the others (on the Alice 32's monitor, whose L names
+// the file it finds).
 TEST_F(ProgramStartTest, TheChosenFileOfATapeRuns) {
-  Boot(0);
+  Boot(2);
   InsertBlankTape("two.k7");
   Poke(0x4500, 0x39);  // RTS
   ASSERT_EQ(Command("S FIRST 4500 4500"), (std::vector<std::string>{"OK"}));
