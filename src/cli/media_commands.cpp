@@ -30,7 +30,11 @@ bool ReadListing(const std::string& input, int language, std::vector<uint8_t>& i
   m.host = &host;
   // The recording's name block is made from the listing's file name.
   PlaceMedium(input, m.programDirectory, m.tape);
-  ConvertListing(m, std::string(bytes.begin(), bytes.end()));
+  if (!ConvertListing(m, std::string(bytes.begin(), bytes.end()))) {
+    std::fprintf(stderr, "korvane-cli: %s\n",
+                 FillWarningText(MessageText(kMessageListingTooLarge, language), {}, input).c_str());
+    return false;
+  }
   const size_t length = static_cast<size_t>(std::clamp(m.tape.length, 0, static_cast<int>(m.tape.image.size())));
   image.assign(m.tape.image.begin(), m.tape.image.begin() + static_cast<std::ptrdiff_t>(length));
   return true;
@@ -122,6 +126,12 @@ int ConvertTapeFile(const std::string& input, const std::string& output, int lan
               FillWarningText(MessageText(report.row, language), report.blocks, input, report.failedBlocks).c_str());
   std::vector<uint8_t> bytes = tape.image;
   if (TapeFileKindOf(output) == TapeFileKind::kRecording) {
+    // Refused before a sample is made: the tape unit would refuse the file.
+    if (kWavHeaderSize + CassetteSignalBound(tape.image.data(), tape.image.size()) > kLargestRecordingFile) {
+      std::fprintf(stderr, "korvane-cli: %s\n",
+                   FillWarningText(MessageText(kMessageRecordingTooLargeToWrite, language), {}, output).c_str());
+      return 1;
+    }
     bytes = WavFile(EncodeCassetteSignal(tape.image.data(), tape.image.size()), kCassetteSampleRate);
   }
   return WriteWholeFile(output, bytes.data(), bytes.size()) ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "cli/cli_host.h"
 #include "cli/commands.h"
@@ -34,11 +35,19 @@ uint64_t CyclesPerPresentedFrame(const Machine& m) {
 }
 
 // The sound of the run, one sample per sample period as the desktop's
-// audio output takes it, when --audio asks for it.
+// audio output takes it, when --audio asks for it: streamed into the file
+// (an hour is 79 MB), up to the most a WAV file holds.
 struct SoundRecording {
-  bool wanted = false;
+  std::string path;
   int volume = 4;
-  std::vector<uint8_t> samples;
+  std::unique_ptr<WavStreamWriter> writer;
+  bool fullReported = false;
+
+  void Add(Machine& m, uint8_t sample) {
+    if (!writer || writer->Add(sample) || fullReported) return;
+    fullReported = true;
+    PostWarningAbout(m, kMessageSoundFileFull, path);
+  }
 };
 
 // One audio sample's worth at a time, as the desktop's audio driver does.
@@ -53,7 +62,7 @@ void RunUntil(Machine& m, SoundRecording& sound, uint64_t cycleLimit, uint64_t f
     RunCycles(m, step);
     elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
     // The sample takes the level at the end of its period.
-    if (sound.wanted) sound.samples.push_back(SampleValue(m.memory.soundLevel, sound.volume));
+    sound.Add(m, SampleValue(m.memory.soundLevel, sound.volume));
   }
 }
 
@@ -223,11 +232,11 @@ void PrintStats(const Machine& m, double seconds) {
   if (seconds > 0) std::printf("speed: %.1fx real time\n", emulatedSeconds / seconds);
 }
 
-bool WriteOutputs(Machine& m, const RunOptions& options, const SoundRecording& sound, double seconds) {
+bool WriteOutputs(Machine& m, const RunOptions& options, SoundRecording& sound, double seconds) {
   bool ok = true;
-  if (sound.wanted) {
-    const std::vector<uint8_t> wav = WavFile(sound.samples);
-    ok &= WriteWholeFile(options.audio, wav.data(), wav.size());
+  if (sound.writer && sound.writer->Finish() != WriteOutcome::kWritten) {
+    ReportWriteFailure(options.audio);
+    ok = false;
   }
   if (!options.dumpRam.empty()) {
     ok &= WriteWholeFile(options.dumpRam, m.memory.ram.data(), m.memory.ram.size());
@@ -276,7 +285,14 @@ int RunMachine(const RunOptions& options) {
       ok = false;
     }
   }
-  SoundRecording sound{!options.audio.empty(), options.volume, {}};
+  SoundRecording sound{options.audio, options.volume, nullptr};
+  if (!options.audio.empty()) {
+    sound.writer = std::make_unique<WavStreamWriter>(options.audio);
+    if (!sound.writer->ok()) {
+      ReportWriteFailure(options.audio);
+      return 1;
+    }
+  }
   const auto start = std::chrono::steady_clock::now();
   if (ok && options.runTape) ok = StartTapeProgramFirst(m);
   for (const RunAction& action : options.actions) {

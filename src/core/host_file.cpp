@@ -361,40 +361,52 @@ WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t
 HostFileWriter::HostFileWriter(const std::string& path) {
   const WriteTarget t = FindWriteTarget(path, Overwrite::kAllowed);
   refusal_ = t.refusal;
-  // A recording streamed into a device or a pipe has no temporary file to
-  // wait in: it is refused like any place that holds no file.
-  if (refusal_ != WriteOutcome::kWritten || t.inPlace) {
-    if (t.inPlace) refusal_ = WriteOutcome::kCannotCreate;
-    return;
-  }
+  if (refusal_ != WriteOutcome::kWritten) return;
   target_ = path;
-  fd_ = CreateTemporary(t, temporary_);
+  if (t.inPlace) {
+    fd_ = ::open(t.resolved.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  } else {
+    fd_ = CreateTemporary(t, temporary_);
+  }
   if (fd_ < 0) refusal_ = WriteOutcome::kCannotCreate;
 }
 
 HostFileWriter::~HostFileWriter() {
   if (fd_ < 0) return;
   CloseKeepingErrno(fd_);
-  RemoveKeepingErrno(temporary_);
+  if (!temporary_.empty()) RemoveKeepingErrno(temporary_);
+}
+
+bool HostFileWriter::Fail() {
+  if (!failed_) error_ = errno;
+  failed_ = true;
+  return false;
 }
 
 bool HostFileWriter::Write(const uint8_t* bytes, size_t size) {
   if (!ok()) return false;
-  if (!WriteAll(fd_, bytes, size, false)) failed_ = true;
-  return !failed_;
+  return WriteAll(fd_, bytes, size, false) || Fail();
 }
 
 bool HostFileWriter::WriteAt(uint64_t offset, const uint8_t* bytes, size_t size) {
   if (!ok()) return false;
-  if (::pwrite(fd_, bytes, size, static_cast<off_t>(offset)) != static_cast<ssize_t>(size)) failed_ = true;
-  return !failed_;
+  if (::pwrite(fd_, bytes, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size)) return true;
+  if (temporary_.empty() && errno == ESPIPE) return true;  // a pipe: what has gone cannot change
+  return Fail();
 }
 
 WriteOutcome HostFileWriter::Commit() {
   if (fd_ < 0) return refusal_;
   const int fd = fd_;
   fd_ = -1;
+  if (temporary_.empty()) {
+    const bool closed = CloseKeepingErrno(fd);
+    if (failed_) errno = error_;
+    return !failed_ && closed ? WriteOutcome::kWritten : WriteOutcome::kWriteFailed;
+  }
   if (failed_ || ::fsync(fd) != 0) {
+    if (failed_) errno = error_;
     CloseKeepingErrno(fd);
     RemoveKeepingErrno(temporary_);
     return WriteOutcome::kWriteFailed;

@@ -89,7 +89,8 @@ inline WriteOutcome WriteHostFile(const std::string& path, const std::vector<uin
 // same guarantees as WriteHostFile: the pieces go to a temporary file beside
 // the target, which takes the target's name only on Commit. Destroyed
 // without a Commit, it removes the temporary file and the target stays as
-// it was.
+// it was. A device or a pipe is written into directly, as WriteHostFile
+// does; WriteAt cannot go back in a pipe, and is then skipped.
 class HostFileWriter {
  public:
   // Check ok() before writing: false when the temporary file cannot be made
@@ -106,10 +107,13 @@ class HostFileWriter {
   WriteOutcome Commit();
 
  private:
+  bool Fail();
+
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;  // empty when writing into a device or a pipe
   int fd_ = -1;
   bool failed_ = false;
+  int error_ = 0;  // errno of the first failure, told again by Commit
   WriteOutcome refusal_ = WriteOutcome::kCannotCreate;
 };
 

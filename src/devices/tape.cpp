@@ -125,13 +125,22 @@ bool ReadTape(Machine& m, bool chosen) {
   // must not turn the cassette images inside it into listings, nor must
   // "my.txt.k7" become one.
   if (TapeFileKindOf(tape.fileName) == TapeFileKind::kListing) {
-    ConvertListing(m, std::string(bytes.begin(), bytes.end()));  // starts a fresh image
+    // Starts a fresh image; one past the largest tape would not load again.
+    const std::string path = MediumPath(tape);
+    if (!ConvertListing(m, std::string(bytes.begin(), bytes.end()))) {
+      PostWarningAbout(m, kMessageListingTooLarge, path);
+      tape.image.clear();
+      tape.length = tape.capacity = 0;
+      ForgetTapeFile(m);
+      return false;
+    }
   } else {
     tape.capacity = tape.length + kLoadHeadroom;
     bytes.resize(tape.capacity, 0);
     tape.image = std::move(bytes);
   }
   tape.modified = false;
+  tape.fullReported = false;
   tape.loaded = true;
   tape.position = 0;
   m.host->MachineChanged(kChangeMedia | kChangeTapePosition);
@@ -166,24 +175,40 @@ void TapeWriteByte(Machine& m, uint16_t resume) {
     m.host->PostWarning(kMessageTapeWriteProtected);
     return;
   }
-  PutTapeByte(m, m.cpu.a);
+  if (!PutTapeByte(m, m.cpu.a)) {
+    // Declined as a full cassette: the ROM's writer goes on bit by bit and
+    // asks again for each byte, but the user hears of it once.
+    if (!tape.fullReported) PostWarningAbout(m, kMessageTapeFull, MediumPath(tape));
+    tape.fullReported = true;
+    return;
+  }
   m.cpu.pc = resume;
   RefreshCounterAtBoundary(m);
 }
 
-void PutTapeByte(Machine& m, uint8_t value) {
+size_t LargestTapeImage(const std::string& fileName) {
+  return IsRecordingName(fileName) ? kLargestRecordingImage : kLargestTapeFile;
+}
+
+bool PutTapeByte(Machine& m, uint8_t value) {
   TapeDeck& tape = m.tape;
-  if (tape.position >= tape.capacity) {
-    int capacity = tape.capacity > 0 ? tape.capacity : kFirstCapacity;
-    // A position one past the end (after a read past it) may need more than
-    // one doubling on a tiny buffer.
-    while (capacity <= tape.position) capacity *= 2;
-    tape.capacity = capacity;
+  const size_t limit = LargestTapeImage(tape.fileName);
+  if (tape.position < 0 || static_cast<size_t>(tape.position) >= limit) return false;
+  const size_t position = static_cast<size_t>(tape.position);
+  if (position >= tape.image.size()) {
+    // Counted in size_t and held to the limit, so the doubling can neither
+    // overflow nor run on; a position one past the end (after a read past
+    // it) may need more than one doubling on a tiny buffer.
+    size_t capacity = std::max(tape.image.size(), static_cast<size_t>(kFirstCapacity));
+    while (capacity <= position) capacity *= 2;
+    tape.image.resize(std::min(capacity, limit));
   }
-  if (tape.image.size() < static_cast<size_t>(tape.capacity)) tape.image.resize(tape.capacity);
-  tape.image[tape.position++] = value;
+  tape.capacity = static_cast<int>(tape.image.size());
+  tape.image[position] = value;
+  tape.position = static_cast<int>(position + 1);
   tape.length = std::max(tape.length, tape.position);
   tape.modified = true;
+  return true;
 }
 
 bool LoadTapeFile(Machine& m, const std::string& path) {

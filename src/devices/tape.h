@@ -29,6 +29,14 @@ constexpr size_t kLargestTapeFile = size_t{16} << 20;
 // A WAV recording is much larger than its bytes: an hour of 44.1 kHz 16-bit
 // stereo is 635 MB. Its decoded image must still fit kLargestTapeFile.
 constexpr size_t kLargestRecordingFile = size_t{1} << 30;
+// A tape byte becomes at most this many samples of a recording: a 0x00 takes
+// 147; the densest pauses, one before every 15 leader bytes and one other
+// byte, make 802 a byte.
+constexpr size_t kMostSamplesPerTapeByte = 820;
+// The largest image a tape written back as a recording may hold, so that
+// its WAV file (8-bit samples, the end pause and the header included) still
+// loads: about 1.3 MB, over an hour of cassette.
+constexpr size_t kLargestRecordingImage = (kLargestRecordingFile - (size_t{64} << 10)) / kMostSamplesPerTapeByte;
 
 // The file's folder, name, write protection and modified flag are the
 // MediumFile part, shared with the disk drives.
@@ -39,13 +47,20 @@ struct TapeDeck : MediumFile {
   int position = 0;  // 0..length, length + 1 after a read past the end
   bool present = true;
   bool loaded = false;
+  bool fullReported = false;  // the one warning of a tape that reached its limit
 };
 
 // Trap handlers: PC = 0xFF14 (read) and 0xFD03 (write), resume 0xFF6A.
 void TapeReadByte(Machine& m, uint16_t resume);
 void TapeWriteByte(Machine& m, uint16_t resume);
 
-void PutTapeByte(Machine& m, uint8_t value);
+// The largest image a tape of this file name may hold: what Korvane writes
+// back to it, it can load again.
+size_t LargestTapeImage(const std::string& fileName);
+
+// Records one byte at the position. False, with nothing written, when the
+// tape is full (at LargestTapeImage).
+bool PutTapeByte(Machine& m, uint8_t value);
 // Loads the file the user gave (see NameMediumFile) in place of the tape,
 // which is written back and unloaded first; a file that cannot be read says
 // so. Returns true when loaded. A folder, a device or a file larger than

@@ -1,6 +1,7 @@
 #include "files/cassette_signal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -101,6 +102,20 @@ std::vector<uint8_t> EncodeCassetteSignal(const uint8_t* image, size_t length) {
   }
   wave.Hold(0.0, kEndPauseSeconds * kCassetteSampleRate);
   return wave.Finish();
+}
+
+size_t CassetteSignalBound(const uint8_t* image, size_t length) {
+  constexpr double kOneSamples = kCassetteSampleRate / kOneHz;
+  constexpr double kZeroSamples = kCassetteSampleRate / kZeroHz;
+  uint64_t ones = 0;
+  for (size_t at = 0; at < length; ++at) ones += static_cast<uint64_t>(std::popcount(image[at]));
+  const double zeros = 8.0 * static_cast<double>(length) - static_cast<double>(ones);
+  const double samples = static_cast<double>(ones) * kOneSamples + zeros * kZeroSamples +
+                         static_cast<double>(PausePoints(image, length).size()) * kLeaderPauseSeconds * kCassetteSampleRate +
+                         kEndPauseSeconds * kCassetteSampleRate;
+  // The encoder's sums drift from this one by far less than the margin.
+  constexpr size_t kRoundingMargin = 64;
+  return static_cast<size_t>(std::ceil(samples)) + kRoundingMargin;
 }
 
 // ---------------------------------------------------------------------------

@@ -38,4 +38,8 @@ DecodedTape DecodeCassetteSignal(const WavSound& sound);
 // at the end. Decoding the result gives the same bytes back.
 std::vector<uint8_t> EncodeCassetteSignal(const uint8_t* image, size_t length);
 
+// No fewer samples than EncodeCassetteSignal makes of the image, found
+// without making them (a large tape's recording takes gigabytes).
+size_t CassetteSignalBound(const uint8_t* image, size_t length);
+
 }  // namespace korvane

@@ -41,17 +41,21 @@ int MatchKeyword(const char* source, size_t remaining) {
 }
 
 void WriteBlock(Machine& m, uint8_t type, const uint8_t* data, size_t length) {
-  for (int i = 0; i < kLeaderLength; ++i) PutTapeByte(m, kTapeLeaderByte);
-  PutTapeByte(m, kTapeSyncByte);
-  PutTapeByte(m, type);
-  PutTapeByte(m, static_cast<uint8_t>(length));
+  if (m.listingReport.tapeFull) return;
+  auto put = [&m](uint8_t byte) {
+    if (!PutTapeByte(m, byte)) m.listingReport.tapeFull = true;
+  };
+  for (int i = 0; i < kLeaderLength; ++i) put(kTapeLeaderByte);
+  put(kTapeSyncByte);
+  put(type);
+  put(static_cast<uint8_t>(length));
   uint8_t checksum = static_cast<uint8_t>(type + length);
   for (size_t i = 0; i < length; ++i) {
-    PutTapeByte(m, data[i]);
+    put(data[i]);
     checksum = static_cast<uint8_t>(checksum + data[i]);
   }
-  PutTapeByte(m, checksum);
-  PutTapeByte(m, kTapeLeaderByte);
+  put(checksum);
+  put(kTapeLeaderByte);
 }
 
 // prog.txt becomes prog.k7; returns the new name's length.
@@ -163,7 +167,7 @@ int TokenizeLine(const char* source, size_t length, uint8_t* destination) {
   return static_cast<int>(out - (destination + 4));
 }
 
-void ConvertListing(Machine& m, const std::string& text) {
+bool ConvertListing(Machine& m, const std::string& text) {
   m.listingReport = ListingReport{};
   TapeDeck& tape = m.tape;
   tape.image.assign(1024, 0);
@@ -187,6 +191,7 @@ void ConvertListing(Machine& m, const std::string& text) {
   // no line of its own: a digit there would start a bogus one.
   bool skippingRemainder = false;
   for (char c : text) {
+    if (m.listingReport.tapeFull) break;
     // CR LF, LF and CR all end a line: the LF of a CR LF pair ends an empty
     // line, which has no number and gives nothing.
     if (c == '\r' || c == '\n') {
@@ -208,6 +213,7 @@ void ConvertListing(Machine& m, const std::string& text) {
   const uint8_t endOfProgram[2] = {0x00, 0x00};
   WriteBlock(m, kTapeDataBlock, endOfProgram, sizeof endOfProgram);
   WriteBlock(m, kTapeEndOfFileBlock, nullptr, 0);
+  return !m.listingReport.tapeFull;
 }
 
 }  // namespace korvane

@@ -18,6 +18,7 @@ extern const char* const kKeywordTable[kKeywordCount];  // token 0x80 + index
 // numbers (as written in the listing) here.
 struct ListingReport {
   std::vector<int> skippedLines;
+  bool tapeFull = false;  // the tape reached the largest one Korvane loads
 };
 
 // Tokenises one line's text (after its number) into `destination` + 4 and
@@ -28,6 +29,8 @@ int TokenizeLine(const char* source, size_t length, uint8_t* destination);
 // extension to .k7, a name of NameOrigin::kListing: written back only if no
 // file holds it yet. A line whose record would not fit a block's one-byte
 // length is left out, with a warning and an entry in m.listingReport.
-void ConvertListing(Machine& m, const std::string& text);
+// False when the tape would be larger than any tape Korvane loads; what was
+// converted up to there is in the tape, for the caller to drop.
+bool ConvertListing(Machine& m, const std::string& text);
 
 }  // namespace korvane

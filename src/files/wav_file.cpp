@@ -30,12 +30,11 @@ class HeaderWriter {
 
 }  // namespace
 
-std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate, int channels, int bitsPerSample) {
-  const auto dataSize = static_cast<uint32_t>(samples.size());
+std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t dataSize, int sampleRate, int channels, int bitsPerSample) {
   const auto rate = static_cast<uint32_t>(sampleRate);
   const auto frameBytes = static_cast<uint32_t>(channels * bitsPerSample / 8);
-  std::vector<uint8_t> file(kWavHeaderSize + samples.size());
-  HeaderWriter header(file);
+  std::vector<uint8_t> bytes(kWavHeaderSize);
+  HeaderWriter header(bytes);
   header.Text("RIFF");
   header.LittleEndian(kWavHeaderSize - 8 + dataSize, 4);  // the rest of the file
   header.Text("WAVE");
@@ -49,8 +48,53 @@ std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate
   header.LittleEndian(static_cast<uint32_t>(bitsPerSample), 2);
   header.Text("data");
   header.LittleEndian(dataSize, 4);
+  std::array<uint8_t, kWavHeaderSize> result{};
+  std::copy(bytes.begin(), bytes.end(), result.begin());
+  return result;
+}
+
+std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate, int channels, int bitsPerSample) {
+  std::vector<uint8_t> file(kWavHeaderSize + samples.size());
+  const std::array<uint8_t, kWavHeaderSize> header =
+      WavHeader(static_cast<uint32_t>(samples.size()), sampleRate, channels, bitsPerSample);
+  std::copy(header.begin(), header.end(), file.begin());
   std::copy(samples.begin(), samples.end(), file.begin() + kWavHeaderSize);
   return file;
+}
+
+namespace {
+
+constexpr size_t kStreamChunk = size_t{1} << 16;
+
+}  // namespace
+
+WavStreamWriter::WavStreamWriter(const std::string& path, int sampleRate, uint64_t limit)
+    : file_(path), sampleRate_(sampleRate), limit_(std::min(limit, kLargestWavData)) {
+  // The header's sizes are written last; until then it holds zeros.
+  const std::array<uint8_t, kWavHeaderSize> placeholder{};
+  file_.Write(placeholder.data(), placeholder.size());
+  buffer_.reserve(kStreamChunk);
+}
+
+bool WavStreamWriter::Add(uint8_t sample) {
+  if (full()) return false;
+  buffer_.push_back(sample);
+  ++count_;
+  if (buffer_.size() == kStreamChunk) Drain();
+  return true;
+}
+
+bool WavStreamWriter::Drain() {
+  const bool written = file_.Write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return written;
+}
+
+WriteOutcome WavStreamWriter::Finish() {
+  Drain();
+  const std::array<uint8_t, kWavHeaderSize> header = WavHeader(static_cast<uint32_t>(count_), sampleRate_);
+  file_.WriteAt(0, header.data(), header.size());
+  return file_.Commit();
 }
 
 namespace {

@@ -3,9 +3,14 @@
 // read back.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "core/host_file.h"
 
 namespace korvane {
 
@@ -17,6 +22,36 @@ constexpr int kWavHeaderSize = 44;
 // little-endian) and the "data" chunk holding `samples` as they are.
 std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int sampleRate = 22050, int channels = 1,
                              int bitsPerSample = 8);
+
+// The most sample bytes a WAV file holds: the RIFF chunk's 32-bit size
+// counts them with the rest of the header.
+constexpr uint64_t kLargestWavData = uint64_t{0xFFFFFFFF} - (kWavHeaderSize - 8);
+
+// The header alone, for a file of `dataSize` bytes of samples.
+std::array<uint8_t, kWavHeaderSize> WavHeader(uint32_t dataSize, int sampleRate = 22050, int channels = 1,
+                                               int bitsPerSample = 8);
+
+// The machine's sound (8-bit unsigned mono) streamed into a WAV file as it
+// is made, never held whole in memory; the file takes its name only on
+// Finish (see HostFileWriter). It takes no more than `limit` samples.
+class WavStreamWriter {
+ public:
+  explicit WavStreamWriter(const std::string& path, int sampleRate = 22050, uint64_t limit = kLargestWavData);
+  // False when the file cannot be made there.
+  bool ok() const { return file_.ok(); }
+  // False once the file holds `limit` samples: the sample is not kept.
+  bool Add(uint8_t sample);
+  bool full() const { return count_ >= limit_; }
+  WriteOutcome Finish();
+
+ private:
+  bool Drain();
+  HostFileWriter file_;
+  int sampleRate_;
+  uint64_t limit_;
+  uint64_t count_ = 0;
+  std::vector<uint8_t> buffer_;
+};
 
 // A PCM recording inside a WAV file's bytes.
 struct WavSound {

@@ -131,5 +131,29 @@ TEST_F(OutsideFilesTest, LeftoversOfAKilledWriteAreRemovedAtStart) {
   EXPECT_TRUE(Exists(running));
 }
 
+// What the readers would refuse is never written: a recording past 1 GB,
+// a tape past 16 MB. Both are refused before anything is made.
+TEST_F(OutsideFilesTest, ConversionsRefuseWhatTheReadersWouldRefuse) {
+  std::vector<uint8_t> tape = {0x55, 0x3C, 0x01, 0x00, 0x01, 0x55};
+  tape.resize(8 << 20, 0x00);  // 147 samples a byte: 1.2 GB of sound
+  WriteFile("long.k7", tape);
+  CliResult run = Run({"tape-convert", "--language", "en", "long.k7", "long.wav"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "long.wav would be larger than 1 GB, the largest recording read: it was not written"))
+      << run.err;
+  EXPECT_FALSE(Exists("long.wav"));
+
+  std::string listing;
+  for (size_t made = 0; made < (size_t{16} << 20); made += 26) listing += "1 A\n";
+  WriteText("huge.txt", listing);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"listing", "--language", "en", "huge.txt", "huge.k7"},
+                                               {"tape-convert", "--language", "en", "huge.txt", "huge.k7"}}) {
+    run = Run(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_TRUE(Contains(run.err, "would make a tape larger than 16 MB")) << run.err;
+    EXPECT_FALSE(Exists("huge.k7"));
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test

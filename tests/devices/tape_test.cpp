@@ -6,6 +6,8 @@
 #include "core/messages.h"
 #include "core/warnings.h"
 #include "files/cassette_signal.h"
+#include "files/listing.h"
+#include "files/snapshot.h"
 #include "files/wav_file.h"
 
 #include "device_fixture.h"
@@ -32,6 +34,8 @@ class TapeTest : public DeviceTest {
     TapeReadByte(m, kResume);
     return m.cpu.pc == kResume;
   }
+
+  std::string Said(int row) const { return WarningMessage(m, row, kEnglish); }
 
   bool Write(uint8_t value) {
     m.cpu.pc = kWritePc;
@@ -505,6 +509,71 @@ TEST_F(TapeTest, C10AndCasImagesAreWrittenBackAsBytes) {
     EXPECT_EQ(ReadFile(name), expected);
     EXPECT_EQ(m.tape.fileName, name);
   }
+}
+
+// A program recording without end: the tape stops at the largest file
+// Korvane reads, says so once, and the snapshot holding it restores.
+TEST_F(TapeTest, ATapeStopsGrowingAtTheLimitAndItsSnapshotRestores) {
+  struct Case {
+    const char* name;
+    size_t limit;
+  };
+  for (const Case c : {Case{"full.k7", kLargestTapeFile}, Case{"full.wav", kLargestRecordingImage}}) {
+    SCOPED_TRACE(c.name);
+    host.warnings.clear();
+    m.tape.modified = false;  // the last case's tape is not written anywhere
+    LoadStored({}, c.name);
+    m.tape.writeProtect = false;
+    // Just short of the limit, as a long recording would get there.
+    m.tape.image.assign(c.limit - 3, 0x55);
+    m.tape.length = m.tape.capacity = static_cast<int>(c.limit - 3);
+    SetTapePosition(m, m.tape.length);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Write(0x3C));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(Write(0x3C));
+    EXPECT_EQ(m.tape.length, static_cast<int>(c.limit));
+    EXPECT_EQ(m.tape.image.size(), c.limit);
+    EXPECT_EQ(host.warnings, std::vector<int>{kMessageTapeFull});
+    EXPECT_EQ(Said(kMessageTapeFull), "The tape " + Path(c.name) + " is full: the recording stops here");
+  }
+  // The .k7 one is the largest tape: kept in a snapshot, it comes back.
+  m.tape.fileName = "full.k7";
+  m.tape.image.assign(kLargestTapeFile, 0x3C);
+  m.tape.length = m.tape.capacity = static_cast<int>(kLargestTapeFile);
+  ASSERT_EQ(SaveSnapshot(m, Path("full.mrx")), SnapshotResult::kOk);
+  m.tape.length = 0;
+  ASSERT_EQ(RestoreSnapshot(m, Path("full.mrx")), SnapshotResult::kOk);
+  EXPECT_EQ(m.tape.length, static_cast<int>(kLargestTapeFile));
+  EXPECT_EQ(m.tape.image[kLargestTapeFile - 1], 0x3C);
+}
+
+// The growth never overflows: a position anywhere up to the limit, on an
+// empty buffer, takes one resize to a capacity within the limit.
+TEST_F(TapeTest, GrowthFromAnyPositionStaysWithinTheLimit) {
+  for (int position : {0, 1023, 1024, 1 << 20, static_cast<int>(kLargestTapeFile) - 1,
+                       static_cast<int>(kLargestTapeFile), 1 << 30, INT32_MAX}) {
+    SCOPED_TRACE(position);
+    m.tape = TapeDeck{};
+    m.tape.fileName = "t.k7";
+    m.tape.position = position;
+    const bool fits = static_cast<size_t>(position) < kLargestTapeFile;
+    EXPECT_EQ(PutTapeByte(m, 7), fits);
+    EXPECT_LE(m.tape.image.size(), kLargestTapeFile);
+    if (fits) EXPECT_EQ(m.tape.image[position], 7);
+  }
+}
+
+// A legal listing that would make a tape past the limit (one block of
+// leader and checksum for each short line) is refused whole.
+TEST_F(TapeTest, AListingWhoseTapeWouldPassTheLimitIsRefused) {
+  std::string text;
+  for (size_t made = 0; made < kLargestTapeFile; made += 26) text += "1 A\r";
+  WriteFile("huge.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  m.tape.fileName = "huge.txt";
+  EXPECT_FALSE(LoadTape(m));
+  EXPECT_FALSE(m.tape.loaded);
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageListingTooLarge});
+  EXPECT_EQ(Said(kMessageListingTooLarge),
+            "The listing " + Path("huge.txt") + " would make a tape larger than 16 MB: it was not loaded");
 }
 
 }  // namespace

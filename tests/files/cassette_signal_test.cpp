@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/tape.h"
 #include "files/cassette_signal.h"
 #include "files/files_fixture.h"
 #include "files/listing.h"
@@ -266,6 +267,37 @@ TEST(CassetteSignalEncodingTest, CyclesAndPauses) {
   EXPECT_EQ(paused[pauseAt - 1], 28);
   EXPECT_TRUE(std::all_of(paused.begin() + static_cast<long>(pauseAt + 1),
                           paused.begin() + static_cast<long>(pauseAt + 11000), [](uint8_t s) { return s == 128; }));
+}
+
+// What a recording of a tape can take, known before it is made: the bound
+// holds for any image, and no byte takes more than kMostSamplesPerTapeByte,
+// even in the densest run of pauses a tape can hold.
+TEST(CassetteSignalSizeTest, TheBoundHoldsAndNoByteTakesMoreThanItsShare) {
+  std::vector<uint8_t> densest;
+  for (int i = 0; i < 500; ++i) {
+    densest.insert(densest.end(), 15, 0x55);
+    densest.push_back(0x00);
+  }
+  std::vector<uint8_t> blocks;
+  for (int i = 0; i < 300; ++i) {
+    blocks.insert(blocks.end(), 15, 0x55);
+    PutBlock(blocks, 0x01, {});
+  }
+  std::mt19937 random(7);
+  std::vector<uint8_t> noise(20000);
+  for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
+  const std::vector<std::vector<uint8_t>> images = {
+      {}, std::vector<uint8_t>(8000, 0x00), std::vector<uint8_t>(8000, 0xFF), std::vector<uint8_t>(8000, 0x55),
+      densest, blocks, noise, RomStyleTape()};
+  for (const std::vector<uint8_t>& image : images) {
+    SCOPED_TRACE(image.size());
+    const size_t samples = EncodeCassetteSignal(image.data(), image.size()).size();
+    const size_t bound = CassetteSignalBound(image.data(), image.size());
+    EXPECT_GE(bound, samples);
+    EXPECT_LE(bound, samples + 100);
+    // The end pause aside, which every recording has once.
+    EXPECT_LE(samples, image.size() * kMostSamplesPerTapeByte + kCassetteSampleRate / 4 + 1);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/wav_fixture.h"
+#include "support/temp_directory.h"
 #include "files/wav_file.h"
 
 namespace korvane::test {
@@ -124,6 +125,26 @@ TEST(WavReaderTest, AnyPrefixOrDamagedHeaderIsSafe) {
       for (size_t i = 0; i < reading.sound.frameCount; ++i) WavSample(reading.sound, i, reading.sound.channels - 1);
     }
   }
+}
+
+// The sound streamed into its file stops at the limit it was given (the
+// format's own is 4 GB): the header tells exactly the samples kept, and the
+// file appears only once finished.
+TEST(WavStreamTest, SamplesStreamToTheFileUpToTheLimit) {
+  TempDirectory folder("korvane-wav-stream");
+  const std::string path = folder.Path("sound.wav");
+  WavStreamWriter writer(path, 22050, 100000);
+  ASSERT_TRUE(writer.ok());
+  for (int i = 0; i < 100000; ++i) ASSERT_TRUE(writer.Add(static_cast<uint8_t>(i)));
+  EXPECT_TRUE(writer.full());
+  EXPECT_FALSE(writer.Add(1));
+  EXPECT_FALSE(folder.Exists("sound.wav"));
+  ASSERT_EQ(writer.Finish(), WriteOutcome::kWritten);
+  const std::vector<uint8_t> file = folder.ReadFile("sound.wav");
+  std::vector<uint8_t> samples(100000);
+  for (int i = 0; i < 100000; ++i) samples[i] = static_cast<uint8_t>(i);
+  EXPECT_EQ(file, WavFile(samples));
+  EXPECT_EQ(kLargestWavData + kWavHeaderSize - 8, uint64_t{0xFFFFFFFF});
 }
 
 }  // namespace
