@@ -171,7 +171,9 @@ stmtab	dw stfor, stgoto, stgosub, strem, stif, stdata, stprint, ston, stinput, s
 	dw stsound, stexec, stskipf
 
 ; Between statements: a key down is read, BREAK stops the program, any
-; other key is kept for INKEY$.
+; other key is kept for INKEY$ (and 17023, which programs PEEK). Port 1
+; is left at 0 while no key is down and at 0x7F while one is, so that
+; PEEK(2) AND PEEK(17023) gives the key held.
 	code
 brkchk	clr $02			; every column
 	ldaa $BFFF
@@ -183,7 +185,8 @@ brkchk	clr $02			; every column
 	beq .key
 	rts
 .key	jsr KEYIN
-	clr $02
+	ldab #$7F
+	stab $02
 	tsta
 	beq .none
 	cmpa #3

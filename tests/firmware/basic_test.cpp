@@ -168,6 +168,19 @@ TEST_F(FirmwareTest, BasicLoadsAConvertedListing) {
   EXPECT_EQ(Peek(0x4346) * 256 + Peek(0x4347), 0x4346 + 4 + 10 + 1);  // PRINT "LISTED" takes 10
 }
 
+// The idiom of real-time games: PEEK(2) AND PEEK(17023) is the key held.
+TEST_F(FirmwareTest, BasicProgramsSeeTheKeyHeld) {
+  BootBasic(0);
+  StartTypingText(*m, "NEW\r10 K=PEEK(2) AND PEEK(17023):IF K=0 THEN 10\r20 PRINT CHR$(K);K\rCLS:RUN\r");
+  while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+  RunCycles(*m, 1'000'000);
+  EXPECT_NE(LastLine(), "OK");  // waiting for a key
+  SetMachineKey(*m, 1, true);   // A
+  ASSERT_TRUE(RunUntilOk());
+  SetMachineKey(*m, 1, false);
+  EXPECT_EQ(ScreenLines()[0], "A 65");
+}
+
 // BREAK stops a running program with its line; CONT goes on from there.
 TEST_F(FirmwareTest, BasicBreaksAndContinues) {
   BootBasic(0);
