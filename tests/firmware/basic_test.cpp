@@ -168,6 +168,17 @@ TEST_F(FirmwareTest, BasicLoadsAConvertedListing) {
   EXPECT_EQ(Peek(0x4346) * 256 + Peek(0x4347), 0x4346 + 4 + 10 + 1);  // PRINT "LISTED" takes 10
 }
 
+// LPRINT and LLIST go to the printer, each line ended as the printer file
+// ends it.
+TEST_F(FirmwareTest, BasicPrintsAndListsOnThePrinter) {
+  BootBasic(0);
+  Basic("NEW\r10 REM LISTED\rLPRINT \"SUM\";2+2\rLLIST\r");
+  ClosePrinter(*m);
+  const std::vector<uint8_t> printed = ReadFile("korvane-printer.txt");
+  EXPECT_EQ(std::string(printed.begin(), printed.end()), "SUM 4 \n10 REM LISTED\n");
+  EXPECT_EQ(Basic("CLS:PRINT \"SCREEN\"\r"), (Text{"SCREEN", "OK"}));  // the screen is the device again
+}
+
 // The idiom of real-time games: PEEK(2) AND PEEK(17023) is the key held.
 TEST_F(FirmwareTest, BasicProgramsSeeTheKeyHeld) {
   BootBasic(0);
