@@ -87,6 +87,9 @@ const ProgramCase kPrograms[] = {
     {"cont refused", "NEW\rCLS:CONT\r", {"?CN ERROR", "OK"}},
     {"peek and poke", "CLS:POKE 17000,123:PRINT PEEK(17000);PEEK(147)*256+PEEK(148)\r", {" 123  17222", "OK"}},
     {"free memory on 4K", "NEW\rCLS:PRINT MEM\r", {" 3142", "OK"}},
+    {"clear moves string space", "NEW\rCLS:CLEAR 500:PRINT MEM:CLEAR 100\r", {" 2742", "OK"}},
+    {"varptr of a string", "CLS:A$=\"HEY\"+\"\":V=VARPTR(A$):PRINT PEEK(V);PEEK(PEEK(V+2)*256+PEEK(V+3))\r",
+     {" 3  72", "OK"}},
     {"strings built in a loop collect their garbage",
      "NEW\r10 A$=\"\":FOR I=1 TO 300:A$=A$+CHR$(65+I-INT(I/26)*26):IF LEN(A$)>40 THEN A$=RIGHT$(A$,10)\r"
      "20 NEXT:PRINT A$;LEN(A$)\rCLS:RUN\r",
