@@ -227,4 +227,10 @@ int ScanWordFromKeyCodeName(std::string_view code) {
   return -1;
 }
 
+const char* KeyCodeNameOfScanWord(int scanWord) {
+  for (const PcKeyCode& key : kPcKeyCodes)
+    if (key.scanWord == scanWord && key.codeName) return key.codeName;
+  return nullptr;
+}
+
 }  // namespace korvane

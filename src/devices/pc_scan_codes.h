@@ -21,4 +21,8 @@ int ScanWordFromLinuxKeyCode(int linuxCode);
 // name without a set-1 code.
 int ScanWordFromKeyCodeName(std::string_view code);
 
+// The KeyboardEvent.code name of a scan word's key, for a page that names
+// PC keys; null for a word no browser names.
+const char* KeyCodeNameOfScanWord(int scanWord);
+
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "devices/keyboard.h"
+#include "devices/keyboard_layout.h"
 #include "ui/pc_keys.h"
 
 namespace korvane::ui {
@@ -16,9 +17,8 @@ namespace korvane::ui {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Layout. Both machines share one key matrix and one key arrangement: four
-// rows of keys and a space bar, with the arrows in a diamond at the right
-// end. Positions and widths count in quarters of a key's pitch.
+// Layout: the keys' places come from the library (devices/keyboard_layout.h),
+// in quarters of a key's pitch.
 
 constexpr int kQuarter = 9;                    // pixels in a quarter key
 constexpr int kKeyboardWidth = 56 * kQuarter;  // the widest row: 14 keys
@@ -26,68 +26,6 @@ constexpr int kRowPitch = 33;
 constexpr int kCapHeight = 31;
 constexpr int kCapGap = 3;  // between two caps of a row
 constexpr int kFirstRowTop = 28;
-
-struct KeySlot {
-  int row;
-  int x;      // quarter keys from the row's left end
-  int width;  // quarter keys
-  int code;   // machine key code, row * 8 + column of the matrix
-};
-
-// clang-format off
-constexpr KeySlot kLayout[] = {
-    // 1 2 3 4 5 6 7 8 9 0 : - and the up arrow, half a key in
-    {0, 2, 4, 33}, {0, 6, 4, 34}, {0, 10, 4, 35}, {0, 14, 4, 36}, {0, 18, 4, 37},
-    {0, 22, 4, 38}, {0, 26, 4, 39}, {0, 30, 4, 40}, {0, 34, 4, 41}, {0, 38, 4, 32},
-    {0, 42, 4, 42}, {0, 46, 4, 45}, {0, 50, 4, 54},
-    // BREAK, ten letters, @, left and right arrows
-    {1, 0, 4, 50}, {1, 4, 4, 17}, {1, 8, 4, 23}, {1, 12, 4, 5}, {1, 16, 4, 18},
-    {1, 20, 4, 20}, {1, 24, 4, 25}, {1, 28, 4, 21}, {1, 32, 4, 9}, {1, 36, 4, 15},
-    {1, 40, 4, 16}, {1, 44, 4, 0}, {1, 48, 4, 51}, {1, 52, 4, 53},
-    // CONTROL, ten letters and symbols, ENTER, down arrow
-    {2, 0, 5, 48}, {2, 5, 4, 1}, {2, 9, 4, 19}, {2, 13, 4, 4}, {2, 17, 4, 6},
-    {2, 21, 4, 7}, {2, 25, 4, 8}, {2, 29, 4, 10}, {2, 33, 4, 11}, {2, 37, 4, 12},
-    {2, 41, 4, 43}, {2, 45, 5, 30}, {2, 50, 4, 52},
-    // SHIFT and ten letters and symbols
-    {3, 0, 7, 55}, {3, 7, 4, 26}, {3, 11, 4, 24}, {3, 15, 4, 3}, {3, 19, 4, 22},
-    {3, 23, 4, 2}, {3, 27, 4, 14}, {3, 31, 4, 13}, {3, 35, 4, 44}, {3, 39, 4, 46},
-    {3, 43, 4, 47},
-    // the space bar, under the letters
-    {4, 10, 26, 31},
-};
-// clang-format on
-
-constexpr int kSpaceBarCode = 31;
-
-const KeySlot* FindSlot(int code) {
-  for (const KeySlot& slot : kLayout)
-    if (slot.code == code) return &slot;
-  return nullptr;
-}
-
-// Keys whose legend is a word or a picture rather than a printed character.
-enum class Arrow { kNone, kLeft, kDown, kRight, kUp };
-
-struct SpecialKey {
-  int code;
-  const char* legend;
-  Arrow arrow;
-  bool tinted;  // drawn in the machine's second key colour
-};
-
-constexpr SpecialKey kSpecialKeys[] = {
-    {30, "ENTER", Arrow::kNone, true}, {kSpaceBarCode, "", Arrow::kNone, false},
-    {48, "CTRL", Arrow::kNone, true},  {50, "BREAK", Arrow::kNone, true},
-    {51, "", Arrow::kLeft, true},      {52, "", Arrow::kDown, true},
-    {53, "", Arrow::kRight, true},     {54, "", Arrow::kUp, true},
-    {55, "SHIFT", Arrow::kNone, true},
-};
-
-const SpecialKey* FindSpecialKey(int code) {
-  for (const SpecialKey& key : kSpecialKeys)
-    if (key.code == code) return &key;
-  return nullptr;
-}
 
 // The joysticks' keypad keys, drawn as two small crosses in the free corner
 // beside the space bar. Offsets from the stick's first code: up, down, left,
@@ -316,10 +254,10 @@ void DrawAliceBadge(QPainter& painter, QSize size, const Look& look) {
   painter.fillRect(QRect(bandLeft, 14, size.width() - 110 - bandLeft, 1), Rgb(look.accent));
 }
 
-void DrawArrow(QPainter& painter, const QRectF& area, Arrow arrow, QColor colour) {
-  const qreal angle = arrow == Arrow::kRight  ? 0
-                      : arrow == Arrow::kDown ? 90
-                      : arrow == Arrow::kLeft ? 180
+void DrawArrow(QPainter& painter, const QRectF& area, KeyArrow arrow, QColor colour) {
+  const qreal angle = arrow == KeyArrow::kRight  ? 0
+                      : arrow == KeyArrow::kDown ? 90
+                      : arrow == KeyArrow::kLeft ? 180
                                               : 270;
   painter.save();
   painter.translate(area.center());
@@ -354,7 +292,7 @@ void DrawKey(QPainter& painter, const QRect& cap, const QString& legend, const S
   DrawCapBody(painter, cap, colours);
   const QRect face = FaceRect(cap);
   const QRect legendArea = LegendRect(face);
-  if (special && special->arrow != Arrow::kNone) {
+  if (special && special->arrow != KeyArrow::kNone) {
     DrawArrow(painter, legendArea, special->arrow, Rgb(colours.legend));
   } else if (!legend.isEmpty()) {
     const bool word = legend.size() > 1;
@@ -376,7 +314,7 @@ QString LegendOf(int baseModel, int code, const SpecialKey* special) {
 }
 
 void DrawKeys(QPainter& painter, QSize size, int baseModel, const Look& look) {
-  for (const KeySlot& slot : kLayout) {
+  for (const KeySlot& slot : KeyboardLayout()) {
     const SpecialKey* special = FindSpecialKey(slot.code);
     DrawKey(painter, SlotRect(size, slot), LegendOf(baseModel, slot.code, special), special,
             DefaultPcKeyName(slot.code), look);
@@ -395,7 +333,7 @@ void DrawCrossCell(QPainter& painter, const QRect& cell, const QString& name, co
 // Beside the space bar: for each stick, its five keypad keys in a cross,
 // up above, fire in the middle.
 void DrawJoystickLegend(QPainter& painter, QSize size, const Look& look) {
-  const int spaceBarRight = SlotRect(size, *FindSlot(kSpaceBarCode)).right();
+  const int spaceBarRight = SlotRect(size, *FindKeySlot(kSpaceBarCode)).right();
   const int areaRight = KeyboardLeft(size) + kKeyboardWidth;
   const int top = kCrossTop;
   const int gap = (areaRight - spaceBarRight - 2 * kCrossWidth) / 3;
@@ -442,7 +380,7 @@ QImage DrawKeyboardPicture(int baseModel) {
 }
 
 QRect KeyboardPictureKeyRect(int baseModel, int code) {
-  const KeySlot* slot = FindSlot(code);
+  const KeySlot* slot = FindKeySlot(code);
   return slot ? SlotRect(KeyboardPictureSize(baseModel), *slot) : QRect();
 }
 

@@ -74,10 +74,9 @@
     }
     $('show-keyboard').textContent = Label(api.baseModel() === 0 ? kRowMc10Keyboard : kRowAliceKeyboard);
     $('monitor-help').textContent = 'H \u21B5';
-    $('help-keys').textContent = [57, 58, 56, 55, 54, 53].map((row) => {
-      const parts = api.text(row).replace(/&/g, '').split(/\s{2,}/);
-      return parts.length > 1 ? parts[parts.length - 1] + ' : ' + parts[0].replace(/\.\.\.$/, '') : '';
-    }).filter(Boolean).join(' \u2014 ');
+    // The page's own keys, each with the command it gives.
+    $('help-keys').textContent = [['Esc', 57], ['Scroll Lock', 58], ['Pause', 56], ['F8', 55], ['F11', 54],
+                                  ['F12', 53]].map(([key, row]) => key + ' : ' + Label(row)).join(' \u2014 ');
     $('help').setAttribute('aria-label', Label(kRowHelpCaption));
     FillMachines();
   }
@@ -528,20 +527,25 @@
     const keys = api.keyboardLayout().split('\n').filter(Boolean);
     const board = document.createElement('div');
     board.className = 'board';
+    board.classList.toggle('mc10', api.baseModel() === 0);
     for (const line of keys) {
-      const [row, x, width, legend, pc] = line.split('\t');
+      const [row, x, width, legend, pc, tinted] = line.split('\t');
       const key = document.createElement('div');
-      key.className = 'key';
+      key.className = tinted === '1' ? 'key tinted' : 'key';
       key.style.gridRow = Number(row) + 1;
       key.style.gridColumn = (Number(x) + 1) + ' / span ' + Number(width);
       const top = document.createElement('span');
       top.textContent = legend;
       const bottom = document.createElement('small');
-      bottom.textContent = pc;
+      // "KeyA" reads "A", "Digit1" "1", "NumpadEnter" "KpEnter".
+      bottom.textContent = pc.replace(/^(Key|Digit)/, '').replace(/^Numpad/, 'Kp').replace(/^Arrow/, '');
+      bottom.title = pc;
       key.append(top, bottom);
       board.append(key);
     }
-    section.append(board);
+    const caption = document.createElement('h2');
+    caption.textContent = api.text(api.baseModel() === 0 ? 13 : 9).trim();
+    section.append(caption, board);
   }
 
   // --- Start --------------------------------------------------------------------------------

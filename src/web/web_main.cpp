@@ -18,6 +18,8 @@
 #include "core/messages.h"
 #include "core/pause.h"
 #include "core/warnings.h"
+#include "devices/keyboard.h"
+#include "devices/keyboard_layout.h"
 #include "devices/pc_scan_codes.h"
 #include "files/snapshot.h"
 #include "video/screen_text.h"
@@ -374,7 +376,35 @@ EMSCRIPTEN_KEEPALIVE int kv_quick_restore() {
   return result ? static_cast<int>(*result) : -1;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kv_keyboard_layout() { return ""; }
+// The machine's keyboard for the page's picture, one key a line: row,
+// place and width in quarter keys, legend, the browser's name of the first
+// PC key that drives it in the current key map, and 1 for a tinted key.
+EMSCRIPTEN_KEEPALIVE const char* kv_keyboard_layout() {
+  const Machine& m = M();
+  const int baseModel = BaseModelOf(m.settings.machineType);
+  static const char* const kArrows[] = {"", "\u2190", "\u2193", "\u2192", "\u2191"};
+  std::string text;
+  for (const KeySlot& slot : KeyboardLayout()) {
+    const SpecialKey* special = FindSpecialKey(slot.code);
+    const char* legend = special ? (special->arrow != KeyArrow::kNone ? kArrows[static_cast<int>(special->arrow)]
+                                                                     : special->legend)
+                                 : MachineKeyLegend(baseModel, slot.code);
+    const char* pcKey = nullptr;
+    for (int index = 0; index < static_cast<int>(m.keyMap.size()) && !pcKey; ++index) {
+      if (m.keyMap[index] != slot.code) continue;
+      // Bit 7 of a key index is the extended flag.
+      pcKey = KeyCodeNameOfScanWord((index & 0x7F) | (index & 0x80 ? kExtendedKeyFlag : 0));
+    }
+    char place[48];
+    std::snprintf(place, sizeof place, "%d\t%d\t%d\t", slot.row, slot.x, slot.width);
+    text += place;
+    text += legend ? legend : "";
+    text += '\t';
+    text += pcKey ? pcKey : "";
+    text += special && special->tinted ? "\t1\n" : "\t0\n";
+  }
+  return Hand(std::move(text));
+}
 
 // The screen as text, one line per row, as the runner's --print-screen.
 EMSCRIPTEN_KEEPALIVE const char* kv_screen_text() {

@@ -35,12 +35,19 @@ TEST(PcScanCodesTest, BrowserCodeNamesGiveTheDesktopsWords) {
       {"F24", 194, 0x76},
       {"MetaLeft", 125, 0x5B | kExtendedKeyFlag},
       {"", 0, -1},
+      {"KanaMode", 93, 0x70},
       {"keya", 0, -1},          // names are case-sensitive
       {"KeyA\n", 0, -1},        // and whole
       {"Unidentified", 0, -1},  // what a browser reports for a key it cannot place
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScanWordFromKeyCodeName(c.code), c.word) << c.code;
+    // Back from the word to a name of a key that gives it (F24 and
+    // Zenkaku/Hankaku share one).
+    if (c.word >= 0) {
+      ASSERT_NE(KeyCodeNameOfScanWord(c.word), nullptr) << c.code;
+      EXPECT_EQ(ScanWordFromKeyCodeName(KeyCodeNameOfScanWord(c.word)), c.word) << c.code;
+    }
     if (c.linuxCode) {
       EXPECT_EQ(ScanWordFromLinuxKeyCode(c.linuxCode), c.word) << c.code;
     }

@@ -297,6 +297,20 @@ const cases = [
     if (kept.label !== 'Reset program') throw new Error(`the reset button reads "${kept.label}"`);
   }],
 
+  ['the keyboard picture follows the machine: QWERTY on the MC-10, AZERTY on the Alice, with the PC keys', async () => {
+    for (const [query, letters] of [['?machine=mc10', 'QWERTY'], ['?machine=alice32', 'AZERTY']]) {
+      const page = await OpenPage(query);
+      await page.click('#show-keyboard');
+      const keys = await Evaluate(page, () => Array.from(document.querySelectorAll('#keyboard .key'),
+                                                         (key) => key.firstChild.textContent + '/' + key.lastChild.textContent));
+      // The second row: BREAK, then the letters under the PC's Q W E R T Y.
+      const row = keys.slice(14, 20).join(' ');
+      const expected = Array.from(letters, (letter, i) => letter + '/' + 'QWERTY'[i]).join(' ');
+      if (row !== expected) throw new Error(`${query}: ${row}, not ${expected}`);
+      if (await Evaluate(page, () => document.getElementById('keyboard').hidden)) throw new Error('not shown');
+    }
+  }],
+
   ['files the machine cannot use give warnings in the page, and the machine runs on', async () => {
     const page = await OpenPage();
     const junk = Buffer.alloc(70000);
@@ -318,7 +332,8 @@ const cases = [
                     'mc10-32k-disk', 'alice4k-32k-disk', 'alice32-32k-disk', 'alice90-disk'];
     const page = await OpenPage(`?machine=${labels[type]}`);
     await WaitFrames(page, 12);
-    await WaitScreenText(page, '>');
+    // The monitor's prompt, or BASIC's where the built-in firmware is BASIC.
+    await page.waitForFunction(() => /\n(>|OK)/.test(korvane.api().screenText()), { timeout: 15000 });
     const frames = await Stop(page);
     if (await Evaluate(page, () => korvane.api().machine()) !== type) throw new Error('another machine started');
     const expected = CliPicture(['--machine', String(type), '--frames', String(frames)]);
