@@ -4,12 +4,9 @@
 # manual pages that name every option, and the installed runner, started by
 # a user with an empty home, keeping its files in $XDG_DATA_HOME/korvane.
 #   usage: check_install.sh BUILD_DIR
-set -eu
-BUILD=$(cd "$1" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/korvane-install-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+CHECK=install
+. "$HERE/scratch.sh"
 ID=io.github.korvane.Korvane
 
 # --- The files --------------------------------------------------------------------

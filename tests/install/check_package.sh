@@ -3,12 +3,9 @@
 # name and version are the project's, it holds exactly the installed files,
 # and lintian finds neither error nor warning in it.
 #   usage: check_package.sh BUILD_DIR
-set -eu
-BUILD=$(cd "$1" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/korvane-package-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+CHECK=package
+. "$HERE/scratch.sh"
 
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK" > "$WORK/cpack.log" 2>&1 || { cat "$WORK/cpack.log"; fail "cpack"; }
 version=$("$BUILD/korvane-cli" --version | cut -d' ' -f2)
