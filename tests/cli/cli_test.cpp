@@ -151,6 +151,21 @@ TEST_F(CliTest, RomSizeWarningsFollowTheLanguage) {
   EXPECT_EQ(french.err, "warning: mc10.rom : non utilisé, ce fichier doit faire 8192 octets\n");
 }
 
+// --home names the program directory: its rom/ and korvane.key are read and
+// the printer's output lands there, not in the current directory.
+TEST_F(CliTest, HomeIsTheProgramDirectory) {
+  std::filesystem::create_directories(Path("elsewhere/rom"));
+  WriteFile("elsewhere/rom/mc10.rom", std::vector<uint8_t>(100, 0x01));
+  WriteFile("elsewhere/korvane.key", std::vector<uint8_t>(10, 0xFF));
+  const CliResult r = Run({"run", "--home", "elsewhere", "--language", "en", "--machine", "0", "--frames", "30",
+                           "--type", "P HELLO\r", "--frames", "20"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.err, "warning: mc10.rom: not used")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "The key map " + Path("elsewhere/korvane.key") + " is 10 bytes long")) << r.err;
+  EXPECT_TRUE(Contains(ReadText("elsewhere/korvane-printer.txt"), "HELLO"));
+  EXPECT_FALSE(Exists("korvane-printer.txt"));
+}
+
 // A BASIC image of the test's own computes known values; the dump is the
 // machine's 48 KB of RAM, byte for byte.
 TEST_F(CliTest, DumpRamHoldsWhatTheProgramComputed) {
