@@ -48,10 +48,13 @@ struct WarningSink {
 };
 
 // The first file of the right size in `directories`, else `builtIn`; the result has at least `size` bytes so no
-// reader can run off its end (a built-in BASIC image is larger than the machine's own).
+// reader can run off its end (a built-in BASIC image is larger than the machine's own). A warning names a file of the
+// user's folder (the first) by its name alone, one of the shared folder with its folder, so the two are told apart.
 bool LoadImage(const std::vector<std::string>& directories, const char* fileName, size_t size,
                std::vector<uint8_t> builtIn, std::vector<uint8_t>& image, WarningSink warnings) {
-  for (const std::string& directory : directories) {
+  for (size_t i = 0; i < directories.size(); ++i) {
+    const std::string& directory = directories[i];
+    const std::string named = i == 0 ? std::string(fileName) : directory + fileName;
     std::vector<uint8_t> user;
     switch (ReadExactly(directory + fileName, size, user)) {
       case FileRead::kOk:
@@ -59,7 +62,7 @@ bool LoadImage(const std::vector<std::string>& directories, const char* fileName
         return true;
       case FileRead::kWrongSize:
         warnings.lines.push_back(FillWarningText(MessageText(kMessageRomWrongSize, warnings.language),
-                                                 static_cast<int64_t>(size), std::string(fileName)));
+                                                 static_cast<int64_t>(size), named));
         break;
       case FileRead::kMissing:
         break;

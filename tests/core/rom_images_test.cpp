@@ -28,6 +28,7 @@ TEST_F(SharedRomFolderTest, UserFolderThenSharedFolderThenBuiltIn) {
   WriteFile("shared/alice.rom", sharedAlice);
   WriteFile("user/alice32.rom", std::vector<uint8_t>(100, 0x55));  // wrong size: the shared one instead
   WriteFile("shared/alice32.rom", sharedAlice32);
+  WriteFile("shared/alice-disk.rom", std::vector<uint8_t>(10, 0x66));  // wrong size: the built-in one
 
   RomImages builtIn, roms;
   std::vector<std::string> none, lines;
@@ -40,7 +41,8 @@ TEST_F(SharedRomFolderTest, UserFolderThenSharedFolderThenBuiltIn) {
   EXPECT_TRUE(roms.fromUser[kRomAliceBasic] && roms.fromUser[kRomAlice32]);
   EXPECT_EQ(roms.images[kRomAliceDisk], builtIn.images[kRomAliceDisk]);
   EXPECT_FALSE(roms.fromUser[kRomAliceDisk]);
-  EXPECT_EQ(lines, std::vector<std::string>{"alice32.rom: not used, it must be 16384 bytes long"});
+  EXPECT_EQ(lines, (std::vector<std::string>{"alice32.rom: not used, it must be 16384 bytes long",
+                                             Path("shared/alice-disk.rom") + ": not used, it must be 16384 bytes long"}));
 }
 
 }  // namespace

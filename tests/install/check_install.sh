@@ -97,7 +97,7 @@ head -c 100 /dev/zero > "$PREFIX/share/korvane/rom/mc10.rom"
 (cd "$WORK/start" && XDG_DATA_HOME=$WORK/xdg HOME="$HOME_DIR" "$PREFIX/bin/korvane-cli" run --machine 0 \
    --frames 1 --language en) 2> "$WORK/err"
 [ -d "$WORK/xdg/korvane" ] || fail "XDG_DATA_HOME/korvane was not made"
-grep -q "mc10.rom: not used" "$WORK/err" || fail "the shared ROM folder was not read: $(cat "$WORK/err")"
+grep -q "share/korvane/rom/mc10.rom: not used" "$WORK/err" || fail "the shared ROM folder was not read: $(cat "$WORK/err")"
 mkdir "$WORK/xdg/korvane/rom"
 head -c 8192 /dev/zero > "$WORK/xdg/korvane/rom/mc10.rom"
 (cd "$WORK/start" && XDG_DATA_HOME=$WORK/xdg "$PREFIX/bin/korvane-cli" run --machine 0 --frames 1 --language en) \
