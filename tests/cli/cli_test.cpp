@@ -157,8 +157,8 @@ TEST_F(CliTest, HomeIsTheProgramDirectory) {
   std::filesystem::create_directories(Path("elsewhere/rom"));
   WriteFile("elsewhere/rom/mc10.rom", std::vector<uint8_t>(100, 0x01));
   WriteFile("elsewhere/korvane.key", std::vector<uint8_t>(10, 0xFF));
-  const CliResult r = Run({"run", "--home", "elsewhere", "--language", "en", "--machine", "0", "--frames", "30",
-                           "--type", "P HELLO\r", "--frames", "20"});
+  const CliResult r = Run({"run", "--home", "elsewhere", "--language", "en", "--machine", "2", "--frames", "30",
+                           "--type", "P HELLO\r", "--frames", "20"});  // the monitor's print command
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.err, "warning: mc10.rom: not used")) << r.err;
   EXPECT_TRUE(Contains(r.err, "The key map " + Path("elsewhere/korvane.key") + " is 10 bytes long")) << r.err;
