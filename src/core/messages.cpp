@@ -281,6 +281,7 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageFilterBinaries, "Fichiers binaires", "Binary files"},
     {kMessageFilterAllFiles, "Tous les fichiers", "All files"},
     {kMessageCcFlags, "Bits de CC : H I N Z V C", "CC flags: H I N Z V C"},
+    {kMessageIntegerScaling, "Agrandissement par multiples entiers", "Integer scaling"},
 };
 // clang-format on
 

@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 205;
+constexpr int kMessageRowCount = 206;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -212,6 +212,7 @@ enum MessageRow : int {
   kMessageFilterBinaries = 202,
   kMessageFilterAllFiles = 203,
   kMessageCcFlags = 204,  // the debugger's label of the condition code bits
+  kMessageIntegerScaling = 205,
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

@@ -24,6 +24,7 @@ enum SettingsFlag : uint8_t {
   kDisk1WriteProtect = 0x04,
   kStopOnInvalidOpcode = 0x08,
   kOptionalRam = 0x10,
+  kIntegerScaling = 0x20,  // older files have it clear: any scale
 };
 
 void PutBigEndian16(std::vector<uint8_t>& out, int value) {
@@ -105,6 +106,7 @@ bool LoadSettings(Machine& m) {
   m.disks[1].writeProtect = flags & kDisk1WriteProtect;
   s.stopOnInvalidOpcode = flags & kStopOnInvalidOpcode;
   s.optionalRam = flags & kOptionalRam;
+  s.integerScaling = flags & kIntegerScaling;
   TakeIfWithin(s.frequencyKhz, BigEndian16(bytes, 4), 100, 9999);
   TakeIfWithin(s.joystickAssignment, bytes[6], 0, 1);
   TakeIfWithin(s.zoomWidth, BigEndian16(bytes, 7), 1, 999);
@@ -133,6 +135,7 @@ std::vector<uint8_t> EncodeSettings(const Machine& m) {
   if (m.disks[1].writeProtect) flags |= kDisk1WriteProtect;
   if (s.stopOnInvalidOpcode) flags |= kStopOnInvalidOpcode;
   if (s.optionalRam) flags |= kOptionalRam;
+  if (s.integerScaling) flags |= kIntegerScaling;
   out.push_back(flags);
   PutBigEndian16(out, s.frequencyKhz);
   out.push_back(static_cast<uint8_t>(s.joystickAssignment));

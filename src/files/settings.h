@@ -19,6 +19,7 @@ struct Settings {
   int volume = 4;
   int zoomWidth = 200;
   int zoomHeight = 200;
+  bool integerScaling = false;  // the picture grows by whole multiples only
   uint16_t breakpointAddress = 0x0000;
   uint16_t patchAddress = 0xF000;
 };

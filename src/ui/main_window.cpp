@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdio>
@@ -373,12 +374,20 @@ void MainWindow::RefreshMenuState() {
 }
 
 void MainWindow::ResizeMainWindow() {
-  if (fullScreen_) return;
   const Settings& s = machine().settings;
-  const int width = (kFrameWidth * s.zoomWidth / 3 + 50) / 100;
-  const int height = (kFrameHeight * s.zoomHeight + 50) / 100;
+  screen_->SetIntegerScaling(s.integerScaling);
+  if (fullScreen_) return;
+  int width = (kFrameWidth * s.zoomWidth / 3 + 50) / 100;
   const int menuHeight = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
-  resize(width, height + menuHeight + status_->height());
+  int height = (kFrameHeight * s.zoomHeight + 50) / 100 + menuHeight + status_->height();
+  // A zoom larger than the screen's free area is held to what fits, title
+  // bar and frame included.
+  if (const QScreen* display = QWidget::screen()) {
+    const QSize room = display->availableGeometry().size() - (frameGeometry().size() - geometry().size());
+    width = std::min(width, room.width());
+    height = std::min(height, room.height());
+  }
+  resize(width, height);
   // The layout settles the picture's size at once, so ZoomFromWindow reads
   // back what was asked for.
   if (centralWidget()->layout()) centralWidget()->layout()->activate();

@@ -2,9 +2,15 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace korvane::ui {
+namespace {
+// The picture's shape: a frame pixel is a third of a dot's width at 100 %.
+constexpr int kPictureWidth = kFrameWidth / 3;
+}  // namespace
 
 ScreenWidget::ScreenWidget(QWidget* parent)
     : QWidget(parent),
@@ -14,7 +20,8 @@ ScreenWidget::ScreenWidget(QWidget* parent)
   image_.fill(Qt::black);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setMinimumSize(1, 1);
+  // Never smaller than the picture at 100 %.
+  setMinimumSize(kPictureWidth, kFrameHeight);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
@@ -36,10 +43,29 @@ void ScreenWidget::Present(const FrameBuffer& frame) {
   update();
 }
 
+void ScreenWidget::SetIntegerScaling(bool on) {
+  if (on == integerScaling_) return;
+  integerScaling_ = on;
+  update();
+}
+
+QRect ScreenWidget::PictureRect() const {
+  double scale = std::min(double(width()) / kPictureWidth, double(height()) / kFrameHeight);
+  if (integerScaling_ && scale >= 1) scale = std::floor(scale);
+  const int w = static_cast<int>(std::lround(kPictureWidth * scale));
+  const int h = static_cast<int>(std::lround(kFrameHeight * scale));
+  return QRect((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
 void ScreenWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(rect(), image_);
+  const QRect picture = PictureRect();
+  if (picture != rect()) {
+    const QRegion around = QRegion(rect()).subtracted(picture);
+    for (const QRect& part : around) painter.fillRect(part, Qt::black);
+  }
+  painter.drawImage(picture, image_);
   if (presented_ && !firstPaintDone_) {
     firstPaintDone_ = true;
     if (onFirstPaint) onFirstPaint();

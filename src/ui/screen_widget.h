@@ -1,5 +1,6 @@
-// The emulated screen: a copy of the last finished frame, stretched to the
-// widget without smoothing. The copy is taken when the frame is presented,
+// The emulated screen: a copy of the last finished frame, scaled without
+// smoothing by the largest factor that fits the widget (a whole one when
+// asked and room allows), in the machine's proportions, centred on black. The copy is taken when the frame is presented,
 // so a paint never shows a frame the scheduler has begun to overwrite.
 #pragma once
 
@@ -24,6 +25,10 @@ class ScreenWidget : public QWidget {
 
   const QImage& Image() const { return image_; }
 
+  void SetIntegerScaling(bool on);
+  // Where the picture goes in the widget.
+  QRect PictureRect() const;
+
   // Keys go to the main window, which owns the machine.
   std::function<void(QKeyEvent*)> onKeyPress;
   std::function<void(QKeyEvent*)> onKeyRelease;
@@ -42,6 +47,7 @@ class ScreenWidget : public QWidget {
   std::vector<uint32_t> last_ = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);  // the frame as presented
   bool presented_ = false;
   bool firstPaintDone_ = false;
+  bool integerScaling_ = false;
 };
 
 }  // namespace korvane::ui

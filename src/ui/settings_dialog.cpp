@@ -311,10 +311,12 @@ QWidget* SettingsDialog::BuildZoomBox() {
     presets->addWidget(button);
   }
   presets->addStretch();
+  integerScaling_ = Check("696", kMessageIntegerScaling, group);
 
   auto* layout = new QVBoxLayout(group);
   layout->addLayout(boxes);
   layout->addLayout(presets);
+  layout->addWidget(integerScaling_);
   return group;
 }
 
@@ -395,6 +397,7 @@ void SettingsDialog::ShowSettings() {
   SetNumber(zoomWidth_, static_cast<unsigned>(s.zoomWidth));
   SetNumber(zoomHeight_, static_cast<unsigned>(s.zoomHeight));
   stopOnInvalid_->setChecked(s.stopOnInvalidOpcode);
+  integerScaling_->setChecked(s.integerScaling);
   tapeProtect_->setChecked(m.tape.writeProtect);
   diskProtect_[0]->setChecked(m.disks[0].writeProtect);
   diskProtect_[1]->setChecked(m.disks[1].writeProtect);
@@ -419,6 +422,7 @@ void SettingsDialog::RestoreDefaults() {
   stick_[0]->setChecked(true);
   SetNumber(frequency_, NominalFrequency());
   stopOnInvalid_->setChecked(false);
+  integerScaling_->setChecked(false);
   SetNumber(zoomWidth_, kDefaultZoom);
   SetNumber(zoomHeight_, kDefaultZoom);
   tapeProtect_->setChecked(true);
@@ -441,6 +445,7 @@ void SettingsDialog::Apply() {
   s.stopOnInvalidOpcode = stopOnInvalid_->isChecked();
   s.zoomWidth = static_cast<int>(NumberIn(zoomWidth_));
   s.zoomHeight = static_cast<int>(NumberIn(zoomHeight_));
+  s.integerScaling = integerScaling_->isChecked();
   controller_.Announce(kChangeWindowSize);
   m.tape.writeProtect = tapeProtect_->isChecked();
   m.disks[0].writeProtect = diskProtect_[0]->isChecked();

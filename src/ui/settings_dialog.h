@@ -97,6 +97,7 @@ class SettingsDialog : public QDialog {
   QRadioButton* stick_[2] = {};
   QLineEdit* frequency_ = nullptr;
   QCheckBox* stopOnInvalid_ = nullptr;
+  QCheckBox* integerScaling_ = nullptr;
   QGroupBox* volumeGroup_ = nullptr;
   QLineEdit* volumeBar_ = nullptr;
   QLineEdit* zoomWidth_ = nullptr;

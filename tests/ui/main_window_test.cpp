@@ -194,19 +194,59 @@ class MainWindowTest : public QObject {
     f.window->show();
     QCOMPARE(f.window->screen()->size(), QSize(672, 540));  // 200 % x 200 %
     f.m().settings.zoomWidth = 100;
-    f.m().settings.zoomHeight = 300;
+    f.m().settings.zoomHeight = 150;
     f.window->ResizeMainWindow();
-    QCOMPARE(f.window->screen()->size(), QSize(336, 810));
+    QCOMPARE(f.window->screen()->size(), QSize(336, 405));
     f.window->ZoomFromWindow();
     QCOMPARE(f.m().settings.zoomWidth, 100);
-    QCOMPARE(f.m().settings.zoomHeight, 300);
+    QCOMPARE(f.m().settings.zoomHeight, 150);
+
+    // A zoom larger than the screen is held to its free area.
+    f.m().settings.zoomWidth = 999;
+    f.m().settings.zoomHeight = 999;
+    f.window->ResizeMainWindow();
+    const QSize room = f.window->QWidget::screen()->availableGeometry().size();
+    QVERIFY(f.window->width() <= room.width() && f.window->height() <= room.height());
+    f.m().settings.zoomWidth = 100;
+    f.m().settings.zoomHeight = 150;
+    f.window->ResizeMainWindow();
 
     // A window dragged to a 504 x 405 picture reads as 150 %.
-    f.window->resize(f.window->width() + 504 - 336, f.window->height() + 405 - 810);
+    f.window->resize(f.window->width() + 504 - 336, f.window->height());
     QTRY_COMPARE(f.window->screen()->size(), QSize(504, 405));
     f.window->ZoomFromWindow();
     QCOMPARE(f.m().settings.zoomWidth, 150);
     QCOMPARE(f.m().settings.zoomHeight, 150);
+  }
+
+  // The picture keeps the machine's proportions (336 x 270 at 100 %),
+  // centred on black; integer scaling takes the largest whole factor.
+  void PicturePaintedInItsProportions() {
+    struct Case {
+      QSize widget;
+      bool integer;
+    } cases[] = {{{1600, 1200}, false}, {{1200, 400}, false}, {{1600, 1200}, true}, {{1000, 1000}, true}};
+    for (const Case& c : cases) {
+      ScreenWidget screen;
+      screen.resize(c.widget);
+      screen.SetIntegerScaling(c.integer);
+      const QRect picture = screen.PictureRect();
+      // Equal scale across and down, centred.
+      QVERIFY(std::abs(picture.width() * 270.0 / picture.height() - 336.0) < 1.5);
+      QVERIFY(std::abs(picture.center().x() - screen.rect().center().x()) <= 1);
+      QVERIFY(std::abs(picture.center().y() - screen.rect().center().y()) <= 1);
+      if (c.integer) QCOMPARE(picture.width() % 336, 0);
+      QVERIFY(picture.width() == c.widget.width() || picture.height() == c.widget.height() || c.integer);
+    }
+    ScreenWidget screen;
+    screen.resize(1600, 1200);
+    screen.SetIntegerScaling(true);
+    QCOMPARE(screen.PictureRect(), QRect(128, 60, 1344, 1080));  // 4 x, the largest whole factor
+    QImage shot(screen.size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    screen.render(&shot);
+    QCOMPARE(shot.pixel(10, 10), qRgb(0, 0, 0));  // the border is black
+    QCOMPARE(screen.minimumSize(), QSize(336, 270));
   }
 
   void StatusBarShowsMachineTapeAndDisks() {

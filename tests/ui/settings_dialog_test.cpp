@@ -314,8 +314,18 @@ class SettingsDialogTest : public QObject {
       d.Type("690", height);
     }
     QCOMPARE(f.window->screen()->size(), QSize(672, 540));  // not before Apply
+    // The window is held to the screen's free area (the offscreen screen is
+    // smaller than 400 %).
+    const QSize room = f.window->QWidget::screen()->availableGeometry().size();
+    const QSize chrome = f.window->size() - f.window->screen()->size();
     d.Click("6");
-    QTRY_COMPARE(f.window->screen()->size(), picture);
+    if ((picture + chrome).boundedTo(room) == picture + chrome) {
+      QTRY_COMPARE(f.window->screen()->size(), picture);
+    } else {
+      QTRY_VERIFY(f.window->screen()->width() < picture.width());
+      const QSize frame = f.window->frameGeometry().size();
+      QVERIFY(frame.width() <= room.width() && frame.height() <= room.height());
+    }
   }
 
   void RestoreDefaultsSetsTheControlsOnly() {
