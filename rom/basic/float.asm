@@ -15,11 +15,15 @@
 ;
 ; In the direct page the package keeps the floating accumulator FAC ($C9
 ; exponent, $CA-$CD mantissa with the top bit present, $CE sign in bit 7,
-; $CF rounding byte, always 0 between calls) and the second operand ARG
-; ($D0 exponent, $D1-$D4 mantissa, $D5 sign). Every routine may change A,
-; B, X, the scratch bytes $BB-$C8 and $D6-$DF, and ARG; nothing else unless
-; it says so. Underflow gives 0.
+; $CF rounding byte, always 0 between calls: clear it when filling FAC by
+; hand) and the second operand ARG ($D0 exponent, $D1-$D4 mantissa, $D5
+; sign). Every routine may change A, B, X, the scratch bytes $BB-$C8 and
+; $D6-$DF, and ARG; nothing else unless it says so (FLDFAC, FLDARG, FSTFAC
+; and FCMP keep X). Underflow gives 0. The deepest routine (FPOW) uses
+; about 50 bytes of stack.
 ;
+;   FINIT   at cold start, before any other: clears the flags kept in
+;           the direct page and starts RND's sequence
 ;   FLDFAC  FAC = the number at X          FLDARG  ARG = the number at X
 ;   FSTFAC  the number at X = FAC (rounded)
 ;   FCOPYA  ARG = FAC                      FCOPYF  FAC = ARG
@@ -45,6 +49,14 @@
 
 
 ; ---- moving numbers --------------------------------------------------------
+
+	code
+FINIT	clr NORND
+	clr FACX
+	ldd #$5EED
+	std RNDSEED
+	std RNDSEED+2
+	rts
 
 	code
 FLDFAC	ldaa 1,x

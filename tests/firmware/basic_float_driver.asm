@@ -40,6 +40,7 @@ STOP	bra STOP
 	jmp FOUT
 	jmp FCOPYA
 	jmp FCOPYF
+	jmp FINIT
 
 FPERR	stab ERRCODE
 	jmp STOP

@@ -155,6 +155,17 @@ TEST_F(FloatTest, FourOperationsAreCorrectlyRounded) {
   }
 }
 
+// The direct page holds anything at power-on: FINIT makes it what the
+// package expects, so the first results are rounded like every other.
+TEST_F(FloatTest, InitialisationClearsWhatPowerOnLeft) {
+  for (uint16_t a = 0x80; a < 0x100; ++a) ram.Poke(a, {0xA7});
+  Call(kInit);
+  Mbf got;
+  ASSERT_EQ(Binary(kDiv, Of(1), Of(3), got), kNoError);
+  EXPECT_EQ(Hex(got), Hex(Of(1.0L / 3)));
+  EXPECT_EQ(Out(Of(0.1L)), " .1");
+}
+
 TEST_F(FloatTest, ZerosSignsAndTheEdgesOfTheRange) {
   const Mbf zero{}, one = Of(1), minusTwo = Of(-2), big = Of(1e38L), tiny = Of(3e-39L);
   Mbf got;

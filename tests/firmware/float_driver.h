@@ -20,6 +20,7 @@ using Mbf = std::array<uint8_t, 5>;
 enum Routine {
   kLoadFac, kLoadArg, kStoreFac, kAdd, kSub, kMul, kDiv, kPow, kCompare, kSgn, kNeg, kAbs,
   kInt, kSqr, kLog, kExp, kSin, kCos, kTan, kAtn, kRnd, kFromD, kToD, kFromA, kIn, kOut,
+  kCopyToArg, kCopyToFac, kInit,
 };
 
 struct FloatDriver {
