@@ -100,14 +100,9 @@ FDIVX	bsr FLDARG
 	jmp FDIV
 
 	code
-FSTFAC	tst FACX
-	beq .packed
-	pshx
-	clra
-	ldab FAC
-	bsr NORMD
-	pulx
-.packed	ldaa FAC
+; FAC is always rounded already: its rounding byte only holds bits while
+; FOUT scales a number.
+FSTFAC	ldaa FAC
 	staa 0,x
 	beq .zero
 	ldaa FACM
@@ -170,30 +165,35 @@ NORMD	std EXPW
 	oraa FACM+3
 	oraa FACX
 	beq FZERO
-.byte	ldaa FACM
-	bne .bit
-	ldd FACM+1
-	std FACM
+	clrb			; the places shifted left
+	ldaa FACM
+	bmi .round		; normalised already, as most results are
+	bne .left
+.byte	ldaa FACM+1
+	staa FACM
+	ldaa FACM+2
+	staa FACM+1
 	ldaa FACM+3
 	staa FACM+2
 	ldaa FACX
 	staa FACM+3
 	clr FACX
-	ldd EXPW
-	subd #8
-	std EXPW
-	bra .byte
-.bit	bmi .round
+	addb #8
+	ldaa FACM
+	beq .byte
+	bmi .shifted
+.left	incb
 	asl FACX
 	rol FACM+3
 	rol FACM+2
 	rol FACM+1
 	rol FACM
-	ldx EXPW
-	dex
-	stx EXPW
-	tst FACM
-	bra .bit
+	bpl .left
+.shifted stab FTMP
+	ldd EXPW
+	subb FTMP
+	sbca #0
+	std EXPW
 .round	tst NORND
 	bne .range
 	ldaa FACX
@@ -382,8 +382,11 @@ FMUL	ldaa FAC
 	staa STK
 	ldaa #4
 	staa FTMP
-.byte	ldx #ARGM+3
+.byte	ldab FACM+3
+	beq .shift		; whole numbers have many 0 bytes
+	ldx #ARGM+3
 .mul	ldaa 0,x
+	beq .next
 	ldab FACM+3
 	mul
 	addd BLK-ARGM,x
@@ -397,7 +400,7 @@ FMUL	ldaa FAC
 .next	dex
 	cpx #ARGM-1
 	bne .mul
-	ldd FACM+1		; the next byte of FAC down into FACM+3
+.shift	ldd FACM+1		; the next byte of FAC down into FACM+3
 	std FACM+2
 	ldaa FACM
 	staa FACM+1
@@ -624,12 +627,30 @@ INTBLK	ldd FACM
 .big	rts
 
 	code
-FTOD	bsr INTBLK
-	bcs .fc
-	ldd BLK
-	bne .fc
-	ldd BLK+2
-	tst FACS
+FTOD	ldab FAC
+	cmpb #128
+	bhi .whole
+	clra			; below 1
+	clrb
+	rts
+.whole	ldaa #144
+	suba FAC		; the bits below the point
+	bcs .fc			; 65536 or more
+	cmpa #8
+	bcs .bits
+	suba #8
+	staa FTMP
+	ldab FACM
+	clra
+	bra .count
+.bits	staa FTMP
+	ldd FACM
+.count	dec FTMP
+	bmi .shifted
+	lsra
+	rorb
+	bra .count
+.shifted tst FACS
 	bmi .negative
 	tsta
 	bmi .fc
@@ -656,7 +677,7 @@ FINT	ldaa FAC
 	tst FACS		; below 1: 0 or -1
 	bpl .zero
 	ldd #-1
-	bra FFROMD
+	jmp FFROMD
 .part	bsr INTBLK
 	tst FACS
 	bpl .whole
