@@ -430,9 +430,11 @@ FMUL	ldaa FAC
 FZERO2	jmp FZERO
 
 	code
-; Restoring division, one quotient bit a step: the remainder in BLK (33
-; bits), the divisor moved to ARGM, the quotient shifted into FACM..FACX
-; behind a marker bit that falls out after 40 steps.
+; Restoring division, one quotient bit a step: the remainder in BLK+1..4
+; (a 33rd bit shifted out of it means it holds more than the divisor), the
+; divisor moved to ARGM, the quotient bits gathered in STK behind a marker
+; bit and stored a byte at a time into FACM..FACM+3 and FACX. A divisor
+; that is a power of two only moves the exponent.
 FDIV	ldaa FAC
 	bne .divisor
 	ldab #FPDZ
@@ -447,8 +449,18 @@ FDIV	ldaa FAC
 	ldaa FACS
 	eora ARGS
 	staa FACS
-	clr BLK
+	ldd FACM+2
+	bne .long
+	ldd FACM
+	subd #$8000
+	bne .long
 	ldd ARGM
+	std FACM
+	ldd ARGM+2
+	std FACM+2
+	ldd EXPW
+	jmp NORMD
+.long	ldd ARGM
 	std BLK+1
 	ldd ARGM+2
 	std BLK+3
@@ -456,53 +468,58 @@ FDIV	ldaa FAC
 	std ARGM
 	ldd FACM+2
 	std ARGM+2
+	ldx #FACM
+	ldaa #1
+	staa STK
 	ldd BLK+3		; a dividend below the divisor is doubled first,
 	subd ARGM+2		; so that the quotient lies in [1,2)
 	ldd BLK+1
 	sbcb ARGM+1
 	sbca ARGM
-	bcc .start
-	asl BLK+4
-	rol BLK+3
-	rol BLK+2
-	rol BLK+1
-	rol BLK
-	ldx EXPW
-	dex
-	stx EXPW
-.start	ldd #0
-	std FACM
-	std FACM+2
-	incb
-	stab FACX
+	bcc .step
+	ldd EXPW
+	subd #1
+	std EXPW
+	bra .double
 .step	ldd BLK+3
 	subd ARGM+2
 	std FTMP
 	ldd BLK+1
 	sbcb ARGM+1
 	sbca ARGM
-	bcc .fits
-	tst BLK
-	beq .shift		; C is clear: a 0 bit
-.fits	std BLK+1
-	ldx FTMP
-	stx BLK+3
-	clr BLK
-	sec
-.shift	rol FACX
-	rol FACM+3
-	rol FACM+2
-	rol FACM+1
-	rol FACM
-	bcs .formed
-	asl BLK+4
+	bcs .zero
+	std BLK+1
+	ldd FTMP
+	std BLK+3
+.one	sec
+.bit	rol STK
+	bcc .double
+	ldaa STK		; eight bits: a byte of the quotient
+	staa 0,x
+	inx
+	cpx #FACS
+	bne .more
+	inx			; the last byte goes past the sign
+.more	cpx #FACX+1
+	beq .formed
+	ldaa #1
+	staa STK
+.double	asl BLK+4
 	rol BLK+3
 	rol BLK+2
 	rol BLK+1
-	rol BLK
-	bra .step
-.formed	ldaa BLK
-	oraa BLK+1
+	bcc .step
+	ldd BLK+3		; 33 bits: more than the divisor
+	subd ARGM+2
+	std BLK+3
+	ldd BLK+1
+	sbcb ARGM+1
+	sbca ARGM
+	std BLK+1
+	bra .one
+.zero	clc
+	bra .bit
+.formed	ldaa BLK+1
 	oraa BLK+2
 	oraa BLK+3
 	oraa BLK+4

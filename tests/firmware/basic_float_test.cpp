@@ -147,6 +147,8 @@ TEST_F(FloatTest, FourOperationsAreCorrectlyRounded) {
     Mbf a = Random(rng, 40), b = Random(rng, 40);
     if (i % 8 < 4) b[0] = static_cast<uint8_t>(a[0] - 3 + int(rng() % 7));  // close exponents: cancellation, ties
     if (i % 16 == 15) b = a, b[1] ^= static_cast<uint8_t>(rng() & 0x80);  // x-x, x+x, x/x
+    if (i % 32 == 7) b[1] &= 0x80, b[2] = b[3] = b[4] = 0;                // powers of two
+    if (i % 32 == 13) a[3] = a[4] = 0, b[2] = 0;                           // bytes of 0
     long double x = FromMbf(a), y = FromMbf(b);
     long double exact = op == kAdd ? x + y : op == kSub ? x - y : op == kMul ? x * y : x / y;
     Mbf got;
