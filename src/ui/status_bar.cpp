@@ -5,9 +5,10 @@
 namespace korvane::ui {
 namespace {
 
-// Right edges of the first four parts; the last one runs to the window's
-// right end. A narrow window simply cuts the later parts off.
-constexpr std::array<int, StatusBar::kPartCount - 1> kRightEdges = {100, 170, 300, 430};
+// Least widths of the first four parts, each widened to its text ("Alice
+// 4K+32K+Disk" whole); the last one runs to the window's right end. A
+// narrow window simply cuts the later parts off.
+constexpr std::array<int, StatusBar::kPartCount - 1> kLeastWidths = {100, 70, 130, 130};
 
 }  // namespace
 
@@ -28,7 +29,9 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
 
 void StatusBar::SetPart(int part, const QString& text) {
   QLabel* label = parts_[part];
-  if (label->text() != text) label->setText(text);
+  if (label->text() == text) return;
+  label->setText(text);
+  LayOutParts();
 }
 
 QString StatusBar::Part(int part) const { return parts_[part]->text(); }
@@ -41,7 +44,11 @@ void StatusBar::resizeEvent(QResizeEvent* event) {
 void StatusBar::LayOutParts() {
   int left = 0;
   for (int i = 0; i < kPartCount; ++i) {
-    const int right = i < kPartCount - 1 ? kRightEdges[i] : std::max(width(), left);
+    const QLabel* label = parts_[i];
+    // The text, its indent on both sides and the sunken frame.
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->indent() +
+                       2 * label->frameWidth() + 2;
+    const int right = i < kPartCount - 1 ? left + std::max(kLeastWidths[i], needed) : std::max(width(), left);
     parts_[i]->setGeometry(left, 1, std::max(0, right - left - 1), height() - 2);
     left = right;
   }

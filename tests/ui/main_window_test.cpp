@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -247,6 +248,23 @@ class MainWindowTest : public QObject {
     screen.render(&shot);
     QCOMPARE(shot.pixel(10, 10), qRgb(0, 0, 0));  // the border is black
     QCOMPARE(screen.minimumSize(), QSize(336, 270));
+  }
+
+  // Every configuration's name shows whole, and the parts after it follow
+  // without overlapping it.
+  void StatusBarPartsHoldTheirTexts() {
+    Fixture f;
+    f.window->show();
+    StatusBar* status = f.window->statusBarWidget();
+    for (int type = 0; type < kMachineTypeCount; ++type) {
+      if (!IsValidMachineType(type)) continue;
+      status->SetPart(0, kMachineTable[type].label);
+      const auto* name = status->findChild<QLabel*>("status0");
+      const auto* next = status->findChild<QLabel*>("status1");
+      QVERIFY2(name->contentsRect().width() - 2 * name->indent() >= name->fontMetrics().horizontalAdvance(name->text()),
+               kMachineTable[type].label);
+      QVERIFY(next->geometry().left() >= name->geometry().right());
+    }
   }
 
   void StatusBarShowsMachineTapeAndDisks() {
