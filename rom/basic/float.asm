@@ -769,7 +769,7 @@ FIN	ldd #0
 	bne .digit
 	ldab FINF
 	bitb #$40
-	bne .end
+	bne .letter		; a second point ends the number
 	orab #$40
 	stab FINF
 	inx
@@ -832,7 +832,11 @@ FIN	ldd #0
 	bcc .eplus
 	negb
 .eplus	addb FINE
-	stab FINE
+	bvc .sum
+	ldab #127		; far outside the range: keep the sign of the sum
+	bcc .sum
+	ldab #-128
+.sum	stab FINE
 .end	stx FINP
 	ldd FINN
 	std FACM
@@ -1529,7 +1533,7 @@ FPOW	ldaa FAC
 	tsx
 	jsr FSTFAC
 	ldab FAC
-	cmpb #128+15
+	cmpb #128+16
 	bcc .real
 	jsr FINT
 	tsx

@@ -233,7 +233,8 @@ TEST_F(FloatTest, InputReadsTheFamilysNumbers) {
       EXPECT_NEAR(static_cast<double>(FromMbf(got) / (c.want ? c.want : 1)), c.want ? 1.0 : 0.0, 1e-9);
     }
   }
-  for (const char* overflow : {"1E39", "2E38", "1E99"}) {
+  EXPECT_EQ(In("." + std::string(100, '0') + "1E-90")[0], 0);  // a power of ten far below
+  for (const char* overflow : {"1E39", "2E38", "1E99", "1000000000000000000000000000000000000000000000000000E90"}) {
     driver.PutText(kText, overflow);
     EXPECT_EQ(Call(kIn, kText), kOV) << overflow;
   }
@@ -418,6 +419,7 @@ TEST_F(FloatTest, FunctionsExactWhereTheyMustBe) {
       {kPow, -1, 2, 0.5L},      {kPow, -2, 10, 0.01L},     {kPow, 0, 5, 1},
       {kPow, 0, 0, 1},          {kPow, 5, 0, 0},           {kPow, 20, 3, 3486784401.0L},
       {kPow, 3, 1.5L, 3.375L},  {kPow, 1, 7, 7},           {kPow, 4, -1.5L, 5.0625L},
+      {kPow, 20000, -1, 1},     {kPow, 32767, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.routine) + " " + std::to_string(static_cast<double>(c.argument)));
