@@ -944,6 +944,8 @@ EMITD	jsr EMIT
 FOUT	pshx
 	stx FINP
 	ldaa #' '
+	ldab FAC		; a zero left with its sign set (LOG(1)) is no -0
+	beq .sign
 	tst FACS
 	bpl .sign
 	ldaa #'-'
