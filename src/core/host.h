@@ -34,6 +34,13 @@ class Host {
   // Something the front end shows moved; `what` is a set of Change bits.
   virtual void MachineChanged(unsigned what) { (void)what; }
 
+  // A yes-or-no question (a MessageTable row naming its file, see AskAbout).
+  // A host that cannot ask, such as the headless runner, answers no.
+  virtual bool Confirm(int row) {
+    (void)row;
+    return false;
+  }
+
   // A deliberate wait of the emulation thread (the disk copy takes its time
   // per track). Headless hosts may return at once.
   virtual void Sleep(int milliseconds) { (void)milliseconds; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/audio.h"
@@ -78,6 +79,11 @@ struct Machine {
   std::string sharedRomDirectory;
   // Opened by its bare name, in the current directory, by default.
   std::string keyMapPath = "korvane.key";
+  // The media files the user chose in this run (opened, dropped, named on
+  // the command line, or kept in korvane.ini) or allowed a snapshot to
+  // write, by their normalised absolute paths: a restored snapshot's media
+  // are written back only to these.
+  std::set<std::string> userMediaFiles;
   // Full name of the file the last quick snapshot of this run wrote.
   std::string quickRestorePath;
 

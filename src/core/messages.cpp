@@ -84,8 +84,8 @@ constexpr MessageEntry kMessageRows[] = {
     // Korvane's own: files written back or saved.
     {kMessageWriteFailed, "Le fichier %s n'a pas pu être écrit : l'ancien fichier est intact et les nouvelles données restent en mémoire",
      "The file %s could not be written: the old file is intact and the new data stay in memory"},
-    {kMessageSnapshotMediumRefused, "%s, nommé par une sauvegarde, n'est pas une image .k7, .c10, .cas, .wav ou .fd ordinaire : il n'a pas été écrit et les données restent en mémoire",
-     "%s, named by a snapshot, is not a plain .k7, .c10, .cas, .wav or .fd image: it was not written and the data stay in memory"},
+    {kMessageSnapshotMediumRefused, "%s, nommé par une sauvegarde, n'a pas été écrit (fichier non autorisé, ou qui n'est pas une image .k7, .c10, .cas, .wav ou .fd ordinaire) : les données restent en mémoire",
+     "%s, named by a snapshot, was not written (a file not allowed, or no plain .k7, .c10, .cas, .wav or .fd image): the data stay in memory"},
     {kMessageListingTapeExists, "La cassette convertie d'un listing n'a pas été écrite : %s existe déjà. Elle reste en mémoire",
      "The tape converted from a listing was not written: %s already exists. It stays in memory"},
     // Korvane's own: recordings of cassettes (WAV files) read as tapes.

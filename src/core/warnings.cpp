@@ -12,6 +12,11 @@ void PostWarningAbout(Machine& m, int row, const std::string& name, std::optiona
   m.host->PostWarning(row);
 }
 
+bool AskAbout(Machine& m, int row, const std::string& name) {
+  m.warningSubjects[row] = WarningSubject{name, std::nullopt, std::nullopt};
+  return m.host->Confirm(row);
+}
+
 std::string WarningMessage(const Machine& m, int row, int language) {
   const auto subject = m.warningSubjects.find(row);
   if (subject == m.warningSubjects.end()) return FillWarningText(MessageText(row, language), std::nullopt);

@@ -24,6 +24,10 @@ void PostWarningAbout(Machine& m, int row, const std::string& name,
                       std::optional<int64_t> number = std::nullopt,
                       std::optional<std::string> detail = std::nullopt);
 
+// Remembers what the question's row names, then asks the host; false when
+// the user (or a host that cannot ask) says no.
+bool AskAbout(Machine& m, int row, const std::string& name);
+
 // The row's text in `language`, filled with what the latest PostWarningAbout
 // of that row named: a file, a size or a listing's line number.
 std::string WarningMessage(const Machine& m, int row, int language);

@@ -43,10 +43,13 @@ bool SnapshotMayWrite(MediumKind kind, const std::string& path) {
   return std::filesystem::is_directory(folder, error);
 }
 
-void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size) {
+void WriteBackMedium(Machine& m, [[maybe_unused]] MediumKind kind, MediumFile& medium, const uint8_t* bytes,
+                     size_t size) {
   if (!medium.modified || medium.fileName.empty()) return;
   const std::string path = MediumPath(medium);
-  if (medium.nameOrigin == NameOrigin::kSnapshot && !SnapshotMayWrite(kind, path)) {
+  // A snapshot's name the user did not allow is never written, whatever
+  // changed the image.
+  if (medium.nameOrigin == NameOrigin::kSnapshot) {
     PostWarningAbout(m, kMessageSnapshotMediumRefused, path);
     return;
   }
@@ -59,11 +62,55 @@ void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint
   if (medium.nameOrigin == NameOrigin::kListing) medium.nameOrigin = NameOrigin::kUser;
 }
 
+namespace {
+
+std::string UserFileKey(const MediumFile& medium) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(MediumPath(medium), error);
+  return (error ? std::filesystem::path(MediumPath(medium)) : absolute).lexically_normal().string();
+}
+
+// Its own medium's file, unless the user allows it: the question names the
+// full path, and a yes counts for the rest of the run.
+void TrustSnapshotMedium(Machine& m, MediumKind kind, MediumFile& medium) {
+  medium.modified = false;
+  medium.heldFromSnapshot = false;
+  medium.nameOrigin = NameOrigin::kSnapshot;
+  if (medium.fileName.empty()) return;
+  if (!IsUserFile(m, medium)) {
+    const std::string shown = UserFileKey(medium);
+    if (!SnapshotMayWrite(kind, MediumPath(medium)) || !AskAbout(m, kMessageConfirmSnapshotMedium, shown)) {
+      medium.writeProtect = true;
+      medium.heldFromSnapshot = true;
+      return;
+    }
+    RememberUserFile(m, medium);
+  }
+  medium.nameOrigin = NameOrigin::kUser;
+}
+
+}  // namespace
+
+void RememberUserFile(Machine& m, const MediumFile& medium) {
+  if (!medium.fileName.empty()) m.userMediaFiles.insert(UserFileKey(medium));
+}
+
+bool IsUserFile(const Machine& m, const MediumFile& medium) {
+  return !medium.fileName.empty() && m.userMediaFiles.count(UserFileKey(medium)) > 0;
+}
+
+void TrustSnapshotMedia(Machine& m) {
+  TrustSnapshotMedium(m, MediumKind::kTape, m.tape);
+  for (DiskDrive& disk : m.disks) TrustSnapshotMedium(m, MediumKind::kDisk, disk);
+}
+
 void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path) {
   SplitPath split = SplitChosenPath(path, m.programDirectory);
   medium.directory = split.directory;
   medium.fileName = split.fileName;
   medium.nameOrigin = NameOrigin::kUser;
+  medium.heldFromSnapshot = false;
+  RememberUserFile(m, medium);
   if (!medium.fileName.empty()) CreateHostFileIfMissing(MediumPath(medium));
 }
 

@@ -32,6 +32,9 @@ struct MediumFile {
   bool writeProtect = true;
   bool modified = false;
   NameOrigin nameOrigin = NameOrigin::kUser;
+  // Named by a restored snapshot and not allowed to write to its file: kept
+  // write-protected, and listed as such in the status bar.
+  bool heldFromSnapshot = false;
 };
 
 inline std::string MediumPath(const MediumFile& medium) { return medium.directory + medium.fileName; }
@@ -56,6 +59,16 @@ bool SnapshotMayWrite(MediumKind kind, const std::string& path);
 // the user's, and a file that does not exist yet is created empty, so that
 // a new name gives an empty medium.
 void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path);
+
+// The medium's file is the user's from now on (see Machine::userMediaFiles).
+void RememberUserFile(Machine& m, const MediumFile& medium);
+bool IsUserFile(const Machine& m, const MediumFile& medium);
+
+// A restored snapshot's media: a file the user chose, or allows when asked
+// (once per file, the question naming its full path), is written back as the
+// user's; any other is kept in memory write-protected and never written,
+// and nothing the file says counts as a change until the machine makes one.
+void TrustSnapshotMedia(Machine& m);
 
 // A medium whose file is read-only is write-protected, with a warning
 // naming it when it was not protected already; the file stays as it is.

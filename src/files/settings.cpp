@@ -58,20 +58,19 @@ std::string NextStoredPath(const std::vector<uint8_t>& bytes, size_t& at) {
 
 // korvane.ini holds only names the user chose (or, from a snapshot, image
 // files of their kind), so its media are the user's.
-void ApplyStoredPath(const std::string& stored, const std::string& programDirectory, MediumFile& medium) {
-  SplitPath split = SplitChosenPath(stored, programDirectory);
+void ApplyStoredPath(Machine& m, const std::string& stored, MediumFile& medium) {
+  SplitPath split = SplitChosenPath(stored, m.programDirectory);
   medium.directory = split.directory;
   medium.fileName = split.fileName;
   medium.nameOrigin = NameOrigin::kUser;
+  RememberUserFile(m, medium);
 }
 
-// A snapshot's medium that may not be written back is remembered by its
-// folder alone: stored whole, it would come back at the next start as the
+// A snapshot's medium the user did not allow to be written back is
+// remembered by its folder alone: stored whole, it would come back at the next start as the
 // user's own choice.
-void PutMediumPath(std::vector<uint8_t>& out, const MediumFile& medium, MediumKind kind) {
-  const bool keepName = medium.nameOrigin != NameOrigin::kSnapshot || medium.fileName.empty() ||
-                        SnapshotMayWrite(kind, MediumPath(medium));
-  PutPath(out, medium.directory, keepName ? medium.fileName : std::string());
+void PutMediumPath(std::vector<uint8_t>& out, const MediumFile& medium) {
+  PutPath(out, medium.directory, medium.nameOrigin != NameOrigin::kSnapshot ? medium.fileName : std::string());
 }
 
 }  // namespace
@@ -109,17 +108,17 @@ bool LoadSettings(Machine& m) {
   s.integerScaling = flags & kIntegerScaling;
   TakeIfWithin(s.frequencyKhz, BigEndian16(bytes, 4), 100, 9999);
   TakeIfWithin(s.joystickAssignment, bytes[6], 0, 1);
-  TakeIfWithin(s.zoomWidth, BigEndian16(bytes, 7), 1, 999);
-  TakeIfWithin(s.zoomHeight, BigEndian16(bytes, 9), 1, 999);
+  TakeIfWithin(s.zoomWidth, BigEndian16(bytes, 7), kLowestZoom, kHighestZoom);
+  TakeIfWithin(s.zoomHeight, BigEndian16(bytes, 9), kLowestZoom, kHighestZoom);
   s.breakpointAddress = static_cast<uint16_t>(BigEndian16(bytes, 11));
   s.patchAddress = static_cast<uint16_t>(BigEndian16(bytes, 13));
-  if ((bytes[15] & 0x10) == 0) s.volume = static_cast<int8_t>(bytes[15]);
+  TakeIfWithin(s.volume, bytes[15], kLowestVolume, kHighestVolume);
 
   m.memory.ef9345Video = UsesEf9345(s.machineType);
 
   size_t at = kFixedBytes;
-  ApplyStoredPath(NextStoredPath(bytes, at), m.programDirectory, m.tape);
-  for (DiskDrive& disk : m.disks) ApplyStoredPath(NextStoredPath(bytes, at), m.programDirectory, disk);
+  ApplyStoredPath(m, NextStoredPath(bytes, at), m.tape);
+  for (DiskDrive& disk : m.disks) ApplyStoredPath(m, NextStoredPath(bytes, at), disk);
   return true;
 }
 
@@ -145,8 +144,8 @@ std::vector<uint8_t> EncodeSettings(const Machine& m) {
   PutBigEndian16(out, s.patchAddress);
   out.push_back(static_cast<uint8_t>(s.volume));
 
-  PutMediumPath(out, m.tape, MediumKind::kTape);
-  for (const DiskDrive& disk : m.disks) PutMediumPath(out, disk, MediumKind::kDisk);
+  PutMediumPath(out, m.tape);
+  for (const DiskDrive& disk : m.disks) PutMediumPath(out, disk);
   return out;
 }
 

@@ -9,6 +9,13 @@ namespace korvane {
 
 struct Machine;
 
+// The ranges a value read from korvane.ini or a snapshot must fall in; one
+// outside keeps the default.
+constexpr int kLowestZoom = 1;  // percent
+constexpr int kHighestZoom = 999;
+constexpr int kLowestVolume = 0;
+constexpr int kHighestVolume = 9;
+
 struct Settings {
   int language = 0;  // 0 French, 1 English
   int machineType = 11;

@@ -244,6 +244,37 @@ bool Acceptable(const std::vector<uint8_t>& file) {
   return position >= 0 && position <= length + 1;
 }
 
+// A number outside its range takes the default: the desktop sizes its
+// window from the zoom and scales the sound by the volume.
+void KeepWithin(int& value, int low, int high, int fallback) {
+  if (value < low || value > high) value = fallback;
+}
+
+void KeepConfigurationInRange(Machine& m) {
+  Settings& s = m.settings;
+  const Settings defaults;
+  KeepWithin(s.language, 0, 1, defaults.language);
+  KeepWithin(s.volume, kLowestVolume, kHighestVolume, defaults.volume);
+  KeepWithin(s.zoomWidth, kLowestZoom, kHighestZoom, defaults.zoomWidth);
+  KeepWithin(s.zoomHeight, kLowestZoom, kHighestZoom, defaults.zoomHeight);
+}
+
+// Every medium's changes are written first; where that fails, the user is
+// asked, naming the file, before the restore replaces them.
+bool MayReplaceMedia(Machine& m) {
+  FlushTape(m);
+  if (HasUnsavedChanges(m.tape) && !AskAbout(m, kMessageConfirmLoseChanges, MediumPath(m.tape))) return false;
+  for (int drive = 0; drive < 2; ++drive) {
+    FlushDisk(m, drive);
+    const DiskDrive& disk = m.disks[drive];
+    if (HasUnsavedChanges(disk) && !AskAbout(m, kMessageConfirmLoseChanges, MediumPath(disk))) return false;
+  }
+  // Agreed: nothing of them is written any more.
+  m.tape.modified = false;
+  for (DiskDrive& disk : m.disks) disk.modified = false;
+  return true;
+}
+
 void EnsureDiskImagesWhole(Machine& m) {
   for (DiskDrive& disk : m.disks) disk.image.resize(kDiskImageSize, 0);
 }
@@ -284,22 +315,26 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
     return SnapshotResult::kRefused;
   }
 
+  // Changes that could not be written would be replaced by the snapshot's
+  // media: the user says whether to go on.
+  if (!MayReplaceMedia(m)) return SnapshotResult::kCancelled;
+
   // The configuration first: the hard reset rebuilds ROMs, palette, RAM and
   // media from it, and everything read afterwards must not be reset again.
   LoadFields(m, file, 0, kLastConfigurationField);
+  KeepConfigurationInRange(m);
   HardReset(m);
   m.host->MachineChanged(kChangeWindowSize);
   EnsureDiskImagesWhole(m);
   LoadFields(m, file, kLastConfigurationField + 1, kSnapshotFieldCount - 1);
+  KeepWithin(m.fullScreen, 0, 1, 0);
   Ef9345DisplaySetup(m);
   // The MC6847's mode has no field of its own: the last byte written to
   // 0xBFFF travels in the RAM field (0, text mode, in older files).
   if (!m.memory.ef9345Video) m.memory.videoModeLatch = m.memory.ram[kKeyboardPort] & 0x7C;
 
-  // The media names came with the file, from whoever made it: they are
-  // written back only to image files of their kind.
-  m.tape.nameOrigin = NameOrigin::kSnapshot;
-  for (DiskDrive& disk : m.disks) disk.nameOrigin = NameOrigin::kSnapshot;
+  // The media names came with the file, from whoever made it.
+  TrustSnapshotMedia(m);
 
   TapeDeck& tape = m.tape;
   tape.capacity = tape.length + 256;

@@ -20,14 +20,18 @@ struct SnapshotField {
 
 extern const SnapshotField kSnapshotFieldTable[kSnapshotFieldCount];
 
-enum class SnapshotResult { kOk, kCannotOpen, kRefused, kWriteFailed, kNoFreeNumber };
+// kCancelled: the user kept changes that could not be written rather than
+// have the snapshot replace them.
+enum class SnapshotResult { kOk, kCannotOpen, kRefused, kWriteFailed, kNoFreeNumber, kCancelled };
 
 // kCannotOpen when the file cannot be created; kWriteFailed when it was
 // created but not completely written.
 SnapshotResult SaveSnapshot(Machine& m, const std::string& path);
 // A file too short for its fields, with an impossible MachineType, a
 // frequency outside 100..9999 kHz, or an impossible tape length or tape
-// position, changes nothing and is refused with a warning.
+// position, changes nothing and is refused with a warning. Any other number
+// out of its range (language, volume, zoom, full screen) takes its default.
+// The media it names are trusted only as TrustSnapshotMedia says.
 SnapshotResult RestoreSnapshot(Machine& m, const std::string& path);
 
 // F11: saves under the next free number. Returns the path, "" when all 99

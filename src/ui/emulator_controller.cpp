@@ -172,6 +172,12 @@ void EmulatorController::Sleep(int milliseconds) {
 
 QString EmulatorController::Text(int row) const { return RowText(row, Language()); }
 
+bool EmulatorController::Confirm(int row) {
+  PauseHold hold(machine());
+  return boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption),
+                         QString::fromStdString(WarningMessage(machine(), row, Language())));
+}
+
 bool EmulatorController::AskConfirmation(int row) {
   PauseHold hold(machine());
   return boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption), Text(row));

@@ -151,6 +151,8 @@ class EmulatorController : public QObject, private Host {
   void PresentFrame() override;
   void MachineChanged(unsigned what) override;
   void Sleep(int milliseconds) override;
+  // A question of the library's, its row naming the file (AskAbout).
+  bool Confirm(int row) override;
 
   void PollJoysticks();
   void CountPace();

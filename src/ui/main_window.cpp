@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "core/messages.h"
+#include "core/warning_text.h"
 #include "core/warnings.h"
 #include "devices/disk.h"
 #include "devices/joystick.h"
@@ -60,18 +61,26 @@ QString TapeCounterText(const TapeDeck& tape) {
   return QString::asprintf("%04d/%04d", tape.position / kTapeCounterUnit, tape.length / kTapeCounterUnit);
 }
 
-QString TapeFileText(const TapeDeck& tape) {
+// A medium a restored snapshot named and the user did not allow to be
+// written says so in front of its name.
+QString MediumName(const MediumFile& medium, int language) {
+  if (!medium.heldFromSnapshot) return QString::fromStdString(medium.fileName);
+  return QString::fromStdString(
+      FillWarningText(MessageText(kMessageSnapshotMediumProtected, language), std::nullopt, medium.fileName));
+}
+
+QString TapeFileText(const TapeDeck& tape, int language) {
   if (!tape.loaded) return {};
-  return QString(tape.writeProtect ? "(R) " : "(W) ") + QString::fromStdString(tape.fileName);
+  return QString(tape.writeProtect ? "(R) " : "(W) ") + MediumName(tape, language);
 }
 
 constexpr QChar kDiskMark(0xB0);
 constexpr int kDiskMarkEven = 3;  // column of the mark on an even track
 constexpr int kDiskMarkOdd = 5;
 
-QString DiskText(const DiskDrive& disk) {
+QString DiskText(const DiskDrive& disk, int language) {
   if (disk.fileName.empty()) return {};
-  return QString(disk.writeProtect ? "(R)" : "(W)") + kDiskMark + "  " + QString::fromStdString(disk.fileName);
+  return QString(disk.writeProtect ? "(R)" : "(W)") + kDiskMark + "  " + MediumName(disk, language);
 }
 
 }  // namespace
@@ -331,9 +340,9 @@ void MainWindow::RefreshStatusBar() {
   const Machine& m = machine();
   status_->SetPart(0, MachineName(m.settings.machineType));
   status_->SetPart(1, TapeCounterText(m.tape));
-  status_->SetPart(2, TapeFileText(m.tape));
+  status_->SetPart(2, TapeFileText(m.tape, controller_->Language()));
   for (int drive = 0; drive < 2; ++drive) {
-    diskTexts_[drive] = DiskText(m.disks[drive]);
+    diskTexts_[drive] = DiskText(m.disks[drive], controller_->Language());
     status_->SetPart(3 + drive, diskTexts_[drive]);
   }
 }

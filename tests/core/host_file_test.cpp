@@ -130,7 +130,9 @@ TEST_F(HostFileTest, OnlyRegularFilesAreRead) {
     const std::optional<std::vector<uint8_t>> bytes = ReadHostFile(c.path, 100, &problem);
     EXPECT_EQ(problem, c.problem);
     EXPECT_EQ(bytes.has_value(), c.problem == ReadProblem::kNone);
-    if (bytes) EXPECT_EQ(*bytes, old_);
+    if (bytes) {
+      EXPECT_EQ(*bytes, old_);
+    }
   }
 }
 

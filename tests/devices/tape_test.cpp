@@ -558,7 +558,9 @@ TEST_F(TapeTest, GrowthFromAnyPositionStaysWithinTheLimit) {
     const bool fits = static_cast<size_t>(position) < kLargestTapeFile;
     EXPECT_EQ(PutTapeByte(m, 7), fits);
     EXPECT_LE(m.tape.image.size(), kLargestTapeFile);
-    if (fits) EXPECT_EQ(m.tape.image[position], 7);
+    if (fits) {
+      EXPECT_EQ(m.tape.image[position], 7);
+    }
   }
 }
 

@@ -105,8 +105,10 @@ TEST_F(SettingsTest, OutOfRangeValuesKeepTheirDefaultOneByOne) {
       {"language 2", 1, {2}, &Settings::language, 0},
       {"joystick 2", 6, {2}, &Settings::joystickAssignment, 0},
       {"volume with bit 4", 15, {0x10}, &Settings::volume, 4},
-      {"volume 15", 15, {0x0F}, &Settings::volume, 15},
-      {"volume as a signed byte", 15, {0xE0}, &Settings::volume, -32},
+      {"volume 9", 15, {0x09}, &Settings::volume, 9},
+      {"volume 10", 15, {0x0A}, &Settings::volume, 4},
+      {"volume 15", 15, {0x0F}, &Settings::volume, 4},
+      {"volume as a signed byte", 15, {0xE0}, &Settings::volume, 4},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> file = FixedWith(c.offset, c.bytes);

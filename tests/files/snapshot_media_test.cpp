@@ -1,6 +1,7 @@
 // A snapshot names the files its tape and disks go back to, and a snapshot
-// may come from anyone: only an image file of the medium's kind, or a new
-// one in a folder that exists, is ever written.
+// may come from anyone: its media are written only to a file the user chose,
+// or allowed when asked (a plain image file of the medium's kind, or a new
+// one in a folder that exists); any other is kept write-protected in memory.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ class SnapshotMediaTest : public FilesTest {
     WriteText("good.fd", "old disk");
   }
 
-  // A snapshot whose tape and drive 0 are modified and named as given.
-  void RestoreCrafted(const std::string& directory, const std::string& tapeName, const std::string& diskName) {
+  // A snapshot whose tape and drive 0 are modified, writable and named as
+  // given.
+  void RestoreCrafted(const std::string& directory, const std::string& tapeName, const std::string& diskName,
+                      bool writeProtect = false) {
     Machine source;
     RecordingHost quiet;
     source.host = &quiet;
@@ -49,59 +52,164 @@ class SnapshotMediaTest : public FilesTest {
     source.disks[0].modified = true;
     source.disks[0].directory = directory;
     source.disks[0].fileName = diskName;
+    source.tape.writeProtect = source.disks[0].writeProtect = writeProtect;
     ASSERT_EQ(SaveSnapshot(source, Path("crafted.mrx")), SnapshotResult::kOk);
     ASSERT_EQ(RestoreSnapshot(m, Path("crafted.mrx")), SnapshotResult::kOk);
     host.warnings.clear();
   }
+
+  // The machine records on the tape and writes drive 0, as its traps do
+  // where the medium takes writes; then the exit's write-back.
+  void WriteAndFlush() {
+    SetTapePosition(m, m.tape.length);
+    if (!m.tape.writeProtect) PutTapeByte(m, 0x5A);
+    if (!m.disks[0].writeProtect) {
+      m.disks[0].image[0] = 0x5A;
+      m.disks[0].modified = true;
+    }
+    FlushTape(m);
+    FlushDisk(m, 0);
+  }
 };
 
-TEST_F(SnapshotMediaTest, OnlyAnImageFileOfTheMediumsKindIsWritten) {
+TEST_F(SnapshotMediaTest, WrittenOnlyWhereTheUserChoseOrAgreed) {
   struct Case {
     const char* directory;  // "" is the scratch folder
     const char* tape;
     const char* disk;
+    bool answer;       // to "may Korvane write to this file?"
+    bool asked;        // once for each medium
     bool written;
+    bool protect = false;  // the snapshot's own write-protect flags
   };
   const Case cases[] = {
-      {"sub/", "../victim.txt", "../victim.txt", false},
-      {"", "link.k7", "link.fd", false},    // a link, even with the right name
-      {"", "folder.k7", "folder.fd", false},
-      {"/dev/", "null", "null", false},
-      {"", "good.fd", "good.k7", false},    // the other medium's kind
-      {"", "good.k7", "good.fd", true},
-      {"", "NEW.CAS", "new.FD", true},      // a new image in a folder that exists
+      {"sub/", "../victim.txt", "../victim.txt", true, false, false},  // no image file: not even asked
+      {"", "link.k7", "link.fd", true, false, false},  // a link, even with the right name
+      {"", "folder.k7", "folder.fd", true, false, false},
+      {"/dev/", "null", "null", true, false, false},
+      {"", "good.fd", "good.k7", true, false, false},  // the other medium's kind
+      {"", "good.k7", "good.fd", false, true, false},  // an existing file of someone's: refused
+      {"", "good.k7", "good.fd", true, true, true},
+      {"", "NEW.CAS", "new.FD", true, true, true},  // a new image in a folder that exists
+      {"", "good.k7", "good.fd", true, true, false, true},  // allowed, yet protected by the snapshot
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tape);
+    SCOPED_TRACE(std::string(c.tape) + (c.answer ? " yes" : " no"));
+    host.questions.clear();
+    host.answer = c.answer;
+    m.userMediaFiles.clear();
+    WriteText("good.k7", "old tape");
+    WriteText("good.fd", "old disk");
+    fs::remove(Path("NEW.CAS"));
+    fs::remove(Path("new.FD"));
     const std::string directory = c.directory[0] == '/' ? c.directory : dir_ + c.directory;
-    RestoreCrafted(directory, c.tape, c.disk);
-    FlushTape(m);
-    FlushDisk(m, 0);
+    RestoreCrafted(directory, c.tape, c.disk, c.protect);
+    // The file's modified flags count for nothing.
+    EXPECT_FALSE(m.tape.modified);
+    EXPECT_FALSE(m.disks[0].modified);
+    EXPECT_EQ(m.tape.image[15], 0xA5);
+    EXPECT_EQ(m.disks[0].image[0], 0xD5);
+    EXPECT_EQ(host.questions, c.asked ? std::vector<int>(2, kMessageConfirmSnapshotMedium) : std::vector<int>{});
+    if (c.asked) {
+      EXPECT_EQ(WarningMessage(m, kMessageConfirmSnapshotMedium, kEnglish),
+                "The snapshot names the file " + directory + c.disk +
+                    ".\nMay Korvane write the changes the machine makes to it back to that file?");
+    }
+    const bool held = !c.asked || !c.answer;
+    EXPECT_EQ(m.tape.heldFromSnapshot, held);
+    EXPECT_EQ(m.disks[0].heldFromSnapshot, held);
+    if (held) {
+      EXPECT_TRUE(m.tape.writeProtect);
+      EXPECT_TRUE(m.disks[0].writeProtect);
+    }
+    WriteAndFlush();
     EXPECT_EQ(ReadText("victim.txt"), "precious");
     EXPECT_TRUE(fs::is_symlink(Path("link.k7")));
     EXPECT_TRUE(fs::is_empty(Path("folder.k7")));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(host.warnings.empty());
     if (c.written) {
-      EXPECT_EQ(host.warnings, std::vector<int>{});
-      EXPECT_FALSE(m.tape.modified);
-      EXPECT_FALSE(m.disks[0].modified);
-      EXPECT_EQ(ReadFile(std::string(c.directory) + c.tape), std::vector<uint8_t>(16, 0xA5));
-      EXPECT_EQ(ReadFile(std::string(c.directory) + c.disk), std::vector<uint8_t>(kDiskImageSize, 0xD5));
+      std::vector<uint8_t> tape(16, 0xA5);
+      tape.push_back(0x5A);
+      std::vector<uint8_t> disk(kDiskImageSize, 0xD5);
+      disk[0] = 0x5A;
+      EXPECT_EQ(ReadFile(std::string(c.directory) + c.tape), tape);
+      EXPECT_EQ(ReadFile(std::string(c.directory) + c.disk), disk);
       continue;
     }
-    // Refused, said with the file's name, and kept for a later flush.
-    EXPECT_EQ(host.warnings, (std::vector<int>{kMessageSnapshotMediumRefused, kMessageSnapshotMediumRefused}));
-    EXPECT_EQ(WarningMessage(m, kMessageSnapshotMediumRefused, kEnglish),
-              directory + c.disk +
-                  ", named by a snapshot, is not a plain .k7, .c10, .cas, .wav or .fd image: it was not written and the "
-                  "data stay in memory");
-    EXPECT_TRUE(m.tape.modified);
-    EXPECT_TRUE(m.disks[0].modified);
-    EXPECT_EQ(m.tape.image[15], 0xA5);
-    EXPECT_EQ(m.disks[0].image[0], 0xD5);
     EXPECT_EQ(ReadText("good.k7"), "old tape");
     EXPECT_EQ(ReadText("good.fd"), "old disk");
+    EXPECT_FALSE(Exists("NEW.CAS"));
+    if (!held) continue;
+    // Even an image changed behind the protection goes nowhere.
+    m.tape.modified = m.disks[0].modified = true;
+    FlushTape(m);
+    FlushDisk(m, 0);
+    EXPECT_EQ(ReadText("good.k7"), "old tape");
+    EXPECT_EQ(ReadText("good.fd"), "old disk");
+    m.tape.modified = m.disks[0].modified = false;
   }
+}
+
+// A file the user chose in this run, or kept in korvane.ini, is theirs: a
+// snapshot naming it needs no question. Asked once, a file stays allowed.
+TEST_F(SnapshotMediaTest, TheUsersOwnFilesNeedNoQuestion) {
+  ASSERT_TRUE(LoadTapeFile(m, Path("good.k7")));
+  ASSERT_TRUE(LoadDiskFile(m, 0, Path("good.fd")));
+  host.answer = false;
+  RestoreCrafted(dir_, "good.k7", "good.fd");
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_FALSE(m.tape.heldFromSnapshot);
+  WriteAndFlush();
+  EXPECT_EQ(ReadFile("good.fd")[0], 0x5A);
+
+  host.answer = true;
+  RestoreCrafted(dir_, "NEW.CAS", "good.fd");
+  EXPECT_EQ(host.questions, std::vector<int>{kMessageConfirmSnapshotMedium});
+  host.answer = false;
+  RestoreCrafted(dir_, "NEW.CAS", "good.fd");
+  EXPECT_EQ(host.questions, std::vector<int>{kMessageConfirmSnapshotMedium});
+  EXPECT_FALSE(m.tape.heldFromSnapshot);
+}
+
+// Numbers the desktop sizes its window and scales its sound by, out of
+// range in the file, take their defaults before anything sees them.
+TEST_F(SnapshotMediaTest, HugeZoomAndVolumeTakeTheirDefaults) {
+  Machine source;
+  RecordingHost quiet;
+  source.host = &quiet;
+  KeepFilesIn(source, dir_);
+  source.settings.zoomWidth = 100000;
+  source.settings.zoomHeight = 2000000000;
+  source.settings.volume = 2000000000;
+  source.settings.language = -5;
+  source.fullScreen = 7;
+  ASSERT_EQ(SaveSnapshot(source, Path("huge.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(RestoreSnapshot(m, Path("huge.mrx")), SnapshotResult::kOk);
+  const Settings defaults;
+  EXPECT_EQ(m.settings.zoomWidth, defaults.zoomWidth);
+  EXPECT_EQ(m.settings.zoomHeight, defaults.zoomHeight);
+  EXPECT_EQ(m.settings.volume, defaults.volume);
+  EXPECT_EQ(m.settings.language, defaults.language);
+  EXPECT_EQ(m.fullScreen, 0);
+}
+
+// Changes that could not be written are not replaced without a question.
+TEST_F(SnapshotMediaTest, UnwrittenChangesAreReplacedOnlyIfTheUserAgrees) {
+  RestoreCrafted(dir_, "good.k7", "good.fd");
+  ASSERT_TRUE(LoadDiskFile(m, 0, Path("good.fd")));
+  m.disks[0].image[0] = 0x77;
+  m.disks[0].modified = true;
+  fs::permissions(Path("good.fd"), fs::perms::owner_read);  // the write-back fails
+  for (const bool answer : {false, true}) {
+    host.questions.clear();
+    host.answer = answer;
+    EXPECT_EQ(RestoreSnapshot(m, Path("crafted.mrx")), answer ? SnapshotResult::kOk : SnapshotResult::kCancelled);
+    ASSERT_FALSE(host.questions.empty());
+    EXPECT_EQ(host.questions.front(), kMessageConfirmLoseChanges);
+    EXPECT_EQ(m.disks[0].image[0], answer ? 0xD5 : 0x77);
+  }
+  fs::permissions(Path("good.fd"), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SnapshotMediaTest, TheUsersNextChoiceIsWrittenAsChosen) {
@@ -126,8 +234,9 @@ TEST_F(SnapshotMediaTest, TheSettingsKeepOnlyTheFolderOfARefusedName) {
   RestoreCrafted(dir_ + "sub/", "../victim.txt", "disk.fd");
   const std::vector<uint8_t> refused = EncodeSettings(m);
   const std::string refusedPaths(refused.begin() + 16, refused.end());
-  EXPECT_EQ(refusedPaths, dir_ + "sub/" + '\0' + dir_ + "sub/disk.fd" + '\0' + dir_ + '\0');
+  EXPECT_EQ(refusedPaths, dir_ + "sub/" + '\0' + dir_ + "sub/" + '\0' + dir_ + '\0');
 
+  host.answer = true;
   RestoreCrafted(dir_, "good.k7", "good.fd");
   const std::vector<uint8_t> kept = EncodeSettings(m);
   const std::string keptPaths(kept.begin() + 16, kept.end());

@@ -154,13 +154,15 @@ TEST_F(SnapshotTest, RestoreSwitchesMachineBeforeLoadingTheRest) {
   EXPECT_EQ(m.fullScreen, 1);
   EXPECT_EQ(m.disks[0].image, expected.disks[0].image);
   EXPECT_EQ(m.disks[1].image[12345], 0xD2);
-  EXPECT_TRUE(m.disks[1].modified);
+  // The file's modified flags are not trusted: nothing counts as changed
+  // until the machine changes it.
+  EXPECT_FALSE(m.disks[1].modified);
   EXPECT_EQ(m.tape.fileName, "game.k7");
   EXPECT_EQ(m.disks[0].directory, dir_ + "disks/");
   EXPECT_EQ(m.keyboardSimulation.textFilePath, dir_ + "typed.txt");
   EXPECT_EQ(m.tape.length, 1000);
   EXPECT_EQ(m.tape.position, 321);
-  EXPECT_TRUE(m.tape.modified);
+  EXPECT_FALSE(m.tape.modified);
   EXPECT_EQ(m.tape.capacity, 1256);
   EXPECT_EQ(m.tape.image.size(), 1256u);
   EXPECT_TRUE(std::equal(m.tape.image.begin(), m.tape.image.begin() + 1000, expected.tape.image.begin()));

@@ -23,11 +23,17 @@ class RecordingHost : public Host {
     if ((what & kChangePause) && machine) pauseCalls.push_back(IsPaused(*machine));
   }
   void Sleep(int milliseconds) override { sleptMilliseconds += milliseconds; }
+  bool Confirm(int row) override {
+    questions.push_back(row);
+    return answer;
+  }
 
   // The machine whose pause pauseCalls follows; the fixtures set it.
   const Machine* machine = nullptr;
 
   std::vector<int> warnings;
+  std::vector<int> questions;  // the rows Confirm was asked, in order
+  bool answer = false;         // what Confirm answers
   std::vector<unsigned> changes;
   std::vector<bool> pauseCalls;  // IsPaused after each reported pause change
   std::vector<int> diskActivity;
