@@ -46,16 +46,16 @@ AboutDialog::AboutDialog(int language, const QString& versionString, QWidget* pa
 
 QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString) {
   auto* box = new QGroupBox(RowText(kMessageAboutVersion, language).replace(QStringLiteral("%s"), versionString), this);
-  box->setObjectName(QStringLiteral("700"));
+  box->setObjectName(QStringLiteral("aboutVersionGroup"));
 
   icon_ = new QLabel(box);
   icon_->setAlignment(Qt::AlignCenter);
   icon_->hide();
 
   auto* texts = new QVBoxLayout;
-  texts->addWidget(MakeText(QStringLiteral("702"), RowText(kMessageAboutDescription, language), Qt::AlignCenter, box));
-  texts->addWidget(MakeText(QStringLiteral("703"), RowText(kMessageAboutAuthors, language), Qt::AlignCenter, box));
-  programDirectory_ = MakeText(QStringLiteral("706"), QString(), Qt::AlignCenter, box);
+  texts->addWidget(MakeText(QStringLiteral("aboutDescription"), RowText(kMessageAboutDescription, language), Qt::AlignCenter, box));
+  texts->addWidget(MakeText(QStringLiteral("aboutAuthors"), RowText(kMessageAboutAuthors, language), Qt::AlignCenter, box));
+  programDirectory_ = MakeText(QStringLiteral("programDirectory"), QString(), Qt::AlignCenter, box);
   programDirectory_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   programDirectory_->hide();
   texts->addWidget(programDirectory_);
@@ -68,17 +68,17 @@ QWidget* AboutDialog::BuildVersionBox(int language, const QString& versionString
 
 QWidget* AboutDialog::BuildLicenceBox(int language) {
   auto* box = new QGroupBox(RowText(kMessageAboutLicenceTitle, language), this);
-  box->setObjectName(QStringLiteral("704"));
+  box->setObjectName(QStringLiteral("licenceGroup"));
   auto* inside = new QVBoxLayout(box);
   inside->addWidget(
-      MakeText(QStringLiteral("705"), RowText(kMessageAboutTerms, language), Qt::AlignLeft | Qt::AlignTop, box));
+      MakeText(QStringLiteral("licenceTerms"), RowText(kMessageAboutTerms, language), Qt::AlignLeft | Qt::AlignTop, box));
   return box;
 }
 
 QWidget* AboutDialog::BuildButtonRow() {
   auto* row = new QWidget(this);
   auto* ok = new QPushButton(QStringLiteral("&OK"), row);
-  ok->setObjectName(QStringLiteral("1"));
+  ok->setObjectName(QStringLiteral("ok"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QHBoxLayout(row);

@@ -42,12 +42,18 @@ struct RegisterField {
   int digits;
 };
 constexpr std::array<RegisterField, 6> kRegisterFields{{
-    {"PC", "915", 4}, {"A", "916", 2}, {"B", "917", 2}, {"X", "911", 4}, {"S", "913", 4}, {"CC", "919", 2},
+    {"PC", "debuggerPc", 4},
+    {"A", "debuggerA", 2},
+    {"B", "debuggerB", 2},
+    {"X", "debuggerX", 4},
+    {"S", "debuggerS", 4},
+    {"CC", "debuggerCc", 2},
 }};
 
 unsigned RegisterValue(const CpuState& cpu, int index) {
   switch (index) {
-    case kPc: return cpu.pc;
+    case kPc:
+      return cpu.pc;
     case kA: return cpu.a;
     case kB: return cpu.b;
     case kX: return cpu.x;
@@ -76,9 +82,21 @@ struct Ef9345Field {
   const char* objectName;
 };
 constexpr std::array<Ef9345Field, 15> kEf9345Fields{{
-    {"R0", "980"}, {"R1", "981"}, {"R2", "982"}, {"R3", "983"}, {"R4", "984"},
-    {"R5", "985"}, {"R6", "986"}, {"R7", "987"}, {"TGS", "900"}, {"MAT", "901"},
-    {"PAT", "902"}, {"DOR", "903"}, {"ROR", "904"}, {"Status", "905"}, {"Index", "906"},
+    {"R0", "ef9345R0"},
+    {"R1", "ef9345R1"},
+    {"R2", "ef9345R2"},
+    {"R3", "ef9345R3"},
+    {"R4", "ef9345R4"},
+    {"R5", "ef9345R5"},
+    {"R6", "ef9345R6"},
+    {"R7", "ef9345R7"},
+    {"TGS", "ef9345Tgs"},
+    {"MAT", "ef9345Mat"},
+    {"PAT", "ef9345Pat"},
+    {"DOR", "ef9345Dor"},
+    {"ROR", "ef9345Ror"},
+    {"Status", "ef9345Status"},
+    {"Index", "ef9345Index"},
 }};
 
 std::string Ef9345FieldText(const Ef9345State& ef, int field) {
@@ -93,13 +111,28 @@ struct ControlText {
   int row;
 };
 constexpr ControlText kControlTexts[] = {
-    {"910", kMessageRegisters}, {"920", kMessageConfirmChange}, {"921", kMessageCancelChange},
-    {"925", kMessageMemoryDump}, {"927", kMessagePcDisassembly}, {"930", kMessageExecution},
-    {"931", kMessageBreakpoint}, {"933", kMessageExec}, {"934", kMessageStop}, {"935", kMessageInactive},
-    {"936", kMessageStatic}, {"937", kMessageNextStep}, {"938", kMessageStepOver}, {"940", kMessagePatchGroup},
-    {"943", kMessageAddress}, {"945", kMessageValue}, {"950", kMessageRefresh}, {"951", kMessageModify},
-    {"952", kMessageLoadBinary}, {"958", kMessageEf9345Group}, {"953", kMessageListHint},
-    {"923", kMessageCcFlags},
+    {"registerGroup", kMessageRegisters},
+    {"confirmRegisters", kMessageConfirmChange},
+    {"cancelRegisters", kMessageCancelChange},
+    {"dumpGroup", kMessageMemoryDump},
+    {"disassemblyGroup", kMessagePcDisassembly},
+    {"executionGroup", kMessageExecution},
+    {"breakpointLabel", kMessageBreakpoint},
+    {"exec", kMessageExec},
+    {"stop", kMessageStop},
+    {"modeInactive", kMessageInactive},
+    {"modeStatic", kMessageStatic},
+    {"modeNextStep", kMessageNextStep},
+    {"modeStepOver", kMessageStepOver},
+    {"patchGroup", kMessagePatchGroup},
+    {"patchAddressLabel", kMessageAddress},
+    {"patchValueLabel", kMessageValue},
+    {"refresh", kMessageRefresh},
+    {"modify", kMessageModify},
+    {"loadBinary", kMessageLoadBinary},
+    {"ef9345Group", kMessageEf9345Group},
+    {"helpLine", kMessageListHint},
+    {"debuggerFlagsLabel", kMessageCcFlags},
 };
 
 void SetControlText(QWidget* control, const QString& text) {
@@ -107,6 +140,9 @@ void SetControlText(QWidget* control, const QString& text) {
   else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
   else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
 }
+
+// Inactive, Static, Next step, Step over, as RunMode counts them.
+constexpr const char* kModeNames[4] = {"modeInactive", "modeStatic", "modeNextStep", "modeStepOver"};
 
 QLineEdit* MakeField(QWidget* parent, const char* objectName, int characters) {
   auto* field = new QLineEdit(parent);
@@ -133,7 +169,8 @@ QPushButton* MakeButton(QWidget* parent, const char* objectName) {
 
 }  // namespace
 
-DebuggerWindow::DebuggerWindow(EmulatorController& controller, QWidget* parent) : QDialog(parent), controller_(controller) {
+DebuggerWindow::DebuggerWindow(EmulatorController& controller, QWidget* parent)
+    : QDialog(parent), controller_(controller) {
   setObjectName("KORVANEDEBUG");
   setAttribute(Qt::WA_DeleteOnClose);
   runTimer_.setInterval(kRunTimerMilliseconds);
@@ -146,7 +183,7 @@ DebuggerWindow::DebuggerWindow(EmulatorController& controller, QWidget* parent) 
   BuildPatchGroup(layout);
   BuildEf9345Group(layout);
   helpLine_ = new QLabel(this);
-  helpLine_->setObjectName("953");
+  helpLine_->setObjectName("helpLine");
   helpLine_->setAlignment(Qt::AlignCenter);
   layout->addWidget(helpLine_);
 
@@ -178,7 +215,7 @@ void DebuggerWindow::closeEvent(QCloseEvent* event) {
 
 void DebuggerWindow::BuildRegisterGroup(QVBoxLayout* layout) {
   registerGroup_ = new QGroupBox(this);
-  registerGroup_->setObjectName("910");
+  registerGroup_->setObjectName("registerGroup");
   auto* row = new QHBoxLayout(registerGroup_);
   for (size_t i = 0; i < kRegisterFields.size(); ++i) {
     const RegisterField& r = kRegisterFields[i];
@@ -189,18 +226,18 @@ void DebuggerWindow::BuildRegisterGroup(QVBoxLayout* layout) {
     row->addSpacing(6);
     connect(registerFields_[i], &QLineEdit::returnPressed, this, &DebuggerWindow::ConfirmRegisters);
   }
-  flagsField_ = MakeField(registerGroup_, "922", 12);
+  flagsField_ = MakeField(registerGroup_, "debuggerFlags", 12);
   flagsField_->setReadOnly(true);
   flagsField_->setFont(DebuggerList::FixedFont());
   flagsField_->setFixedWidth(QFontMetrics(DebuggerList::FixedFont()).horizontalAdvance(QString(14, '0')) + 12);
   row->addSpacing(6);
   QLabel* flagsLabel = MakeLabel(registerGroup_, QString(), flagsField_);
-  flagsLabel->setObjectName("923");
+  flagsLabel->setObjectName("debuggerFlagsLabel");
   row->addWidget(flagsLabel);
   row->addWidget(flagsField_);
   row->addStretch(1);
-  confirmButton_ = MakeButton(registerGroup_, "920");
-  cancelButton_ = MakeButton(registerGroup_, "921");
+  confirmButton_ = MakeButton(registerGroup_, "confirmRegisters");
+  cancelButton_ = MakeButton(registerGroup_, "cancelRegisters");
   row->addWidget(confirmButton_);
   row->addWidget(cancelButton_);
   connect(confirmButton_, &QPushButton::clicked, this, &DebuggerWindow::ConfirmRegisters);
@@ -210,11 +247,11 @@ void DebuggerWindow::BuildRegisterGroup(QVBoxLayout* layout) {
 
 void DebuggerWindow::BuildMemoryDumpGroup(QVBoxLayout* layout) {
   dumpGroup_ = new QGroupBox(this);
-  dumpGroup_->setObjectName("925");
+  dumpGroup_->setObjectName("dumpGroup");
   auto* row = new QHBoxLayout(dumpGroup_);
-  dumpStarts_ = new DebuggerList("924", 0, dumpGroup_);
+  dumpStarts_ = new DebuggerList("dumpStarts", 0, dumpGroup_);
   dumpStarts_->SetVisibleSize(kMemoryDumpLines, 6);
-  dumpLines_ = new DebuggerList("926", 3, dumpGroup_);
+  dumpLines_ = new DebuggerList("dumpLines", 3, dumpGroup_);
   dumpLines_->SetVisibleSize(kMemoryDumpLines, 74);
   dumpLines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (DebuggerList* list : {dumpStarts_, dumpLines_}) list->setFixedHeight(list->sizeHint().height());
@@ -229,22 +266,22 @@ void DebuggerWindow::BuildDisassemblyAndExecution(QVBoxLayout* layout) {
   auto* row = new QHBoxLayout;
 
   disassemblyGroup_ = new QGroupBox(this);
-  disassemblyGroup_->setObjectName("927");
+  disassemblyGroup_->setObjectName("disassemblyGroup");
   auto* disassemblyLayout = new QVBoxLayout(disassemblyGroup_);
-  pcDisassembly_ = new DebuggerList("928", 0, disassemblyGroup_);
+  pcDisassembly_ = new DebuggerList("pcDisassembly", 0, disassemblyGroup_);
   pcDisassembly_->SetVisibleSize(kPcDisassemblyLines, 32);
   disassemblyLayout->addWidget(pcDisassembly_);
   connect(pcDisassembly_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(pcDisassembly_); });
   row->addWidget(disassemblyGroup_, 1);
 
   executionGroup_ = new QGroupBox(this);
-  executionGroup_->setObjectName("930");
+  executionGroup_->setObjectName("executionGroup");
   auto* execution = new QVBoxLayout(executionGroup_);
   auto* breakpointRow = new QHBoxLayout;
-  breakpointField_ = MakeField(executionGroup_, "932", 4);
+  breakpointField_ = MakeField(executionGroup_, "breakpoint", 4);
   breakpointField_->setMaxLength(4);
   breakpointLabel_ = new QLabel(executionGroup_);
-  breakpointLabel_->setObjectName("931");
+  breakpointLabel_->setObjectName("breakpointLabel");
   breakpointLabel_->setBuddy(breakpointField_);
   breakpointRow->addWidget(breakpointLabel_);
   breakpointRow->addWidget(breakpointField_);
@@ -253,8 +290,8 @@ void DebuggerWindow::BuildDisassemblyAndExecution(QVBoxLayout* layout) {
   connect(breakpointField_, &QLineEdit::returnPressed, this, &DebuggerWindow::Exec);
 
   auto* buttons = new QHBoxLayout;
-  execButton_ = MakeButton(executionGroup_, "933");
-  stopButton_ = MakeButton(executionGroup_, "934");
+  execButton_ = MakeButton(executionGroup_, "exec");
+  stopButton_ = MakeButton(executionGroup_, "stop");
   buttons->addWidget(execButton_);
   buttons->addWidget(stopButton_);
   execution->addLayout(buttons);
@@ -264,7 +301,7 @@ void DebuggerWindow::BuildDisassemblyAndExecution(QVBoxLayout* layout) {
   modeButtons_ = new QButtonGroup(this);
   for (int mode = 0; mode < 4; ++mode) {
     modeRadios_[mode] = new QRadioButton(executionGroup_);
-    modeRadios_[mode]->setObjectName(QString::number(935 + mode));
+    modeRadios_[mode]->setObjectName(kModeNames[mode]);
     modeButtons_->addButton(modeRadios_[mode], mode);
     execution->addWidget(modeRadios_[mode]);
   }
@@ -275,11 +312,11 @@ void DebuggerWindow::BuildDisassemblyAndExecution(QVBoxLayout* layout) {
 
 void DebuggerWindow::BuildPatchGroup(QVBoxLayout* layout) {
   patchGroup_ = new QGroupBox(this);
-  patchGroup_->setObjectName("940");
+  patchGroup_->setObjectName("patchGroup");
   auto* row = new QHBoxLayout(patchGroup_);
-  patchDisassembly_ = new DebuggerList("941", 0, patchGroup_);
+  patchDisassembly_ = new DebuggerList("patchDisassembly", 0, patchGroup_);
   patchDisassembly_->SetVisibleSize(8, 32);
-  patchDump_ = new DebuggerList("942", 3, patchGroup_);
+  patchDump_ = new DebuggerList("patchDump", 3, patchGroup_);
   patchDump_->SetVisibleSize(8, 74);
   row->addWidget(patchDisassembly_);
   row->addWidget(patchDump_, 1);
@@ -287,24 +324,24 @@ void DebuggerWindow::BuildPatchGroup(QVBoxLayout* layout) {
   connect(patchDump_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(patchDump_); });
 
   auto* side = new QGridLayout;
-  addressField_ = MakeField(patchGroup_, "944", 4);
+  addressField_ = MakeField(patchGroup_, "patchAddress", 4);
   addressField_->setMaxLength(4);
   addressLabel_ = new QLabel(patchGroup_);
-  addressLabel_->setObjectName("943");
+  addressLabel_->setObjectName("patchAddressLabel");
   addressLabel_->setBuddy(addressField_);
   // Up to sixteen bytes, stored one after the other.
-  valueField_ = MakeField(patchGroup_, "946", 24);
+  valueField_ = MakeField(patchGroup_, "patchValue", 24);
   valueField_->setMaxLength(3 * kDumpLineBytes - 1);
   valueLabel_ = new QLabel(patchGroup_);
-  valueLabel_->setObjectName("945");
+  valueLabel_->setObjectName("patchValueLabel");
   valueLabel_->setBuddy(valueField_);
   side->addWidget(addressLabel_, 0, 0);
   side->addWidget(addressField_, 0, 1);
   side->addWidget(valueLabel_, 1, 0);
   side->addWidget(valueField_, 1, 1);
-  refreshButton_ = MakeButton(patchGroup_, "950");
-  modifyButton_ = MakeButton(patchGroup_, "951");
-  loadButton_ = MakeButton(patchGroup_, "952");
+  refreshButton_ = MakeButton(patchGroup_, "refresh");
+  modifyButton_ = MakeButton(patchGroup_, "modify");
+  loadButton_ = MakeButton(patchGroup_, "loadBinary");
   side->addWidget(refreshButton_, 2, 0, 1, 2);
   side->addWidget(modifyButton_, 3, 0, 1, 2);
   side->addWidget(loadButton_, 4, 0, 1, 2);
@@ -320,7 +357,7 @@ void DebuggerWindow::BuildPatchGroup(QVBoxLayout* layout) {
 
 void DebuggerWindow::BuildEf9345Group(QVBoxLayout* layout) {
   ef9345Group_ = new QGroupBox(this);
-  ef9345Group_->setObjectName("958");
+  ef9345Group_->setObjectName("ef9345Group");
   auto* column = new QVBoxLayout(ef9345Group_);
   // R0..R7 on the first line; the indirect registers, status and index on
   // the second.
@@ -336,7 +373,7 @@ void DebuggerWindow::BuildEf9345Group(QVBoxLayout* layout) {
   }
   grid->setColumnStretch(16, 1);
   column->addLayout(grid);
-  ef9345Dump_ = new DebuggerList("959", 3, ef9345Group_);
+  ef9345Dump_ = new DebuggerList("ef9345Dump", 3, ef9345Group_);
   ef9345Dump_->SetVisibleSize(6, 74);
   column->addWidget(ef9345Dump_);
   connect(ef9345Dump_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(ef9345Dump_); });

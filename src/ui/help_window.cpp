@@ -47,7 +47,7 @@ HelpWindow::HelpWindow(int language, QWidget* parent) : QDialog(parent), list_(n
   const QString caption = RowText(kMessageHelpCaption, language);
   setWindowTitle(caption);
 
-  list_->setObjectName(QStringLiteral("800"));
+  list_->setObjectName(QStringLiteral("helpText"));
   list_->setAccessibleName(caption);
   // A fixed pitch keeps the rules under their headings and the monitor's
   // command table in columns.

@@ -12,9 +12,6 @@
 
 namespace korvane::ui {
 
-// Machine key buttons carry 1024 + their code as object name.
-constexpr int kKeyButtonBase = 1024;
-
 // The machine's keyboard as the window draws it, row by row, by code.
 std::span<const std::span<const int>> KeyboardRows();
 

@@ -30,18 +30,7 @@ constexpr int kStickGroupRows[2] = {kMessageJoystick0, kMessageJoystick1};
 constexpr int kDirectionRows[4] = {kMessageUp, kMessageDown, kMessageLeft, kMessageRight};
 constexpr const char* kFireLegend = "¤";
 
-// Control numbers.
-constexpr int kKeyboardGroup = 1312;
-constexpr int kStickGroups[2] = {1344, 1328};
-constexpr int kCodeLabel = 1280;
-constexpr int kCodeField = 1281;
-constexpr int kPcKeyField = 1282;
-constexpr int kPcNameField = 1283;
-constexpr int kHowTo = 1296;
-constexpr int kAvoid = 1297;
-constexpr int kDefaultsButton = 4;
-constexpr int kCancelButton = 2;
-constexpr int kOkButton = 1;
+constexpr const char* kStickGroupNames[2] = {"stick0Group", "stick1Group"};
 
 // Where each stick button sits in its cross: up, down, left, right, fire.
 constexpr int kStickCell[kStickKeyCount][2] = {{0, 1}, {2, 1}, {1, 0}, {1, 2}, {1, 1}};
@@ -49,9 +38,16 @@ constexpr int kStickCell[kStickKeyCount][2] = {{0, 1}, {2, 1}, {1, 0}, {1, 2}, {
 // Half-key steps each keyboard row starts to the right, as on the machine.
 constexpr int kRowIndent[] = {1, 0, 0, 0, 6};
 
-void Number(QObject* object, int number) { object->setObjectName(QString::number(number)); }
-
 }  // namespace
+
+QString KeyButtonName(int code) { return QStringLiteral("machineKey%1").arg(code); }
+
+int KeyButtonCode(const QString& name) {
+  if (!name.startsWith(QStringLiteral("machineKey"))) return -1;
+  bool ok = false;
+  const int code = name.mid(10).toInt(&ok);
+  return ok ? code : -1;
+}
 
 KeyboardCustomisationWindow::KeyboardCustomisationWindow(EmulatorController& controller, QWidget* parent)
     : QDialog(parent), controller_(controller) {
@@ -64,11 +60,11 @@ KeyboardCustomisationWindow::KeyboardCustomisationWindow(EmulatorController& con
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   keyboardGroup_ = new QGroupBox(this);
-  Number(keyboardGroup_, kKeyboardGroup);
+  keyboardGroup_->setObjectName("keyboardGroup");
   BuildKeyboard(keyboardGroup_);
   top->addWidget(keyboardGroup_);
   for (int stick = 0; stick < 2; ++stick) {
-    stickGroups_[stick] = BuildStick(stick, kStickGroups[stick]);
+    stickGroups_[stick] = BuildStick(stick);
     top->addWidget(stickGroups_[stick], 0, Qt::AlignTop);
   }
   layout->addLayout(top);
@@ -78,11 +74,11 @@ KeyboardCustomisationWindow::KeyboardCustomisationWindow(EmulatorController& con
   layout->addLayout(fields);
 
   howTo_ = new QLabel(this);
-  Number(howTo_, kHowTo);
+  howTo_->setObjectName("howTo");
   howTo_->setWordWrap(true);
   layout->addWidget(howTo_);
   avoid_ = new QLabel(this);
-  Number(avoid_, kAvoid);
+  avoid_->setObjectName("avoid");
   avoid_->setWordWrap(true);
   layout->addWidget(avoid_);
 
@@ -90,9 +86,9 @@ KeyboardCustomisationWindow::KeyboardCustomisationWindow(EmulatorController& con
   defaults_ = new QPushButton(this);
   cancel_ = new QPushButton(this);
   ok_ = new QPushButton("OK", this);
-  Number(defaults_, kDefaultsButton);
-  Number(cancel_, kCancelButton);
-  Number(ok_, kOkButton);
+  defaults_->setObjectName("defaults");
+  cancel_->setObjectName("cancel");
+  ok_->setObjectName("ok");
   ok_->setDefault(true);
   for (QPushButton* button : {defaults_, cancel_, ok_}) button->setFocusPolicy(Qt::NoFocus);
   buttons->addWidget(defaults_);
@@ -113,7 +109,7 @@ KeyboardCustomisationWindow::KeyboardCustomisationWindow(EmulatorController& con
 
 QPushButton* KeyboardCustomisationWindow::AddKeyButton(int code, QWidget* parent) {
   auto* button = new QPushButton(parent);
-  Number(button, kKeyButtonBase + code);
+  button->setObjectName(KeyButtonName(code));
   // Checked marks the selected key, so it stays visible while a PC key is
   // awaited.
   button->setCheckable(true);
@@ -146,9 +142,9 @@ void KeyboardCustomisationWindow::BuildKeyboard(QGroupBox* group) {
   }
 }
 
-QGroupBox* KeyboardCustomisationWindow::BuildStick(int stick, int groupNumber) {
+QGroupBox* KeyboardCustomisationWindow::BuildStick(int stick) {
   auto* group = new QGroupBox(this);
-  Number(group, groupNumber);
+  group->setObjectName(kStickGroupNames[stick]);
   auto* cross = new QGridLayout(group);
   cross->setSpacing(2);
   const int height = fontMetrics().height() + 10;
@@ -162,16 +158,16 @@ QGroupBox* KeyboardCustomisationWindow::BuildStick(int stick, int groupNumber) {
 
 void KeyboardCustomisationWindow::BuildFields(QGridLayout* layout, int row) {
   codeLabel_ = new QLabel(this);
-  Number(codeLabel_, kCodeLabel);
+  codeLabel_->setObjectName("machineKeyCodeLabel");
   codeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* pcLabel = new QLabel("PC", this);
   pcLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   codeField_ = new QLineEdit(this);
   pcKeyField_ = new QLineEdit(this);
   pcNameField_ = new QLineEdit(this);
-  Number(codeField_, kCodeField);
-  Number(pcKeyField_, kPcKeyField);
-  Number(pcNameField_, kPcNameField);
+  codeField_->setObjectName("machineKeyCode");
+  pcKeyField_->setObjectName("pcKeyCode");
+  pcNameField_->setObjectName("pcKeyName");
   codeLabel_->setBuddy(codeField_);
   pcLabel->setBuddy(pcKeyField_);
   // The key's name stands beside its code under the same label.

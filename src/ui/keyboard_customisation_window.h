@@ -18,6 +18,11 @@ namespace korvane::ui {
 
 class EmulatorController;
 
+// The object name of the button of machine key `code` ("machineKey17"), and
+// back; -1 for a name that is no key button's.
+QString KeyButtonName(int code);
+int KeyButtonCode(const QString& name);
+
 class KeyboardCustomisationWindow : public QDialog {
   Q_OBJECT
 
@@ -44,7 +49,7 @@ class KeyboardCustomisationWindow : public QDialog {
 
  private:
   void BuildKeyboard(QGroupBox* group);
-  QGroupBox* BuildStick(int stick, int groupNumber);
+  QGroupBox* BuildStick(int stick);
   QPushButton* AddKeyButton(int code, QWidget* parent);
   void BuildFields(QGridLayout* layout, int row);
 

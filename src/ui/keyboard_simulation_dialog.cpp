@@ -73,11 +73,11 @@ KeyboardSimulationDialog::KeyboardSimulationDialog(EmulatorController& controlle
 
 void KeyboardSimulationDialog::BuildControls() {
   fileGroup_ = new QGroupBox(this);
-  fileGroup_->setObjectName("750");
+  fileGroup_->setObjectName("textFileGroup");
   browse_ = new QPushButton(fileGroup_);
-  browse_->setObjectName("751");
+  browse_->setObjectName("browse");
   path_ = new QLineEdit(fileGroup_);
-  path_->setObjectName("752");
+  path_->setObjectName("textFilePath");
   auto* browseRow = new QHBoxLayout;
   browseRow->addStretch();
   browseRow->addWidget(browse_);
@@ -86,11 +86,11 @@ void KeyboardSimulationDialog::BuildControls() {
   groupLayout->addWidget(path_);
 
   ways_ = new QLabel(this);
-  ways_->setObjectName("753");
+  ways_->setObjectName("simulationWays");
   everyKey_ = new QRadioButton(this);
-  everyKey_->setObjectName("754");
+  everyKey_->setObjectName("refreshEveryKey");
   everyLine_ = new QRadioButton(this);
-  everyLine_->setObjectName("755");
+  everyLine_->setObjectName("refreshEveryLine");
   auto* stepRow = new QHBoxLayout;
   stepRow->addWidget(everyKey_);
   stepRow->addWidget(everyLine_);
@@ -101,11 +101,11 @@ void KeyboardSimulationDialog::BuildControls() {
   progress_->setObjectName("typingProgress");
 
   quit_ = new QPushButton(this);
-  quit_->setObjectName("2");
+  quit_->setObjectName("quit");
   fromClipboard_ = new QPushButton(this);
-  fromClipboard_->setObjectName("4");
+  fromClipboard_->setObjectName("simulateClipboard");
   fromFile_ = new QPushButton(this);
-  fromFile_->setObjectName("1");
+  fromFile_->setObjectName("simulateFile");
   fromFile_->setDefault(true);  // Enter in the path field types that file
   auto* buttonRow = new QHBoxLayout;
   for (QPushButton* button : {quit_, fromClipboard_, fromFile_}) buttonRow->addWidget(button, 1);

@@ -43,40 +43,46 @@ constexpr int kZoomDigits = 3;
 // of 100 belongs to the buttons that go down; ">" and ">>" only keep below
 // the top, so ">" on an empty box gives 1 and Apply raises it to 100.
 struct FrequencyStep {
-  const char* number;
+  const char* name;
   const char* text;
   uint64_t (*step)(uint64_t value, uint64_t nominal);
 };
 
 constexpr FrequencyStep kFrequencySteps[] = {
-    {"663", "<<", [](uint64_t v, uint64_t) { return std::max(v / 2, kLowestFrequency); }},
-    {"664", "<", [](uint64_t v, uint64_t) { return v <= kLowestFrequency ? kLowestFrequency : v - 1; }},
-    {"665", "100%", [](uint64_t, uint64_t nominal) { return nominal; }},
-    {"666", ">", [](uint64_t v, uint64_t) { return std::min(v + 1, kHighestFrequency); }},
-    {"667", ">>", [](uint64_t v, uint64_t) { return std::min(v * 2, kHighestFrequency); }},
+    {"frequencyHalve", "<<", [](uint64_t v, uint64_t) { return std::max(v / 2, kLowestFrequency); }},
+    {"frequencyDown", "<", [](uint64_t v, uint64_t) { return v <= kLowestFrequency ? kLowestFrequency : v - 1; }},
+    {"frequencyNominal", "100%", [](uint64_t, uint64_t nominal) { return nominal; }},
+    {"frequencyUp", ">", [](uint64_t v, uint64_t) { return std::min(v + 1, kHighestFrequency); }},
+    {"frequencyDouble", ">>", [](uint64_t v, uint64_t) { return std::min(v * 2, kHighestFrequency); }},
 };
 
 struct ZoomPreset {
-  const char* number;
+  const char* name;
   const char* text;
   int percent;
 };
 
 constexpr ZoomPreset kZoomPresets[] = {
-    {"692", "100%", 100},
-    {"693", "200%", 200},
-    {"694", "300%", 300},
-    {"695", "400%", 400},
+    {"zoom100", "100%", 100},
+    {"zoom200", "200%", 200},
+    {"zoom300", "300%", 300},
+    {"zoom400", "400%", 400},
 };
 
-// Machine button 616 + t selects MachineType t; the buttons stand in three
-// columns of four.
-constexpr int kFirstMachineButton = 616;
+// The buttons stand in three columns of four.
 constexpr int kMachinesPerColumn = 4;
+
+constexpr const char* kMachineButtonNames[kMachineTypeCount] = {
+    "machineMc10",           "machineAlice4K",          "machineAlice32",          "machineAlice90",
+    "machineMc10With16K",    "machineAlice4KWith16K",   "machineAlice32With16K",   "machineNone",
+    "machineMc10WithDisks",  "machineAlice4KWithDisks", "machineAlice32WithDisks", "machineAlice90WithDisks",
+};
 
 uint64_t ClampFrequency(uint64_t value) { return std::clamp(value, kLowestFrequency, kHighestFrequency); }
 
 }  // namespace
+
+const char* MachineButtonName(int machineType) { return kMachineButtonNames[machineType]; }
 
 SettingsDialog::SettingsDialog(EmulatorController& controller, QWidget* parent) : QDialog(parent), controller_(controller) {
   setObjectName("KORVANEOPTIONS");
@@ -102,37 +108,37 @@ SettingsDialog::SettingsDialog(EmulatorController& controller, QWidget* parent) 
 
 void SettingsDialog::Remember(QWidget* control, int row, int number) { captions_.push_back({control, row, number}); }
 
-QGroupBox* SettingsDialog::Group(const char* number, int row) {
+QGroupBox* SettingsDialog::Group(const char* name, int row) {
   auto* group = new QGroupBox(this);
-  group->setObjectName(number);
+  group->setObjectName(name);
   Remember(group, row);
   return group;
 }
 
-QRadioButton* SettingsDialog::Radio(const char* number, const QString& text, QWidget* parent) {
+QRadioButton* SettingsDialog::Radio(const char* name, const QString& text, QWidget* parent) {
   auto* radio = new QRadioButton(text, parent);
-  radio->setObjectName(number);
+  radio->setObjectName(name);
   return radio;
 }
 
-QCheckBox* SettingsDialog::Check(const char* number, int row, QWidget* parent, int formatNumber) {
+QCheckBox* SettingsDialog::Check(const char* name, int row, QWidget* parent, int formatNumber) {
   auto* check = new QCheckBox(parent);
-  check->setObjectName(number);
+  check->setObjectName(name);
   Remember(check, row, formatNumber);
   return check;
 }
 
-QLabel* SettingsDialog::Label(const char* number, int row, QWidget* parent) {
+QLabel* SettingsDialog::Label(const char* name, int row, QWidget* parent) {
   auto* label = new QLabel(parent);
-  label->setObjectName(number);
+  label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   Remember(label, row);
   return label;
 }
 
-QLineEdit* SettingsDialog::DigitsBox(const char* number, int maxDigits, QWidget* parent) {
+QLineEdit* SettingsDialog::DigitsBox(const char* name, int maxDigits, QWidget* parent) {
   auto* box = new QLineEdit(parent);
-  box->setObjectName(number);
+  box->setObjectName(name);
   box->setAlignment(Qt::AlignRight);
   box->setMaxLength(maxDigits);
   box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
@@ -143,24 +149,24 @@ QLineEdit* SettingsDialog::DigitsBox(const char* number, int maxDigits, QWidget*
   return box;
 }
 
-QPushButton* SettingsDialog::Button(const char* number, const QString& text, QWidget* parent) {
+QPushButton* SettingsDialog::Button(const char* name, const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
-  button->setObjectName(number);
+  button->setObjectName(name);
   button->setAutoDefault(false);  // Enter in a box means OK, not the nearest step
   return button;
 }
 
-QPushButton* SettingsDialog::SmallButton(const char* number, const QString& text, QWidget* parent) {
-  QPushButton* button = Button(number, text, parent);
+QPushButton* SettingsDialog::SmallButton(const char* name, const QString& text, QWidget* parent) {
+  QPushButton* button = Button(name, text, parent);
   // The step buttons carry a symbol or two, not a word: no wider than that.
   button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 4 * button->fontMetrics().averageCharWidth());
   return button;
 }
 
 QWidget* SettingsDialog::BuildLanguageBox() {
-  QGroupBox* group = Group("610", kMessageLanguage);
-  french_ = Radio("611", QString(), group);
-  english_ = Radio("612", QString(), group);
+  QGroupBox* group = Group("languageGroup", kMessageLanguage);
+  french_ = Radio("french", QString(), group);
+  english_ = Radio("english", QString(), group);
   Remember(french_, 82);
   Remember(english_, 83);
   auto* languages = new QButtonGroup(group);
@@ -174,13 +180,13 @@ QWidget* SettingsDialog::BuildLanguageBox() {
 }
 
 QWidget* SettingsDialog::BuildMachineBox() {
-  QGroupBox* group = Group("615", kMessageComputer);
+  QGroupBox* group = Group("machineGroup", kMessageComputer);
   auto* machines = new QButtonGroup(group);
   auto* layout = new QGridLayout(group);
   for (int type = 0; type < kMachineTypeCount; ++type) {
     const MachineConfig& config = kMachineTable[type];
     QRadioButton* radio =
-        Radio(QByteArray::number(kFirstMachineButton + type).constData(), config.offered ? config.label : "", group);
+        Radio(MachineButtonName(type), config.offered ? config.label : "", group);
     radio->setEnabled(config.offered);
     machines->addButton(radio, type);
     layout->addWidget(radio, type % kMachinesPerColumn, type / kMachinesPerColumn);
@@ -190,10 +196,10 @@ QWidget* SettingsDialog::BuildMachineBox() {
 }
 
 QWidget* SettingsDialog::BuildWriteProtectionBox() {
-  QGroupBox* group = Group("635", kMessageWriteProtection);
-  tapeProtect_ = Check("636", kMessageTape, group);
-  diskProtect_[0] = Check("637", kMessageDisk, group, 0);
-  diskProtect_[1] = Check("638", kMessageDisk, group, 1);
+  QGroupBox* group = Group("writeProtectionGroup", kMessageWriteProtection);
+  tapeProtect_ = Check("tapeProtect", kMessageTape, group);
+  diskProtect_[0] = Check("disk0Protect", kMessageDisk, group, 0);
+  diskProtect_[1] = Check("disk1Protect", kMessageDisk, group, 1);
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(tapeProtect_);
   layout->addWidget(diskProtect_[0]);
@@ -202,9 +208,9 @@ QWidget* SettingsDialog::BuildWriteProtectionBox() {
 }
 
 QWidget* SettingsDialog::BuildOptionalRamBox() {
-  QGroupBox* group = Group("640", kMessageOptionalRam);
+  QGroupBox* group = Group("optionalRamGroup", kMessageOptionalRam);
   optionalRam_ = new QCheckBox("$1000-$2FFF", group);
-  optionalRam_->setObjectName("641");
+  optionalRam_->setObjectName("optionalRam");
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(optionalRam_);
   layout->addStretch();
@@ -212,10 +218,10 @@ QWidget* SettingsDialog::BuildOptionalRamBox() {
 }
 
 QWidget* SettingsDialog::BuildJoystickBox() {
-  QGroupBox* group = Group("630", kMessagePcJoystick);
-  QLabel* text = Label("631", kMessageEmulatesStick, group);
-  stick_[0] = Radio("632", "0", group);
-  stick_[1] = Radio("633", "1", group);
+  QGroupBox* group = Group("joystickGroup", kMessagePcJoystick);
+  QLabel* text = Label("emulatesStick", kMessageEmulatesStick, group);
+  stick_[0] = Radio("stick0", "0", group);
+  stick_[1] = Radio("stick1", "1", group);
   auto* sticks = new QButtonGroup(group);
   sticks->addButton(stick_[0]);
   sticks->addButton(stick_[1]);
@@ -231,10 +237,10 @@ QWidget* SettingsDialog::BuildJoystickBox() {
 }
 
 QWidget* SettingsDialog::BuildProcessorBox() {
-  QGroupBox* group = Group("660", kMessageProcessor);
-  frequency_ = DigitsBox("661", kFrequencyDigits, group);
+  QGroupBox* group = Group("processorGroup", kMessageProcessor);
+  frequency_ = DigitsBox("frequency", kFrequencyDigits, group);
   auto* unit = new QLabel("kHz", group);
-  unit->setObjectName("662");
+  unit->setObjectName("frequencyUnit");
   unit->setBuddy(frequency_);
 
   auto* frequencyRow = new QHBoxLayout;
@@ -244,7 +250,7 @@ QWidget* SettingsDialog::BuildProcessorBox() {
 
   auto* steps = new QHBoxLayout;
   for (const FrequencyStep& step : kFrequencySteps) {
-    QPushButton* button = SmallButton(step.number, step.text, group);
+    QPushButton* button = SmallButton(step.name, step.text, group);
     connect(button, &QPushButton::clicked, this, [this, &step] {
       SetNumber(frequency_, step.step(NumberIn(frequency_), NominalFrequency()));
     });
@@ -252,7 +258,7 @@ QWidget* SettingsDialog::BuildProcessorBox() {
   }
   steps->addStretch();
 
-  stopOnInvalid_ = Check("668", kMessageStopOnIllegalOpcode, group);
+  stopOnInvalid_ = Check("stopOnInvalidOpcode", kMessageStopOnIllegalOpcode, group);
   auto* layout = new QVBoxLayout(group);
   layout->addLayout(frequencyRow);
   layout->addLayout(steps);
@@ -261,11 +267,11 @@ QWidget* SettingsDialog::BuildProcessorBox() {
 }
 
 QWidget* SettingsDialog::BuildVolumeBox() {
-  volumeGroup_ = Group("670", kMessageVolume);
-  QPushButton* down = SmallButton("672", "<", volumeGroup_);
-  QPushButton* up = SmallButton("673", ">", volumeGroup_);
+  volumeGroup_ = Group("volumeGroup", kMessageVolume);
+  QPushButton* down = SmallButton("volumeDown", "<", volumeGroup_);
+  QPushButton* up = SmallButton("volumeUp", ">", volumeGroup_);
   volumeBar_ = new QLineEdit(volumeGroup_);
-  volumeBar_->setObjectName("674");
+  volumeBar_->setObjectName("volumeBar");
   volumeBar_->setEnabled(false);
   const QString fullBar(kBarsPerVolumeStep * kHighestVolume, '|');
   volumeBar_->setMinimumWidth(volumeBar_->fontMetrics().horizontalAdvance(fullBar) + 12);
@@ -283,9 +289,9 @@ QWidget* SettingsDialog::BuildVolumeBox() {
 }
 
 QWidget* SettingsDialog::BuildZoomBox() {
-  QGroupBox* group = Group("685", kMessageZoomFactor);
-  zoomWidth_ = DigitsBox("687", kZoomDigits, group);
-  zoomHeight_ = DigitsBox("690", kZoomDigits, group);
+  QGroupBox* group = Group("zoomGroup", kMessageZoomFactor);
+  zoomWidth_ = DigitsBox("zoomWidth", kZoomDigits, group);
+  zoomHeight_ = DigitsBox("zoomHeight", kZoomDigits, group);
 
   // Each box sits between its name and its unit: "Width [200] % of 336 pixels".
   auto* boxes = new QGridLayout;
@@ -296,13 +302,13 @@ QWidget* SettingsDialog::BuildZoomBox() {
     boxes->addWidget(box, line, 1);
     boxes->addWidget(Label(after, afterRow, group), line, 2);
   };
-  addLine(0, "686", kMessageZoomWidth, zoomWidth_, "688", kMessageZoomWidthUnit);
-  addLine(1, "689", kMessageZoomHeight, zoomHeight_, "691", kMessageZoomHeightUnit);
+  addLine(0, "zoomWidthLabel", kMessageZoomWidth, zoomWidth_, "zoomWidthUnit", kMessageZoomWidthUnit);
+  addLine(1, "zoomHeightLabel", kMessageZoomHeight, zoomHeight_, "zoomHeightUnit", kMessageZoomHeightUnit);
   boxes->setColumnStretch(3, 1);
 
   auto* presets = new QHBoxLayout;
   for (const ZoomPreset& preset : kZoomPresets) {
-    QPushButton* button = SmallButton(preset.number, preset.text, group);
+    QPushButton* button = SmallButton(preset.name, preset.text, group);
     const int percent = preset.percent;
     connect(button, &QPushButton::clicked, this, [this, percent] {
       SetNumber(zoomWidth_, percent);
@@ -322,10 +328,10 @@ QWidget* SettingsDialog::BuildZoomBox() {
 
 QWidget* SettingsDialog::BuildButtonRow() {
   auto* row = new QWidget(this);
-  QPushButton* cancel = Button("2", QString(), row);
-  QPushButton* defaults = Button("4", QString(), row);
-  QPushButton* apply = Button("6", QString(), row);
-  QPushButton* ok = Button("1", QString(), row);
+  QPushButton* cancel = Button("cancel", QString(), row);
+  QPushButton* defaults = Button("defaults", QString(), row);
+  QPushButton* apply = Button("apply", QString(), row);
+  QPushButton* ok = Button("ok", QString(), row);
   ok->setDefault(true);
   Remember(cancel, 78);
   Remember(defaults, 77);

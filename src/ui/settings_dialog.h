@@ -25,6 +25,9 @@ namespace korvane::ui {
 
 class EmulatorController;
 
+// The object name of the button that chooses MachineType `machineType`.
+const char* MachineButtonName(int machineType);
+
 class SettingsDialog : public QDialog {
   Q_OBJECT
 
@@ -52,13 +55,13 @@ class SettingsDialog : public QDialog {
     int number = -1;
   };
 
-  QGroupBox* Group(const char* number, int row);
-  QRadioButton* Radio(const char* number, const QString& text, QWidget* parent);
-  QCheckBox* Check(const char* number, int row, QWidget* parent, int formatNumber = -1);
-  QLabel* Label(const char* number, int row, QWidget* parent);
-  QLineEdit* DigitsBox(const char* number, int maxDigits, QWidget* parent);
-  QPushButton* Button(const char* number, const QString& text, QWidget* parent);
-  QPushButton* SmallButton(const char* number, const QString& text, QWidget* parent);
+  QGroupBox* Group(const char* name, int row);
+  QRadioButton* Radio(const char* name, const QString& text, QWidget* parent);
+  QCheckBox* Check(const char* name, int row, QWidget* parent, int formatNumber = -1);
+  QLabel* Label(const char* name, int row, QWidget* parent);
+  QLineEdit* DigitsBox(const char* name, int maxDigits, QWidget* parent);
+  QPushButton* Button(const char* name, const QString& text, QWidget* parent);
+  QPushButton* SmallButton(const char* name, const QString& text, QWidget* parent);
   void Remember(QWidget* control, int row, int number = -1);
 
   QWidget* BuildLanguageBox();

@@ -9,6 +9,8 @@ namespace {
 // 4K+32K+Disk" whole); the last one runs to the window's right end. A
 // narrow window simply cuts the later parts off.
 constexpr std::array<int, StatusBar::kPartCount - 1> kLeastWidths = {100, 70, 130, 130};
+constexpr std::array<const char*, StatusBar::kPartCount> kPartNames = {"machineName", "tapeCounter", "tapeFile",
+                                                                      "disk0", "disk1"};
 
 }  // namespace
 
@@ -17,7 +19,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
   setAccessibleName("Status");
   for (int i = 0; i < kPartCount; ++i) {
     auto* label = new QLabel(this);
-    label->setObjectName(QString("status%1").arg(i));
+    label->setObjectName(kPartNames[i]);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
     label->setIndent(3);

@@ -26,6 +26,7 @@ enum class ControlKind { kLine, kList, kButton, kCheckBox };
 
 struct TapeControl {
   int id;
+  const char* name;
   ControlKind kind;
   QRect units;
   const char* fixedText;  // the winding keys' marks
@@ -35,6 +36,7 @@ struct TapeControl {
 
 namespace {
 
+// Control numbers, for RunCommand only; the widgets go by the names in kControls.
 constexpr int kCounter = 853;
 constexpr int kToStart = 860;
 constexpr int kToEnd = 861;
@@ -66,16 +68,16 @@ constexpr std::array<std::array<const char*, 2>, 4> kAccessibleNames = {{
 // In tab order: the counter with its two keys, the cassette window, the
 // door's buttons, then the piano keys.
 constexpr TapeControl kControls[] = {
-    {kCounter, ControlKind::kLine, QRect(63, 72, 22, 10), nullptr, 0, 0},
-    {kToStart, ControlKind::kButton, QRect(53, 73, 10, 9), "|<", 0, -1},
-    {kToEnd, ControlKind::kButton, QRect(86, 73, 10, 9), ">|", 0, -1},
-    {kFileName, ControlKind::kLine, QRect(25, 91, 150, 11), nullptr, 0, 1},
-    {kFileList, ControlKind::kList, QRect(25, 104, 150, 55), nullptr, 0, 2},
-    {kLoad, ControlKind::kButton, QRect(25, 170, 50, 10), nullptr, kMessageLoadK7, -1},
-    {kUnload, ControlKind::kButton, QRect(125, 170, 50, 10), nullptr, kMessageUnloadK7, -1},
-    {kRecordKey, ControlKind::kCheckBox, QRect(26, 257, 8, 8), nullptr, 0, 3},
-    {kBack, ControlKind::kButton, QRect(81, 257, 12, 9), "<<", 0, -1},
-    {kForward, ControlKind::kButton, QRect(109, 257, 12, 9), ">>", 0, -1},
+    {kCounter, "tapeCounter", ControlKind::kLine, QRect(63, 72, 22, 10), nullptr, 0, 0},
+    {kToStart, "windToStart", ControlKind::kButton, QRect(53, 73, 10, 9), "|<", 0, -1},
+    {kToEnd, "windToEnd", ControlKind::kButton, QRect(86, 73, 10, 9), ">|", 0, -1},
+    {kFileName, "tapeFileName", ControlKind::kLine, QRect(25, 91, 150, 11), nullptr, 0, 1},
+    {kFileList, "tapeFileList", ControlKind::kList, QRect(25, 104, 150, 55), nullptr, 0, 2},
+    {kLoad, "loadK7", ControlKind::kButton, QRect(25, 170, 50, 10), nullptr, kMessageLoadK7, -1},
+    {kUnload, "unloadK7", ControlKind::kButton, QRect(125, 170, 50, 10), nullptr, kMessageUnloadK7, -1},
+    {kRecordKey, "recordKey", ControlKind::kCheckBox, QRect(26, 257, 8, 8), nullptr, 0, 3},
+    {kBack, "windBack", ControlKind::kButton, QRect(81, 257, 12, 9), "<<", 0, -1},
+    {kForward, "windForward", ControlKind::kButton, QRect(109, 257, 12, 9), ">>", 0, -1},
 };
 
 // Draws an item's text with tab stops at a fixed distance, so the
@@ -175,7 +177,7 @@ void TapeUnitDialog::PlaceOverTheMainWindow() {
 void TapeUnitDialog::BuildControls() {
   for (const TapeControl& control : kControls) {
     QWidget* widget = MakeControl(control);
-    widget->setObjectName(QString::number(control.id));
+    widget->setObjectName(control.name);
     const QSize topLeft = DialogUnitsToPixels(QSize(control.units.x(), control.units.y()));
     widget->setGeometry(QRect(QPoint(topLeft.width(), topLeft.height()), DialogUnitsToPixels(control.units.size())));
   }
@@ -221,7 +223,7 @@ void TapeUnitDialog::ApplyLanguage() {
   unload_->setText(text(kMessageUnloadK7));
   for (const TapeControl& control : kControls) {
     if (control.nameIndex < 0) continue;
-    QWidget* widget = findChild<QWidget*>(QString::number(control.id));
+    QWidget* widget = findChild<QWidget*>(control.name);
     widget->setAccessibleName(QString::fromUtf8(kAccessibleNames[control.nameIndex][language == kEnglish ? 1 : 0]));
   }
 }

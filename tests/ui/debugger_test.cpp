@@ -55,16 +55,16 @@ struct Debugger {
   }
   // Registers as the user sets them: typed, then confirmed.
   void SetRegisters(const QString& pc, const QString& a = "00", const QString& cc = "d0") {
-    Type("915", pc);
-    Type("916", a);
-    Type("919", cc);
-    Type("913", "4f00");
-    Click("920");
+    Type("debuggerPc", pc);
+    Type("debuggerA", a);
+    Type("debuggerCc", cc);
+    Type("debuggerS", "4f00");
+    Click("confirmRegisters");
   }
   void Exec(const char* modeRadio, const QString& breakpoint = "0000") {
     dialog->findChild<QRadioButton*>(modeRadio)->setChecked(true);
-    Type("932", breakpoint);
-    Click("933");
+    Type("breakpoint", breakpoint);
+    Click("exec");
   }
   void Close() {
     dialog->close();
@@ -150,24 +150,41 @@ class DebuggerTest : public QObject {
     }
   }
 
-  void ControlsCarryTheirNumbersTextsAndNames() {
+  void ControlsCarryTheirNamesAndTexts() {
     Debugger d;
-    for (int number : {910, 915, 916, 917, 911, 913, 919, 922, 923, 920, 921, 925, 924, 926, 927, 928, 930, 931, 932,
-                       933, 934, 935, 936, 937, 938, 940, 941, 942, 943, 944, 945, 946, 950, 951, 952, 958, 980, 981,
-                       982, 983, 984, 985, 986, 987, 900, 901, 902, 903, 904, 905, 906, 959, 953})
-      QVERIFY2(d.dialog->findChild<QWidget*>(QString::number(number)), qPrintable(QString::number(number)));
-    QCOMPARE(d.dialog->findChild<QAbstractButton*>("951")->text(), Row(kMessageModify));
-    QCOMPARE(d.dialog->findChild<QLabel*>("953")->text(), Row(kMessageListHint));
+    for (const char* name : {"registerGroup", "debuggerPc", "debuggerA", "debuggerB", "debuggerX", "debuggerS",
+                             "debuggerCc", "debuggerFlags", "debuggerFlagsLabel", "confirmRegisters",
+                             "cancelRegisters", "dumpGroup", "dumpStarts", "dumpLines", "disassemblyGroup",
+                             "pcDisassembly", "executionGroup", "breakpointLabel", "breakpoint", "exec", "stop",
+                             "modeInactive", "modeStatic", "modeNextStep", "modeStepOver", "patchGroup",
+                             "patchDisassembly", "patchDump", "patchAddressLabel", "patchAddress", "patchValueLabel",
+                             "patchValue", "refresh", "modify", "loadBinary", "ef9345Group", "ef9345R0", "ef9345R1",
+                             "ef9345R2", "ef9345R3", "ef9345R4", "ef9345R5", "ef9345R6", "ef9345R7", "ef9345Tgs",
+                             "ef9345Mat", "ef9345Pat", "ef9345Dor", "ef9345Ror", "ef9345Status", "ef9345Index",
+                             "ef9345Dump", "helpLine"})
+      QVERIFY2(d.dialog->findChild<QWidget*>(name), name);
+    QCOMPARE(d.dialog->findChild<QAbstractButton*>("modify")->text(), Row(kMessageModify));
+    QCOMPARE(d.dialog->findChild<QLabel*>("helpLine")->text(), Row(kMessageListHint));
     const std::pair<const char*, QString> names[] = {
-        {"915", "PC"},         {"916", "A"},          {"917", "B"},          {"911", "X"},
-        {"913", "S"},          {"919", "CC"},         {"932", "Point d'arrêt"}, {"944", "Adresse"},
-        {"946", "Valeur"},     {"922", "Bits de CC : H I N Z V C"}, {"986", "R6"}, {"906", "Index"},
+        {"debuggerPc", "PC"},
+        {"debuggerA", "A"},
+        {"debuggerB", "B"},
+        {"debuggerX", "X"},
+        {"debuggerS", "S"},
+        {"debuggerCc", "CC"},
+        {"breakpoint", "Point d'arrêt"},
+        {"patchAddress", "Adresse"},
+        {"patchValue", "Valeur"},
+        {"debuggerFlags", "Bits de CC : H I N Z V C"},
+        {"ef9345R6", "R6"},
+        {"ef9345Index", "Index"},
     };
     for (const auto& [name, accessible] : names) QCOMPARE(d.Edit(name)->accessibleName(), accessible);
-    QCOMPARE(d.List("928")->accessibleName(), Row(kMessagePcDisassembly));
-    QCOMPARE(d.List("959")->accessibleName(), Row(kMessageEf9345Group));
-    QVERIFY(d.dialog->findChild<QRadioButton*>("937")->isChecked());  // Next step on opening
-    for (const char* list : {"924", "926", "928", "941", "942", "959"}) {
+    QCOMPARE(d.List("pcDisassembly")->accessibleName(), Row(kMessagePcDisassembly));
+    QCOMPARE(d.List("ef9345Dump")->accessibleName(), Row(kMessageEf9345Group));
+    QVERIFY(d.dialog->findChild<QRadioButton*>("modeNextStep")->isChecked());  // Next step on opening
+    for (const char* list :
+         {"dumpStarts", "dumpLines", "pcDisassembly", "patchDisassembly", "patchDump", "ef9345Dump"}) {
       const QFontMetrics metrics(d.List(list)->font());  // fixed pitch: every character as wide
       QCOMPARE(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
     }
@@ -175,26 +192,26 @@ class DebuggerTest : public QObject {
     d.f.m().settings.language = kEnglish;
     d.f.window->ApplyLanguage();
     QCOMPARE(d.dialog->windowTitle(), Row(kMessageDebuggerCaption, kEnglish));
-    QCOMPARE(d.Edit("932")->accessibleName(), QString("Breakpoint"));
+    QCOMPARE(d.Edit("breakpoint")->accessibleName(), QString("Breakpoint"));
   }
 
   void NextStepRunsOneInstructionAndRedraws() {
     Debugger d;
     d.Poke(kCode, {0x86, 0x41, 0xB7, 0x40, 0x00});  // LDAA #$41; STAA $4000
     d.SetRegisters("4400");
-    QVERIFY(d.Line("928", 0).startsWith("4400 8641"));
-    QVERIFY(d.Line("928", 0).contains("LDAA  #$41"));  // upper case
-    QCOMPARE(d.List("928")->count(), kPcDisassemblyLines);
+    QVERIFY(d.Line("pcDisassembly", 0).startsWith("4400 8641"));
+    QVERIFY(d.Line("pcDisassembly", 0).contains("LDAA  #$41"));  // upper case
+    QCOMPARE(d.List("pcDisassembly")->count(), kPcDisassemblyLines);
     const uint64_t before = d.f.m().scheduler.totalInstructions;
-    d.Exec("937");
+    d.Exec("modeNextStep");
     QCOMPARE(d.f.m().scheduler.totalInstructions, before + 1);
     QCOMPARE(d.f.m().cpu.pc, uint16_t{0x4402});
-    QCOMPARE(d.Text("916"), QString("41"));
-    QVERIFY(d.Line("928", 0).startsWith("4402 B74000"));
+    QCOMPARE(d.Text("debuggerA"), QString("41"));
+    QVERIFY(d.Line("pcDisassembly", 0).startsWith("4402 B74000"));
     QVERIFY(!d.window->Running());
 
     const std::vector<uint32_t> picture = d.f.m().frame.pixels;
-    d.Exec("937");
+    d.Exec("modeNextStep");
     QCOMPARE(ReadMemory(d.f.m(), 0x4000), uint8_t{0x41});
     QVERIFY(d.f.m().frame.pixels != picture);  // the screen followed the step
   }
@@ -205,19 +222,19 @@ class DebuggerTest : public QObject {
     d.Poke(0x4410, {0x4C, 0x4C, 0x39});          // INCA; INCA; RTS
     d.SetRegisters("4400", "05");
     QCOMPARE(d.window->StepOverReturn().value_or(0), uint16_t{0x4403});
-    d.Exec("938", "1234");
+    d.Exec("modeStepOver", "1234");
     QVERIFY(d.window->Running());
     d.window->RunTimerTick();
     QVERIFY(!d.window->Running());
     QCOMPARE(d.f.m().cpu.pc, uint16_t{0x4403});
     QCOMPARE(d.f.m().cpu.a, uint8_t{0x07});
-    QCOMPARE(d.Text("932"), QString("1234"));  // the typed breakpoint stays
+    QCOMPARE(d.Text("breakpoint"), QString("1234"));  // the typed breakpoint stays
     QCOMPARE(d.f.m().settings.breakpointAddress, uint16_t{0x1234});
 
     // NOP has no "SR": one instruction, as Next step.
     QVERIFY(!d.window->StepOverReturn());
     const uint64_t before = d.f.m().scheduler.totalInstructions;
-    d.Exec("938", "1234");
+    d.Exec("modeStepOver", "1234");
     QVERIFY(!d.window->Running());
     QCOMPARE(d.f.m().scheduler.totalInstructions, before + 1);
     QCOMPARE(d.f.m().cpu.pc, uint16_t{0x4404});
@@ -227,29 +244,29 @@ class DebuggerTest : public QObject {
     Debugger d;
     d.Poke(kCode, {0x4C, 0x20, 0xFD});  // INCA; BRA $4400
     d.SetRegisters("4400");
-    d.Exec("936", "4400");
+    d.Exec("modeStatic", "4400");
     QVERIFY(d.window->Running());
     d.window->RunTimerTick();
     QVERIFY(!d.window->Running());
     QCOMPARE(d.f.m().cpu.pc, kCode);
     QCOMPARE(d.f.m().cpu.a, uint8_t{1});  // one trip round the loop
-    QCOMPARE(d.Text("916"), QString("01"));
+    QCOMPARE(d.Text("debuggerA"), QString("01"));
   }
 
   void InactiveRunsUntilStop() {
     Debugger d;
     d.Poke(kCode, {0x4C, 0x20, 0xFD});
     d.SetRegisters("4400");
-    d.Exec("935", "4400");
+    d.Exec("modeInactive", "4400");
     d.window->RunTimerTick();
     QVERIFY(d.window->Running());
     QCOMPARE(d.f.m().cpu.a, uint8_t{2500 % 256});  // 5000 instructions, half of them INCA
-    QCOMPARE(d.Text("916"), QString("c4"));
+    QCOMPARE(d.Text("debuggerA"), QString("c4"));
     d.window->RunTimerTick();
     QCOMPARE(d.f.m().cpu.a, uint8_t{5000 % 256});
-    d.Click("934");
+    d.Click("stop");
     QVERIFY(!d.window->Running());
-    QVERIFY(d.Line("928", 0).startsWith("4400"));
+    QVERIFY(d.Line("pcDisassembly", 0).startsWith("4400"));
   }
 
   void UndefinedOpcodeEndsTheRunOnlyWhenTheSettingsStopOnIt() {
@@ -258,7 +275,7 @@ class DebuggerTest : public QObject {
       d.f.m().settings.stopOnInvalidOpcode = stop;
       d.Poke(kCode, {0x4C, 0x00, 0x20, 0xFC});  // INCA; undefined; BRA $4400
       d.SetRegisters("4400");
-      d.Exec("935");
+      d.Exec("modeInactive");
       d.window->RunTimerTick();
       QCOMPARE(d.window->Running(), !stop);
       if (stop) {
@@ -270,13 +287,13 @@ class DebuggerTest : public QObject {
 
   void RegisterEditsApplyOrCancel() {
     Debugger d;
-    d.Type("915", "4400");
-    d.Type("916", "zz");  // junk gives 0
-    d.Type("917", "7");
-    d.Type("911", "ABCD");
-    d.Type("913", "4f00");
-    d.Type("919", "c5");
-    d.Click("920");
+    d.Type("debuggerPc", "4400");
+    d.Type("debuggerA", "zz");  // junk gives 0
+    d.Type("debuggerB", "7");
+    d.Type("debuggerX", "ABCD");
+    d.Type("debuggerS", "4f00");
+    d.Type("debuggerCc", "c5");
+    d.Click("confirmRegisters");
     const CpuState& cpu = d.f.m().cpu;
     QCOMPARE(cpu.pc, uint16_t{0x4400});
     QCOMPARE(cpu.a, uint8_t{0});
@@ -284,49 +301,49 @@ class DebuggerTest : public QObject {
     QCOMPARE(cpu.x, uint16_t{0xABCD});
     QCOMPARE(cpu.sp, uint16_t{0x4F00});
     QCOMPARE(cpu.cc, uint8_t{0xC5});
-    QCOMPARE(d.Text("916"), QString("00"));
-    QCOMPARE(d.Text("917"), QString("07"));
-    QCOMPARE(d.Text("911"), QString("abcd"));
-    QCOMPARE(d.Text("922"), QString(" 0 0 0 1 0 1"));
-    QVERIFY(d.Line("928", 0).startsWith("4400"));
+    QCOMPARE(d.Text("debuggerA"), QString("00"));
+    QCOMPARE(d.Text("debuggerB"), QString("07"));
+    QCOMPARE(d.Text("debuggerX"), QString("abcd"));
+    QCOMPARE(d.Text("debuggerFlags"), QString(" 0 0 0 1 0 1"));
+    QVERIFY(d.Line("pcDisassembly", 0).startsWith("4400"));
 
-    d.Type("915", "1111");
-    d.Type("916", "99");
-    d.Click("921");
+    d.Type("debuggerPc", "1111");
+    d.Type("debuggerA", "99");
+    d.Click("cancelRegisters");
     QCOMPARE(cpu.pc, uint16_t{0x4400});
-    QCOMPARE(d.Text("915"), QString("4400"));
-    QCOMPARE(d.Text("916"), QString("00"));
+    QCOMPARE(d.Text("debuggerPc"), QString("4400"));
+    QCOMPARE(d.Text("debuggerA"), QString("00"));
   }
 
   void ModifyWritesTheScreenByteAndMovesOn() {
     Debugger d;
-    QCOMPARE(d.Text("944"), QString("f000"));  // the default patch address
-    d.Type("944", "4000");
-    d.Type("946", "41");
-    d.Click("951");
+    QCOMPARE(d.Text("patchAddress"), QString("f000"));  // the default patch address
+    d.Type("patchAddress", "4000");
+    d.Type("patchValue", "41");
+    d.Click("modify");
     Machine& m = d.f.m();
     QCOMPARE(ReadMemory(m, 0x4000), uint8_t{0x41});
     QCOMPARE(m.settings.patchAddress, uint16_t{0x4001});
-    QCOMPARE(d.Text("944"), QString("4001"));
-    QCOMPARE(d.Text("946"), QString::fromStdString(Hex2(ReadMemory(m, 0x4001))));
-    QVERIFY(d.Line("941", 0).startsWith("4001 "));
-    QVERIFY(d.Line("942", 0).startsWith("4001\t"));
+    QCOMPARE(d.Text("patchAddress"), QString("4001"));
+    QCOMPARE(d.Text("patchValue"), QString::fromStdString(Hex2(ReadMemory(m, 0x4001))));
+    QVERIFY(d.Line("patchDisassembly", 0).startsWith("4001 "));
+    QVERIFY(d.Line("patchDump", 0).startsWith("4001\t"));
   }
 
   // Several bytes go in one after the other; anything but bytes stores none.
   void ModifyStoresEveryByteGiven() {
     Debugger d;
     Machine& m = d.f.m();
-    d.Type("944", "4000");
-    d.Type("946", "41 42 c");
-    d.Click("951");
+    d.Type("patchAddress", "4000");
+    d.Type("patchValue", "41 42 c");
+    d.Click("modify");
     QCOMPARE(ReadMemory(m, 0x4000), uint8_t{0x41});
     QCOMPARE(ReadMemory(m, 0x4001), uint8_t{0x42});
     QCOMPARE(ReadMemory(m, 0x4002), uint8_t{0x0C});
     QCOMPARE(m.settings.patchAddress, uint16_t{0x4003});
     for (const char* refused : {"41 4243", "41 zz", ""}) {
-      d.Type("946", refused);
-      d.Click("951");
+      d.Type("patchValue", refused);
+      d.Click("modify");
       QCOMPARE(m.settings.patchAddress, uint16_t{0x4003});
       QCOMPARE(ReadMemory(m, 0x4004), uint8_t{0x00});
     }
@@ -334,18 +351,18 @@ class DebuggerTest : public QObject {
 
   void PatchAreaCoversFourKilobytes() {
     Debugger d;
-    d.Type("944", "4000");
-    d.Click("950");
-    QCOMPARE(d.List("942")->count(), 256);
-    QVERIFY(d.Line("942", 255).startsWith("4ff0\t"));
-    const QString last = d.Line("941", d.List("941")->count() - 1);
+    d.Type("patchAddress", "4000");
+    d.Click("refresh");
+    QCOMPARE(d.List("patchDump")->count(), 256);
+    QVERIFY(d.Line("patchDump", 255).startsWith("4ff0\t"));
+    const QString last = d.Line("patchDisassembly", d.List("patchDisassembly")->count() - 1);
     const unsigned lastAddress = last.left(4).toUInt(nullptr, 16);
     QVERIFY(lastAddress < 0x5000 && lastAddress >= 0x4FFD);
     // Near the top the area ends at 0xFFFF, and a line reads on from 0x0000.
-    d.Type("944", "fff8");
-    d.Click("950");
-    QCOMPARE(d.List("942")->count(), 1);
-    QCOMPARE(d.Line("942", 0).toStdString(), MemoryDumpLine(d.f.m(), 0xFFF8));
+    d.Type("patchAddress", "fff8");
+    d.Click("refresh");
+    QCOMPARE(d.List("patchDump")->count(), 1);
+    QCOMPARE(d.Line("patchDump", 0).toStdString(), MemoryDumpLine(d.f.m(), 0xFFF8));
   }
 
   void BinaryFileWrapsAtTheTop() {
@@ -356,23 +373,23 @@ class DebuggerTest : public QObject {
     bytes[0x83] = 0xA5;
     d.f.directory.WriteFile("program.bin", bytes);
     const uint8_t romByte = ReadMemory(m, 0xFFFE);
-    d.Type("944", "fffe");
-    d.Click("950");
+    d.Type("patchAddress", "fffe");
+    d.Click("refresh");
 
-    d.Click("952");  // cancelled: nothing changes
+    d.Click("loadBinary");  // cancelled: nothing changes
     QCOMPARE(ReadMemory(m, 0x0080), uint8_t{0x80});
 
     d.f.boxes->choices.push_back(d.f.P("program.bin"));
-    d.Click("952");
+    d.Click("loadBinary");
     QCOMPARE(d.f.boxes->requests.back().kind, FileKind::kBinary);
     QCOMPARE(ReadMemory(m, 0x0080), uint8_t{0x5A});
     QCOMPARE(ReadMemory(m, 0x0081), uint8_t{0xA5});
     QCOMPARE(ReadMemory(m, 0xFFFE), romByte);  // through the memory map: the ROM stays
     QCOMPARE(m.settings.patchAddress, uint16_t{0xFFFE});
-    QCOMPARE(d.Text("944"), QString("fffe"));
+    QCOMPARE(d.Text("patchAddress"), QString("fffe"));
 
     d.f.boxes->choices.push_back(d.f.P("missing.bin"));  // a file that cannot be opened
-    d.Click("952");
+    d.Click("loadBinary");
     QCOMPARE(ReadMemory(m, 0x0080), uint8_t{0x5A});
   }
 
@@ -385,23 +402,23 @@ class DebuggerTest : public QObject {
       ef.registers[kTgs] = 0x12;
       ef.registers[kRor] = 0x34;
       ef.status = 0x84;
-      d.Click("921");
-      QCOMPARE(d.Text("906"), QString("0200"));
-      QCOMPARE(d.Text("986"), QString("08"));
-      QCOMPARE(d.Text("900"), QString("12"));
-      QCOMPARE(d.Text("904"), QString("34"));
-      QCOMPARE(d.Text("905"), QString("84"));
-      QVERIFY(d.Edit("980")->isEnabled());
-      QCOMPARE(d.List("959")->count(), kEf9345DumpLines);
-      QVERIFY(d.Line("959", kEf9345DumpLines - 1).startsWith("3ff0\t"));
+      d.Click("cancelRegisters");
+      QCOMPARE(d.Text("ef9345Index"), QString("0200"));
+      QCOMPARE(d.Text("ef9345R6"), QString("08"));
+      QCOMPARE(d.Text("ef9345Tgs"), QString("12"));
+      QCOMPARE(d.Text("ef9345Ror"), QString("34"));
+      QCOMPARE(d.Text("ef9345Status"), QString("84"));
+      QVERIFY(d.Edit("ef9345R0")->isEnabled());
+      QCOMPARE(d.List("ef9345Dump")->count(), kEf9345DumpLines);
+      QVERIFY(d.Line("ef9345Dump", kEf9345DumpLines - 1).startsWith("3ff0\t"));
     }
     {
       Debugger d(kMc10);
-      for (const char* name : {"980", "987", "900", "904", "905", "906"}) {
+      for (const char* name : {"ef9345R0", "ef9345R7", "ef9345Tgs", "ef9345Ror", "ef9345Status", "ef9345Index"}) {
         QVERIFY(!d.Edit(name)->isEnabled());
         QVERIFY(d.Text(name).isEmpty());
       }
-      QCOMPARE(d.List("959")->count(), 0);
+      QCOMPARE(d.List("ef9345Dump")->count(), 0);
     }
   }
 
@@ -415,8 +432,8 @@ class DebuggerTest : public QObject {
       ef.registers[kR6] = 8;
       ef.status = 0x84;
       const Ef9345State before = ef;
-      d.List("924")->setCurrentRow(kBf20Line);
-      QVERIFY(d.Line("926", 0).startsWith("bf20\t84\t55\t00\t00\t00\t00\t08\t00\t84\t55\t"));
+      d.List("dumpStarts")->setCurrentRow(kBf20Line);
+      QVERIFY(d.Line("dumpLines", 0).startsWith("bf20\t84\t55\t00\t00\t00\t00\t08\t00\t84\t55\t"));
       QVERIFY(ef.registers == before.registers);
       QVERIFY(ef.memory == before.memory);
       QCOMPARE(ef.status, before.status);
@@ -427,29 +444,29 @@ class DebuggerTest : public QObject {
       Debugger d(kMc10);
       d.f.m().ef9345.status = 0x84;
       d.f.m().ef9345.registers[kR1] = 0x55;
-      d.List("924")->setCurrentRow(kBf20Line);
+      d.List("dumpStarts")->setCurrentRow(kBf20Line);
       std::array<uint8_t, kDumpLineBytes> expected{};
       for (int i = 0; i < kDumpLineBytes; ++i) expected[i] = ReadMemory(d.f.m(), static_cast<uint16_t>(0xBF20 + i));
-      QCOMPARE(d.Line("926", 0).toStdString(), DumpLine(0xBF20, expected));
+      QCOMPARE(d.Line("dumpLines", 0).toStdString(), DumpLine(0xBF20, expected));
     }
   }
 
   void DumpAtTheTimerClearsItsFlags() {
     Debugger d;
     constexpr uint8_t kOcfTof = 0x60;
-    d.List("924")->setCurrentRow(1);
+    d.List("dumpStarts")->setCurrentRow(1);
     d.f.m().timer.tcsr |= kOcfTof;
     const uint8_t shown = d.f.m().timer.tcsr;
-    d.List("924")->setCurrentRow(0);
+    d.List("dumpStarts")->setCurrentRow(0);
     QCOMPARE(d.f.m().timer.tcsr & kOcfTof, 0);
-    QCOMPARE(d.Line("926", 0).section('\t', 9, 9), QString::fromStdString(Hex2(shown)));  // byte 8
-    QCOMPARE(d.List("926")->count(), kMemoryDumpLines);
-    QVERIFY(d.Line("926", 2).startsWith("0020\t"));
+    QCOMPARE(d.Line("dumpLines", 0).section('\t', 9, 9), QString::fromStdString(Hex2(shown)));  // byte 8
+    QCOMPARE(d.List("dumpLines")->count(), kMemoryDumpLines);
+    QVERIFY(d.Line("dumpLines", 2).startsWith("0020\t"));
   }
 
   void DoubleClickCopiesTheSelectedLines() {
     Debugger d;
-    QListWidget* dump = d.List("926");
+    QListWidget* dump = d.List("dumpLines");
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText("before");
     d.f.boxes->confirmAnswer = false;

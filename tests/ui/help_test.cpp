@@ -245,7 +245,7 @@ void HelpTest::helpWindowListsEveryLine() {
   window.setAttribute(Qt::WA_DeleteOnClose, false);  // on the stack here
 
   QCOMPARE(window.windowTitle(), Row(korvane::kMessageHelpCaption, language));
-  auto* list = window.findChild<QListWidget*>(QStringLiteral("800"));
+  auto* list = window.findChild<QListWidget*>(QStringLiteral("helpText"));
   QVERIFY(list);
   QCOMPARE(list->accessibleName(), Row(korvane::kMessageHelpCaption, language));
   QCOMPARE(list->count(), lineCount);
@@ -281,7 +281,7 @@ void HelpTest::helpWindowIsModelessAndGoesAwayWhenClosed() {
   window = new HelpWindow(korvane::kFrench);
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window));
-  QTest::keyClick(window->findChild<QListWidget*>(QStringLiteral("800")), Qt::Key_Escape);
+  QTest::keyClick(window->findChild<QListWidget*>(QStringLiteral("helpText")), Qt::Key_Escape);
   QTRY_VERIFY(window.isNull());
 }
 
@@ -290,7 +290,7 @@ void HelpTest::helpWindowListFillsTheWindow() {
   window.setAttribute(Qt::WA_DeleteOnClose, false);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  auto* list = window.findChild<QListWidget*>(QStringLiteral("800"));
+  auto* list = window.findChild<QListWidget*>(QStringLiteral("helpText"));
   for (const QSize size : {QSize(300, 200), QSize(900, 700)}) {
     window.resize(size);
     QTRY_COMPARE(list->geometry(), window.rect());
@@ -316,29 +316,29 @@ void HelpTest::aboutBoxTexts() {
   QCOMPARE(about.windowTitle(), Row(korvane::kMessageAboutCaption, language));
   auto group = [&](const char* name) { return about.findChild<QGroupBox*>(QLatin1String(name)); };
   auto label = [&](const char* name) { return about.findChild<QLabel*>(QLatin1String(name)); };
-  QVERIFY(group("700") && group("704"));
-  QCOMPARE(group("700")->title(), versionTitle);
-  QCOMPARE(group("704")->title(), Row(korvane::kMessageAboutLicenceTitle, language));
+  QVERIFY(group("aboutVersionGroup") && group("licenceGroup"));
+  QCOMPARE(group("aboutVersionGroup")->title(), versionTitle);
+  QCOMPARE(group("licenceGroup")->title(), Row(korvane::kMessageAboutLicenceTitle, language));
 
-  QVERIFY(label("702") && label("703") && label("705"));
-  QCOMPARE(label("702")->text(), Row(korvane::kMessageAboutDescription, language));
-  QCOMPARE(label("703")->text(), Row(korvane::kMessageAboutAuthors, language));
-  QVERIFY(label("703")->text().count('\n') >= 2);
-  QCOMPARE(label("705")->text(), Row(korvane::kMessageAboutTerms, language));
-  QVERIFY(label("702")->alignment() & Qt::AlignHCenter);
-  QVERIFY(label("703")->alignment() & Qt::AlignHCenter);
-  QVERIFY(label("705")->wordWrap());
+  QVERIFY(label("aboutDescription") && label("aboutAuthors") && label("licenceTerms"));
+  QCOMPARE(label("aboutDescription")->text(), Row(korvane::kMessageAboutDescription, language));
+  QCOMPARE(label("aboutAuthors")->text(), Row(korvane::kMessageAboutAuthors, language));
+  QVERIFY(label("aboutAuthors")->text().count('\n') >= 2);
+  QCOMPARE(label("licenceTerms")->text(), Row(korvane::kMessageAboutTerms, language));
+  QVERIFY(label("aboutDescription")->alignment() & Qt::AlignHCenter);
+  QVERIFY(label("aboutAuthors")->alignment() & Qt::AlignHCenter);
+  QVERIFY(label("licenceTerms")->wordWrap());
   // The texts sit inside their frames.
-  QVERIFY(group("700")->isAncestorOf(label("702")) && group("700")->isAncestorOf(label("703")));
-  QVERIFY(group("704")->isAncestorOf(label("705")));
+  QVERIFY(group("aboutVersionGroup")->isAncestorOf(label("aboutDescription")) && group("aboutVersionGroup")->isAncestorOf(label("aboutAuthors")));
+  QVERIFY(group("licenceGroup")->isAncestorOf(label("licenceTerms")));
   // Where the settings and ROM images are, under the authors.
   const QString home = QStringLiteral("/home/someone/.local/share/korvane/");
   about.SetProgramDirectory(home);
-  QVERIFY(label("706") && group("700")->isAncestorOf(label("706")));
-  QCOMPARE(label("706")->text(), Row(17, language).replace("%s", home));
-  QVERIFY(label("706")->text().startsWith(language == korvane::kFrench ? "Dossier du programme" : "Program folder"));
+  QVERIFY(label("programDirectory") && group("aboutVersionGroup")->isAncestorOf(label("programDirectory")));
+  QCOMPARE(label("programDirectory")->text(), Row(korvane::kMessageAboutProgramDirectory, language).replace("%s", home));
+  QVERIFY(label("programDirectory")->text().startsWith(language == korvane::kFrench ? "Dossier du programme" : "Program folder"));
 
-  auto* ok = about.findChild<QPushButton*>(QStringLiteral("1"));
+  auto* ok = about.findChild<QPushButton*>(QStringLiteral("ok"));
   QVERIFY(ok);
   QCOMPARE(ok->text(), QStringLiteral("&OK"));
   QVERIFY(ok->isDefault());
@@ -348,7 +348,7 @@ void HelpTest::aboutBoxTexts() {
   about.show();
   QVERIFY(QTest::qWaitForWindowExposed(&about));
   QVERIFY(about.width() > about.height());
-  for (const char* name : {"702", "703", "705", "706"}) {
+  for (const char* name : {"aboutDescription", "aboutAuthors", "licenceTerms", "programDirectory"}) {
     QVERIFY2(label(name)->height() >= label(name)->heightForWidth(label(name)->width()), name);
   }
 }
@@ -370,7 +370,7 @@ void HelpTest::aboutBoxEnds() {
   about.show();
   QVERIFY(QTest::qWaitForWindowExposed(&about));
   switch (how) {
-    case 0: QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton); break;
+    case 0: QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton); break;
     case 1: QTest::keyClick(&about, Qt::Key_Return); break;
     case 2: QTest::keyClick(&about, Qt::Key_Escape); break;
     default: about.close(); break;

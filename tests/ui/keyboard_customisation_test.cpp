@@ -53,12 +53,12 @@ struct Window {
     dialog = f.window->findChild<QDialog*>("KORVANEKEYBCUSTOMISATION");
   }
 
-  QPushButton* Button(int number) const { return dialog->findChild<QPushButton*>(QString::number(number)); }
-  QPushButton* Key(int code) const { return Button(1024 + code); }
+  QPushButton* Button(const char* name) const { return dialog->findChild<QPushButton*>(name); }
+  QPushButton* Key(int code) const { return dialog->findChild<QPushButton*>(KeyButtonName(code)); }
   void Click(int code) const { Key(code)->click(); }
-  QString Field(int number) const { return dialog->findChild<QLineEdit*>(QString::number(number))->text(); }
-  QStringList Fields() const { return {Field(1281), Field(1282), Field(1283)}; }
-  QString Title(int group) const { return dialog->findChild<QGroupBox*>(QString::number(group))->title(); }
+  QString Field(const char* name) const { return dialog->findChild<QLineEdit*>(name)->text(); }
+  QStringList Fields() const { return {Field("machineKeyCode"), Field("pcKeyCode"), Field("pcKeyName")}; }
+  QString Title(const char* group) const { return dialog->findChild<QGroupBox*>(group)->title(); }
 
   // A PC key pressed while the window has the focus.
   void Press(int inputCode, int qtKey = 0, bool autoRepeat = false) const {
@@ -73,7 +73,7 @@ struct Window {
   std::vector<int> CheckedKeys() const {
     std::vector<int> checked;
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
-      if (button->isChecked()) checked.push_back(button->objectName().toInt() - 1024);
+      if (button->isChecked()) checked.push_back(KeyButtonCode(button->objectName()));
     return checked;
   }
 
@@ -304,11 +304,11 @@ class KeyboardCustomisationTest : public QObject {
   void DefaultValuesRestoreTheMapAndOnlyOkWritesIt() {
     struct Case {
       const char* name;
-      int closeButton;
+      const char* closeButton;
       bool savedDefaults;
     } cases[] = {
-        {"then Cancel", 2, false},
-        {"then OK", 1, true},
+        {"then Cancel", "cancel", false},
+        {"then OK", "ok", true},
     };
     for (const Case& c : cases) {
       Fixture f;
@@ -317,14 +317,14 @@ class KeyboardCustomisationTest : public QObject {
         Window w(f);
         w.Click(kCodeE);
         w.Press(KEY_F2, Qt::Key_F2);
-        w.Button(1)->click();
+        w.Button("ok")->click();
       }
       SettleClosedWindows();
       const std::vector<uint8_t> edited = ReadFile(path);
       QVERIFY2(!edited.empty() && edited != Bytes(DefaultKeyMap()), c.name);
       Window w(f);
       w.Click(kCodeS);
-      w.Button(4)->click();
+      w.Button("defaults")->click();
       QVERIFY2(f.m().keyMap == DefaultKeyMap(), c.name);
       QVERIFY2(ReadFile(path) == edited, c.name);  // nothing written or deleted yet
       QVERIFY2(w.CheckedKeys().empty(), c.name);
@@ -342,12 +342,12 @@ class KeyboardCustomisationTest : public QObject {
   void TheMapLastsUntilTheNextHardResetUnlessSaved() {
     struct Case {
       const char* name;
-      int closeButton;
+      const char* closeButton;
       bool saved;
     } cases[] = {
-        {"OK", 1, true},
-        {"Cancel", 2, false},
-        {"the close box", 0, false},
+        {"OK", "ok", true},
+        {"Cancel", "cancel", false},
+        {"the close box", nullptr, false},
     };
     for (const Case& c : cases) {
       Fixture f;
@@ -372,7 +372,7 @@ class KeyboardCustomisationTest : public QObject {
   }
 
   void TheMenuStaysGrayedWhileTheWindowIsOpen() {
-    for (int closeButton : {1, 2, 0}) {
+    for (const char* closeButton : std::initializer_list<const char*>{"ok", "cancel", nullptr}) {
       Fixture f;
       QVERIFY(MenuEnabled(f));
       Window w(f);
@@ -411,20 +411,20 @@ class KeyboardCustomisationTest : public QObject {
       int machineType;
       const char* caption;
       const char* codeLabel;
-      const char* legends[7];  // buttons 1041, 1047, 1025, 1050, 1067, 1037, 1071
+      const char* legends[7];  // keys 17, 23, 1, 26, 43, 13, 47
     } cases[] = {
         {kMc10, "Clavier MC10 QWERTY", "Scancode MC10", {"Q", "W", "A", "Z", ";", "M", "/"}},
         {kAlice4K, "Clavier Alice AZERTY", "Scancode Alice", {"A", "Z", "Q", "W", "M", "/", ";"}},
         {kDefaultMachineType, "Clavier Alice AZERTY", "Scancode Alice", {"A", "Z", "Q", "W", "M", "/", ";"}},
         {kMc10 + 8, "Clavier MC10 QWERTY", "Scancode MC10", {"Q", "W", "A", "Z", ";", "M", "/"}},
     };
-    const int buttons[7] = {1041, 1047, 1025, 1050, 1067, 1037, 1071};
+    const int keys[7] = {17, 23, 1, 26, 43, 13, 47};
     for (const Case& c : cases) {
       Fixture f(true, c.machineType);
       Window w(f);
       QCOMPARE(w.dialog->windowTitle(), QString::fromUtf8(c.caption));
-      QCOMPARE(w.dialog->findChild<QLabel*>("1280")->text(), QString::fromUtf8(c.codeLabel));
-      for (int k = 0; k < 7; ++k) QCOMPARE(w.Button(buttons[k])->text(), QString::fromUtf8(c.legends[k]));
+      QCOMPARE(w.dialog->findChild<QLabel*>("machineKeyCodeLabel")->text(), QString::fromUtf8(c.codeLabel));
+      for (int k = 0; k < 7; ++k) QCOMPARE(w.Key(keys[k])->text(), QString::fromUtf8(c.legends[k]));
       // The rest of the keyboard reads alike on both machines.
       QCOMPARE(w.Key(50)->text(), QString("Brk"));
       QCOMPARE(w.Key(30)->text(), QString("Ent"));
@@ -436,8 +436,8 @@ class KeyboardCustomisationTest : public QObject {
     Window w(f);
     std::vector<int> codes;
     for (QPushButton* button : w.dialog->findChildren<QPushButton*>()) {
-      const int number = button->objectName().toInt();
-      if (number >= 1024 && number < 1280) codes.push_back(number - 1024);
+      const int code = KeyButtonCode(button->objectName());
+      if (code >= 0) codes.push_back(code);
     }
     std::sort(codes.begin(), codes.end());
     std::vector<int> expected;
@@ -452,7 +452,7 @@ class KeyboardCustomisationTest : public QObject {
     struct Case {
       int language;
       const char* caption;
-      QStringList texts;  // 1280, 1312, 1344, 1328, 1088..1092, 1296, 1297, 4, 2, 1
+      QStringList texts;  // the code label, the three groups, stick 0's five keys, the two help lines, the buttons
     } cases[] = {
         {kFrench,
          "Clavier Alice AZERTY",
@@ -476,15 +476,15 @@ class KeyboardCustomisationTest : public QObject {
       f.window->ApplyLanguage();
       QCOMPARE(w.dialog->windowTitle(), QString::fromUtf8(c.caption));
       auto label = [&](const char* n) { return w.dialog->findChild<QLabel*>(n)->text(); };
-      const QStringList texts = {label("1280"), w.Title(1312), w.Title(1344), w.Title(1328),
-                                 w.Button(1088)->text(), w.Button(1089)->text(), w.Button(1090)->text(),
-                                 w.Button(1091)->text(), w.Button(1092)->text(), label("1296"), label("1297"),
-                                 w.Button(4)->text(), w.Button(2)->text(), w.Button(1)->text()};
+      const QStringList texts = {label("machineKeyCodeLabel"), w.Title("keyboardGroup"), w.Title("stick0Group"),
+                                 w.Title("stick1Group"), w.Key(64)->text(), w.Key(65)->text(), w.Key(66)->text(),
+                                 w.Key(67)->text(), w.Key(68)->text(), label("howTo"), label("avoid"),
+                                 w.Button("defaults")->text(), w.Button("cancel")->text(), w.Button("ok")->text()};
       QCOMPARE(texts, c.texts);
-      QCOMPARE(w.Button(1104)->text(), c.texts[4]);  // stick 1 reads like stick 0
-      QCOMPARE(w.Field(1283), Row(kMessageNotEmulated, c.language));  // the fields follow too
-      QCOMPARE(w.dialog->findChild<QLineEdit*>("1281")->accessibleName(), c.texts[0]);
-      QCOMPARE(w.dialog->findChild<QLineEdit*>("1282")->accessibleName(), QString("PC"));
+      QCOMPARE(w.Key(80)->text(), c.texts[4]);  // stick 1 reads like stick 0
+      QCOMPARE(w.Field("pcKeyName"), Row(kMessageNotEmulated, c.language));  // the fields follow too
+      QCOMPARE(w.dialog->findChild<QLineEdit*>("machineKeyCode")->accessibleName(), c.texts[0]);
+      QCOMPARE(w.dialog->findChild<QLineEdit*>("pcKeyCode")->accessibleName(), QString("PC"));
     }
   }
 };

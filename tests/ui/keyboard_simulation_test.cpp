@@ -120,26 +120,29 @@ void KeyboardSimulationTest::opensInTheLanguageAndFollowsItsChange() {
   KeyboardSimulationDialog* dialog = Open(f);
   QVERIFY(dialog);
   QVERIFY(!dialog->isModal());
-  QCOMPARE(Find<QLineEdit>(dialog, "752")->text(), QString("/home/user/listing.txt"));
-  QVERIFY(Find<QRadioButton>(dialog, "755")->isChecked());
+  QCOMPARE(Find<QLineEdit>(dialog, "textFilePath")->text(), QString("/home/user/listing.txt"));
+  QVERIFY(Find<QRadioButton>(dialog, "refreshEveryLine")->isChecked());
   QCOMPARE(f.m().keyboardSimulation.charactersPerStep, 40);
 
   for (int language : {first, second}) {
     f.m().settings.language = language;
     f.window->ApplyLanguage();
     QCOMPARE(dialog->windowTitle(), Row(kMessageSimulationCaption, language));
-    QCOMPARE(Find<QGroupBox>(dialog, "750")->title(), Row(kMessageTextFileToSend, language));
-    QCOMPARE(Find<QLineEdit>(dialog, "752")->accessibleName(), Row(kMessageTextFileToSend, language));
-    QCOMPARE(Find<QLabel>(dialog, "753")->text(), Row(kMessageSimulationWays, language));
-    QCOMPARE(Find<QRadioButton>(dialog, "754")->text(), Row(kMessageRefreshEveryKey, language));
-    QCOMPARE(Find<QRadioButton>(dialog, "755")->text(), Row(kMessageRefreshEveryLine, language));
+    QCOMPARE(Find<QGroupBox>(dialog, "textFileGroup")->title(), Row(kMessageTextFileToSend, language));
+    QCOMPARE(Find<QLineEdit>(dialog, "textFilePath")->accessibleName(), Row(kMessageTextFileToSend, language));
+    QCOMPARE(Find<QLabel>(dialog, "simulationWays")->text(), Row(kMessageSimulationWays, language));
+    QCOMPARE(Find<QRadioButton>(dialog, "refreshEveryKey")->text(), Row(kMessageRefreshEveryKey, language));
+    QCOMPARE(Find<QRadioButton>(dialog, "refreshEveryLine")->text(), Row(kMessageRefreshEveryLine, language));
     const struct {
       const char* button;
       int row;
-    } buttons[] = {{"751", 122}, {"2", 127}, {"4", 128}, {"1", 129}};
+    } buttons[] = {{"browse", kMessageBrowse},
+                   {"quit", kMessageQuit},
+                   {"simulateClipboard", kMessageSimulateClipboard},
+                   {"simulateFile", kMessageSimulateFile}};
     for (const auto& b : buttons) QCOMPARE(Find<QPushButton>(dialog, b.button)->text(), Row(b.row, language));
   }
-  QVERIFY(Find<QPushButton>(dialog, "1")->isDefault());
+  QVERIFY(Find<QPushButton>(dialog, "simulateFile")->isDefault());
 }
 
 void KeyboardSimulationTest::opensOnceAndGraysTheSettingsAndKeyboardCommands() {
@@ -152,7 +155,7 @@ void KeyboardSimulationTest::opensOnceAndGraysTheSettingsAndKeyboardCommands() {
   QCOMPARE(f.window->findChildren<QDialog*>("KORVANEKEYBSIMULATION").size(), 1);
   QCOMPARE(Open(f), dialog);
 
-  Click(dialog, "2");
+  Click(dialog, "quit");
   DeleteClosedWindows();
   QVERIFY(!f.window->findChild<QDialog*>("KORVANEKEYBSIMULATION"));
   QVERIFY(f.window->Action(kSettings)->isEnabled());
@@ -176,8 +179,8 @@ void KeyboardSimulationTest::listingFromAFileComesOutOfTheMonitor() {
   WriteText(f, "poke.txt", "M 3400 4B 4F 52\r\nD 3400\r\n");
   KeyboardSimulationDialog* dialog = Open(f);
   f.boxes->choices.push_back(f.P("poke.txt"));
-  Click(dialog, "751");
-  Click(dialog, "1");
+  Click(dialog, "browse");
+  Click(dialog, "simulateFile");
   TypeToEnd(f);
   QVERIFY(ScreenShows(f.m(), ">M 3400 4B 4F 52"));
   QVERIFY(ScreenShows(f.m(), "3400 4B 4F 52"));  // the dump shows what the first line stored
@@ -215,11 +218,11 @@ void KeyboardSimulationTest::fileComesFromTheChooserOrTheField() {
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteText(f, name, std::string("P ") + name + "\r");
   f.m().keyboardSimulation.textFilePath = f.directory.Path("a.txt");
   KeyboardSimulationDialog* dialog = Open(f);
-  auto* field = Find<QLineEdit>(dialog, "752");
+  auto* field = Find<QLineEdit>(dialog, "textFilePath");
 
   if (browse) {
     f.boxes->choices.push_back(chosen.isEmpty() ? std::nullopt : std::optional<QString>(f.P(chosen.toStdString())));
-    Click(dialog, "751");
+    Click(dialog, "browse");
     QCOMPARE(f.boxes->requests.size(), size_t(1));
     QCOMPARE(f.boxes->requests[0].kind, FileKind::kTextToType);
     QCOMPARE(f.boxes->requests[0].proposedName, f.P("a.txt"));  // the chooser starts on the current file
@@ -232,7 +235,7 @@ void KeyboardSimulationTest::fileComesFromTheChooserOrTheField() {
     dialog->show();
     QTest::keyClick(field, Qt::Key_Return);
   } else {
-    Click(dialog, "1");
+    Click(dialog, "simulateFile");
   }
 
   const KeyboardSimulation& sim = f.m().keyboardSimulation;
@@ -280,7 +283,7 @@ void KeyboardSimulationTest::clipboard() {
   }
   StartTypingText(f.m(), "OLD TEXT\r");  // a text still being typed is dropped either way
 
-  Click(dialog, "4");
+  Click(dialog, "simulateClipboard");
   const KeyboardSimulation& sim = f.m().keyboardSimulation;
   QCOMPARE(QByteArray::fromStdString(sim.text), typed);
   QCOMPARE(sim.state, SimulationState::kPending);
@@ -301,10 +304,10 @@ void KeyboardSimulationTest::charactersPerStepAndProgress_data() {
   QTest::addColumn<QList<int>>("afterEachStep");  // the progress: characters of the text used up
   const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRST";  // 46, no ENTER
   // clang-format off
-  QTest::newRow("every key, long line")    << "754" << letters   << QList<int>{1, 2, 3};
-  QTest::newRow("every line, long line")   << "755" << letters   << QList<int>{40, 46};
-  QTest::newRow("every key, short lines")  << "754" << "AB\rCD\r" << QList<int>{1, 2, 3, 4};
-  QTest::newRow("every line, short lines") << "755" << "AB\rCD\r" << QList<int>{3, 6};
+  QTest::newRow("every key, long line")    << "refreshEveryKey" << letters   << QList<int>{1, 2, 3};
+  QTest::newRow("every line, long line")   << "refreshEveryLine" << letters   << QList<int>{40, 46};
+  QTest::newRow("every key, short lines")  << "refreshEveryKey" << "AB\rCD\r" << QList<int>{1, 2, 3, 4};
+  QTest::newRow("every line, short lines") << "refreshEveryLine" << "AB\rCD\r" << QList<int>{3, 6};
   // clang-format on
 }
 
@@ -317,8 +320,8 @@ void KeyboardSimulationTest::charactersPerStepAndProgress() {
   WriteText(f, "keys.txt", text.toStdString());
   KeyboardSimulationDialog* dialog = Open(f);
   Find<QRadioButton>(dialog, radio.toLatin1())->click();
-  Find<QLineEdit>(dialog, "752")->setText(f.P("keys.txt"));
-  Click(dialog, "1");
+  Find<QLineEdit>(dialog, "textFilePath")->setText(f.P("keys.txt"));
+  Click(dialog, "simulateFile");
   auto* progress = dialog->findChild<QProgressBar*>();
   QVERIFY(progress);
   QCOMPARE(progress->value(), 0);
@@ -348,13 +351,13 @@ void KeyboardSimulationTest::closingInTheMiddleLeavesTheRestUntyped() {
   WriteText(f, "three.txt", "M 3400 11\rM 3401 22\rM 3402 33\r");
   QPointer<KeyboardSimulationDialog> dialog = Open(f);
   dialog->show();
-  Find<QLineEdit>(dialog, "752")->setText(f.P("three.txt"));
-  Click(dialog, "1");
+  Find<QLineEdit>(dialog, "textFilePath")->setText(f.P("three.txt"));
+  Click(dialog, "simulateFile");
   f.window->controller().Tick();  // the first line only
   QVERIFY(ScreenShows(f.m(), ">M 3400 11"));
 
   switch (way) {
-    case 0: Click(dialog, "2"); break;
+    case 0: Click(dialog, "quit"); break;
     case 1: dialog->close(); break;
     case 2: QTest::keyClick(dialog, Qt::Key_Escape); break;
   }

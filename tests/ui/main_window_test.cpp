@@ -259,8 +259,8 @@ class MainWindowTest : public QObject {
     for (int type = 0; type < kMachineTypeCount; ++type) {
       if (!IsValidMachineType(type)) continue;
       status->SetPart(0, kMachineTable[type].label);
-      const auto* name = status->findChild<QLabel*>("status0");
-      const auto* next = status->findChild<QLabel*>("status1");
+      const auto* name = status->findChild<QLabel*>("machineName");
+      const auto* next = status->findChild<QLabel*>("tapeCounter");
       QVERIFY2(name->contentsRect().width() - 2 * name->indent() >= name->fontMetrics().horizontalAdvance(name->text()),
                kMachineTable[type].label);
       QVERIFY(next->geometry().left() >= name->geometry().right());
@@ -581,7 +581,7 @@ class MainWindowTest : public QObject {
     f.window->RunCommand(kMc10Keyboard);
     int helpWindows = 0;
     for (QDialog* dialog : f.window->findChildren<QDialog*>())
-      if (dialog->findChild<QWidget*>("800")) ++helpWindows;
+      if (dialog->findChild<QWidget*>("helpText")) ++helpWindows;
     QCOMPARE(helpWindows, 1);
     QVERIFY(f.window->findChild<QDialog*>("ALICEKEYMAP"));
     QVERIFY(f.window->findChild<QDialog*>("MC10KEYMAP"));

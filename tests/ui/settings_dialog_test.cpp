@@ -35,24 +35,24 @@ constexpr uint16_t kMarker = 0x4000;
 constexpr uint8_t kMarkerValue = 0x5A;
 
 // The dialog over a fixture's window, driven without exec(): its controls
-// found by their numbers.
+// found by their names.
 struct Dialog {
   explicit Dialog(Fixture& f) : dialog(f.window->controller(), f.window.get()) {}
 
   template <typename T = QWidget>
-  T* Get(const char* number) {
-    T* control = dialog.findChild<T*>(number);
-    if (!control) qFatal("the settings dialog has no control %s of that kind", number);
+  T* Get(const char* name) {
+    T* control = dialog.findChild<T*>(name);
+    if (!control) qFatal("the settings dialog has no control %s of that kind", name);
     return control;
   }
-  void Click(const char* number) { Get<QAbstractButton>(number)->click(); }
-  void Clicks(const QString& numbers) {
-    for (const QString& number : numbers.split(' ', Qt::SkipEmptyParts)) Click(number.toLatin1().constData());
+  void Click(const char* name) { Get<QAbstractButton>(name)->click(); }
+  void Clicks(const QString& names) {
+    for (const QString& name : names.split(' ', Qt::SkipEmptyParts)) Click(name.toLatin1().constData());
   }
-  bool Checked(const char* number) { return Get<QAbstractButton>(number)->isChecked(); }
-  void SetChecked(const char* number, bool on) { Get<QAbstractButton>(number)->setChecked(on); }
-  QString Text(const char* number) { return Get<QLineEdit>(number)->text(); }
-  void Type(const char* number, const QString& text) { Get<QLineEdit>(number)->setText(text); }
+  bool Checked(const char* name) { return Get<QAbstractButton>(name)->isChecked(); }
+  void SetChecked(const char* name, bool on) { Get<QAbstractButton>(name)->setChecked(on); }
+  QString Text(const char* name) { return Get<QLineEdit>(name)->text(); }
+  void Type(const char* name, const QString& text) { Get<QLineEdit>(name)->setText(text); }
 
   SettingsDialog dialog;
 };
@@ -82,47 +82,47 @@ class SettingsDialogTest : public QObject {
     f.window->ApplyLanguage();
     Dialog d(f);
 
-    QVERIFY(d.Checked("612") && !d.Checked("611"));
-    QVERIFY(d.Checked("621"));  // 616 + MachineType 5
-    QVERIFY(d.Checked("633") && !d.Checked("632"));
-    QCOMPARE(d.Text("661"), QString("1234"));
-    QVERIFY(d.Checked("668"));
-    QVERIFY(d.Checked("641"));
-    QVERIFY(!d.Checked("636"));
-    QVERIFY(d.Checked("637"));
-    QVERIFY(!d.Checked("638"));
-    QCOMPARE(d.Text("674"), QString(24, '|'));
+    QVERIFY(d.Checked("english") && !d.Checked("french"));
+    QVERIFY(d.Checked("machineAlice4KWith16K"));
+    QVERIFY(d.Checked("stick1") && !d.Checked("stick0"));
+    QCOMPARE(d.Text("frequency"), QString("1234"));
+    QVERIFY(d.Checked("stopOnInvalidOpcode"));
+    QVERIFY(d.Checked("optionalRam"));
+    QVERIFY(!d.Checked("tapeProtect"));
+    QVERIFY(d.Checked("disk0Protect"));
+    QVERIFY(!d.Checked("disk1Protect"));
+    QCOMPARE(d.Text("volumeBar"), QString(24, '|'));
     QCOMPARE(d.dialog.windowTitle(), Row(kMessageSettingsCaption, kEnglish));
-    QCOMPARE(d.Get<QAbstractButton>("638")->text(), QString("Disk 1"));
-    QCOMPARE(d.Get<QLabel>("686")->text(), QString("Width"));
+    QCOMPARE(d.Get<QAbstractButton>("disk1Protect")->text(), QString("Disk 1"));
+    QCOMPARE(d.Get<QLabel>("zoomWidthLabel")->text(), QString("Width"));
   }
 
   void MachineButtonsOfferElevenConfigurations() {
     Fixture f;
     Dialog d(f);
     for (int type = 0; type < kMachineTypeCount; ++type) {
-      auto* button = d.Get<QAbstractButton>(QByteArray::number(616 + type).constData());
+      auto* button = d.Get<QAbstractButton>(MachineButtonName(type));
       QCOMPARE(button->isEnabled(), type != 7);
       QCOMPARE(button->text(), QString(kMachineTable[type].label));
     }
-    QCOMPARE(d.Get<QAbstractButton>("623")->text(), QString());
+    QCOMPARE(d.Get<QAbstractButton>("machineNone")->text(), QString());
   }
 
   void EditBoxesAreNamedForScreenReaders() {
     Fixture f;
     Dialog d(f);
-    QCOMPARE(AccessibleName(d.Get<QLineEdit>("661")), QString("kHz"));
-    QCOMPARE(AccessibleName(d.Get<QLineEdit>("687")), Row(kMessageZoomWidth));
-    QCOMPARE(AccessibleName(d.Get<QLineEdit>("690")), Row(kMessageZoomHeight));
-    QCOMPARE(AccessibleName(d.Get<QLineEdit>("674")), Row(kMessageVolume));
-    QVERIFY(!d.Get<QLineEdit>("674")->isEnabled());
+    QCOMPARE(AccessibleName(d.Get<QLineEdit>("frequency")), QString("kHz"));
+    QCOMPARE(AccessibleName(d.Get<QLineEdit>("zoomWidth")), Row(kMessageZoomWidth));
+    QCOMPARE(AccessibleName(d.Get<QLineEdit>("zoomHeight")), Row(kMessageZoomHeight));
+    QCOMPARE(AccessibleName(d.Get<QLineEdit>("volumeBar")), Row(kMessageVolume));
+    QVERIFY(!d.Get<QLineEdit>("volumeBar")->isEnabled());
   }
 
   void NumberBoxesTakeDigitsOnly() {
     Fixture f;
     Dialog d(f);
-    for (const char* number : {"661", "687", "690"}) {
-      QLineEdit* box = d.Get<QLineEdit>(number);
+    for (const char* name : {"frequency", "zoomWidth", "zoomHeight"}) {
+      QLineEdit* box = d.Get<QLineEdit>(name);
       box->clear();
       QTest::keyClicks(box, "1a-2 .3");
       QCOMPARE(box->text(), QString("123"));
@@ -134,23 +134,23 @@ class SettingsDialogTest : public QObject {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("after");
-    QTest::newRow("halve") << 11 << "2001" << "663" << "1000";
-    QTest::newRow("halve from 150 stops at 100") << 11 << "150" << "663" << "100";
-    QTest::newRow("halve an empty box") << 11 << "" << "663" << "100";
-    QTest::newRow("down") << 11 << "890" << "664" << "889";
-    QTest::newRow("down from 100 stays") << 11 << "100" << "664" << "100";
-    QTest::newRow("down from 50 rises to 100") << 11 << "50" << "664" << "100";
-    QTest::newRow("up") << 11 << "1000" << "666" << "1001";
-    QTest::newRow("up from 9999 stays") << 11 << "9999" << "666" << "9999";
-    QTest::newRow("up on an empty box gives 1") << 11 << "" << "666" << "1";
-    QTest::newRow("double") << 11 << "4999" << "667" << "9998";
-    QTest::newRow("double from 5000 stops at 9999") << 11 << "5000" << "667" << "9999";
-    QTest::newRow("double a long number") << 11 << "123456789" << "667" << "9999";
-    QTest::newRow("100% on MC10") << 0 << "5000" << "665" << "890";
-    QTest::newRow("100% on Alice4K+16K") << 5 << "5000" << "665" << "890";
-    QTest::newRow("100% on MC10+32K+Disk") << 8 << "5000" << "665" << "890";
-    QTest::newRow("100% on Alice32") << 2 << "5000" << "665" << "1000";
-    QTest::newRow("100% on Alice90+Disk") << 11 << "5000" << "665" << "1000";
+    QTest::newRow("halve") << 11 << "2001" << "frequencyHalve" << "1000";
+    QTest::newRow("halve from 150 stops at 100") << 11 << "150" << "frequencyHalve" << "100";
+    QTest::newRow("halve an empty box") << 11 << "" << "frequencyHalve" << "100";
+    QTest::newRow("down") << 11 << "890" << "frequencyDown" << "889";
+    QTest::newRow("down from 100 stays") << 11 << "100" << "frequencyDown" << "100";
+    QTest::newRow("down from 50 rises to 100") << 11 << "50" << "frequencyDown" << "100";
+    QTest::newRow("up") << 11 << "1000" << "frequencyUp" << "1001";
+    QTest::newRow("up from 9999 stays") << 11 << "9999" << "frequencyUp" << "9999";
+    QTest::newRow("up on an empty box gives 1") << 11 << "" << "frequencyUp" << "1";
+    QTest::newRow("double") << 11 << "4999" << "frequencyDouble" << "9998";
+    QTest::newRow("double from 5000 stops at 9999") << 11 << "5000" << "frequencyDouble" << "9999";
+    QTest::newRow("double a long number") << 11 << "123456789" << "frequencyDouble" << "9999";
+    QTest::newRow("100% on MC10") << 0 << "5000" << "frequencyNominal" << "890";
+    QTest::newRow("100% on Alice4K+16K") << 5 << "5000" << "frequencyNominal" << "890";
+    QTest::newRow("100% on MC10+32K+Disk") << 8 << "5000" << "frequencyNominal" << "890";
+    QTest::newRow("100% on Alice32") << 2 << "5000" << "frequencyNominal" << "1000";
+    QTest::newRow("100% on Alice90+Disk") << 11 << "5000" << "frequencyNominal" << "1000";
   }
   void FrequencyButtons() {
     QFETCH(int, machineType);
@@ -159,24 +159,24 @@ class SettingsDialogTest : public QObject {
     QFETCH(QString, after);
     Fixture f(true, machineType);
     Dialog d(f);
-    d.Type("661", before);
+    d.Type("frequency", before);
     d.Click(button.toLatin1().constData());
-    QCOMPARE(d.Text("661"), after);
+    QCOMPARE(d.Text("frequency"), after);
     QCOMPARE(f.m().settings.frequencyKhz, 1000);  // nothing applied yet
   }
 
   void HundredPercentFollowsTheRunningMachineNotTheSelectedButton() {
     Fixture mc10(true, 0);
     Dialog onMc10(mc10);
-    onMc10.Click("627");
-    onMc10.Click("665");
-    QCOMPARE(onMc10.Text("661"), QString("890"));
+    onMc10.Click("machineAlice90WithDisks");
+    onMc10.Click("frequencyNominal");
+    QCOMPARE(onMc10.Text("frequency"), QString("890"));
 
     Fixture alice(true, 11);
     Dialog onAlice(alice);
-    onAlice.Click("616");
-    onAlice.Click("665");
-    QCOMPARE(onAlice.Text("661"), QString("1000"));
+    onAlice.Click("machineMc10");
+    onAlice.Click("frequencyNominal");
+    QCOMPARE(onAlice.Text("frequency"), QString("1000"));
   }
 
   void FrequencyIsClampedWhenApplied_data() {
@@ -197,10 +197,10 @@ class SettingsDialogTest : public QObject {
   void FrequencyIsClampedWhenApplied() {
     QFETCH(QString, typed);
     QFETCH(int, applied);
-    for (const char* button : {"6", "1"}) {
+    for (const char* button : {"apply", "ok"}) {
       Fixture f;
       Dialog d(f);
-      d.Type("661", typed);
+      d.Type("frequency", typed);
       d.Click(button);
       QCOMPARE(f.m().settings.frequencyKhz, applied);
       QVERIFY(f.boxes->shown.empty());  // clamped without a word
@@ -212,11 +212,11 @@ class SettingsDialogTest : public QObject {
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<int>("volume");
     QTest::newRow("as opened") << 4 << "" << 4;
-    QTest::newRow("down") << 4 << "672" << 3;
-    QTest::newRow("down to 0 and no further") << 2 << "672 672 672" << 0;
-    QTest::newRow("up to 9 and no further") << 7 << "673 673 673 673" << 9;
-    QTest::newRow("from 0 to 9") << 0 << "673 673 673 673 673 673 673 673 673" << 9;
-    QTest::newRow("down and up") << 5 << "672 673 673" << 6;
+    QTest::newRow("down") << 4 << "volumeDown" << 3;
+    QTest::newRow("down to 0 and no further") << 2 << "volumeDown volumeDown volumeDown" << 0;
+    QTest::newRow("up to 9 and no further") << 7 << "volumeUp volumeUp volumeUp volumeUp" << 9;
+    QTest::newRow("from 0 to 9") << 0 << "volumeUp volumeUp volumeUp volumeUp volumeUp volumeUp volumeUp volumeUp volumeUp" << 9;
+    QTest::newRow("down and up") << 5 << "volumeDown volumeUp volumeUp" << 6;
   }
   void VolumeBar() {
     QFETCH(int, start);
@@ -226,9 +226,9 @@ class SettingsDialogTest : public QObject {
     f.m().settings.volume = start;
     Dialog d(f);
     d.Clicks(clicks);
-    QCOMPARE(d.Text("674"), QString(8 * volume, '|'));
+    QCOMPARE(d.Text("volumeBar"), QString(8 * volume, '|'));
     QCOMPARE(f.m().settings.volume, start);  // the dialog's own copy until Apply
-    d.Click("6");
+    d.Click("apply");
     QCOMPARE(f.m().settings.volume, volume);
   }
 
@@ -238,12 +238,12 @@ class SettingsDialogTest : public QObject {
     {
       Dialog d(f);
       d.dialog.show();
-      d.SetChecked("668", true);
-      d.Click("6");
+      d.SetChecked("stopOnInvalidOpcode", true);
+      d.Click("apply");
       QVERIFY(d.dialog.isVisible());
       QVERIFY(f.m().settings.stopOnInvalidOpcode);
-      d.SetChecked("633", true);
-      d.Click("1");
+      d.SetChecked("stick1", true);
+      d.Click("ok");
       QVERIFY(!d.dialog.isVisible());
       QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
       QCOMPARE(f.m().settings.joystickAssignment, 1);
@@ -251,9 +251,9 @@ class SettingsDialogTest : public QObject {
     {
       Dialog d(f);
       d.dialog.show();
-      d.Clicks("612 616 672 694 636 641 632");
-      d.Type("661", "4321");
-      d.Click("2");
+      d.Clicks("english machineMc10 volumeDown zoom300 tapeProtect optionalRam stick0");
+      d.Type("frequency", "4321");
+      d.Click("cancel");
       QVERIFY(!d.dialog.isVisible());
       const Settings& s = f.m().settings;
       QCOMPARE(s.language, int(kFrench));
@@ -278,9 +278,9 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(f.boxes->modals.back(), QString("KORVANEOPTIONS"));
     {
       Dialog d(f);
-      QCOMPARE(d.Text("687"), QString("150"));
-      QCOMPARE(d.Text("690"), QString("150"));
-      d.Click("2");
+      QCOMPARE(d.Text("zoomWidth"), QString("150"));
+      QCOMPARE(d.Text("zoomHeight"), QString("150"));
+      d.Click("cancel");
     }
     // Kept even though the dialog was cancelled.
     QCOMPARE(f.m().settings.zoomWidth, 150);
@@ -292,9 +292,9 @@ class SettingsDialogTest : public QObject {
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QSize>("picture");
-    QTest::newRow("100%") << "692" << "" << "" << QSize(336, 270);
-    QTest::newRow("300%") << "694" << "" << "" << QSize(1008, 810);
-    QTest::newRow("400%") << "695" << "" << "" << QSize(1344, 1080);
+    QTest::newRow("100%") << "zoom100" << "" << "" << QSize(336, 270);
+    QTest::newRow("300%") << "zoom300" << "" << "" << QSize(1008, 810);
+    QTest::newRow("400%") << "zoom400" << "" << "" << QSize(1344, 1080);
     QTest::newRow("typed 150 and 250") << "" << "150" << "250" << QSize(504, 675);
   }
   void ZoomButtonsAndApplyResizeTheWindow() {
@@ -307,18 +307,18 @@ class SettingsDialogTest : public QObject {
     Dialog d(f);
     if (!button.isEmpty()) {
       d.Click(button.toLatin1().constData());
-      QCOMPARE(d.Text("687"), d.Get<QAbstractButton>(button.toLatin1().constData())->text().chopped(1));
-      QCOMPARE(d.Text("690"), d.Text("687"));
+      QCOMPARE(d.Text("zoomWidth"), d.Get<QAbstractButton>(button.toLatin1().constData())->text().chopped(1));
+      QCOMPARE(d.Text("zoomHeight"), d.Text("zoomWidth"));
     } else {
-      d.Type("687", width);
-      d.Type("690", height);
+      d.Type("zoomWidth", width);
+      d.Type("zoomHeight", height);
     }
     QCOMPARE(f.window->screen()->size(), QSize(672, 540));  // not before Apply
     // The window is held to the screen's free area (the offscreen screen is
     // smaller than 400 %).
     const QSize room = f.window->QWidget::screen()->availableGeometry().size();
     const QSize chrome = f.window->size() - f.window->screen()->size();
-    d.Click("6");
+    d.Click("apply");
     if ((picture + chrome).boundedTo(room) == picture + chrome) {
       QTRY_COMPARE(f.window->screen()->size(), picture);
     } else {
@@ -340,21 +340,21 @@ class SettingsDialogTest : public QObject {
     f.m().disks[0].writeProtect = false;
     f.m().disks[1].writeProtect = false;
     Dialog d(f);
-    d.Type("661", "3000");
-    d.Type("687", "100");
-    d.Type("690", "300");
-    d.Click("4");
+    d.Type("frequency", "3000");
+    d.Type("zoomWidth", "100");
+    d.Type("zoomHeight", "300");
+    d.Click("defaults");
 
-    QVERIFY(d.Checked("611"));
-    QVERIFY(d.Checked("627"));
-    QVERIFY(d.Checked("632"));
-    QCOMPARE(d.Text("661"), QString("890"));  // the Alice 4K's own speed
-    QVERIFY(!d.Checked("668"));
-    QCOMPARE(d.Text("687"), QString("200"));
-    QCOMPARE(d.Text("690"), QString("200"));
-    QVERIFY(d.Checked("636") && d.Checked("637") && d.Checked("638"));
-    QVERIFY(!d.Checked("641"));
-    QCOMPARE(d.Text("674"), QString(32, '|'));
+    QVERIFY(d.Checked("french"));
+    QVERIFY(d.Checked("machineAlice90WithDisks"));
+    QVERIFY(d.Checked("stick0"));
+    QCOMPARE(d.Text("frequency"), QString("890"));  // the Alice 4K's own speed
+    QVERIFY(!d.Checked("stopOnInvalidOpcode"));
+    QCOMPARE(d.Text("zoomWidth"), QString("200"));
+    QCOMPARE(d.Text("zoomHeight"), QString("200"));
+    QVERIFY(d.Checked("tapeProtect") && d.Checked("disk0Protect") && d.Checked("disk1Protect"));
+    QVERIFY(!d.Checked("optionalRam"));
+    QCOMPARE(d.Text("volumeBar"), QString(32, '|'));
     // Nothing is applied yet.
     QCOMPARE(s.language, int(kEnglish));
     QCOMPARE(s.volume, 9);
@@ -364,14 +364,14 @@ class SettingsDialogTest : public QObject {
 
   void ChangeOfLanguageRetitlesTheWindowAndTheDialog_data() {
     QTest::addColumn<QString>("button");
-    QTest::newRow("Apply") << "6";
-    QTest::newRow("OK") << "1";
+    QTest::newRow("Apply") << "apply";
+    QTest::newRow("OK") << "ok";
   }
   void ChangeOfLanguageRetitlesTheWindowAndTheDialog() {
     QFETCH(QString, button);
     Fixture f;
     Dialog d(f);
-    d.Click("612");
+    d.Click("english");
     QCOMPARE(d.dialog.windowTitle(), Row(kMessageSettingsCaption));  // nothing changes before Apply or OK
     QCOMPARE(f.window->Action(kSettings)->text(), Row(kMessageMenuSettings));
     d.Click(button.toLatin1().constData());
@@ -380,14 +380,14 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(f.window->windowTitle(),
              Row(kMessageWindowTitle, kEnglish).replace("%s", QString::fromStdString(f.window->version())));
     QCOMPARE(f.window->Action(kSettings)->text(), Row(kMessageMenuSettings, kEnglish));
-    if (button == "6") {
+    if (button == "apply") {
       QCOMPARE(d.dialog.windowTitle(), Row(kMessageSettingsCaption, kEnglish));
-      QCOMPARE(d.Get<QGroupBox>("615")->title(), Row(kMessageComputer, kEnglish));
-      QCOMPARE(d.Get<QAbstractButton>("637")->text(), QString("Disk 0"));
-      QCOMPARE(d.Get<QAbstractButton>("1")->text(), Row(kMessageOk, kEnglish));
-      QCOMPARE(d.Get<QAbstractButton>("4")->text(), Row(kMessageRestoreDefaults, kEnglish));
-      QCOMPARE(d.Get<QLabel>("691")->text(), Row(kMessageZoomHeightUnit, kEnglish));
-      QCOMPARE(AccessibleName(d.Get<QLineEdit>("674")), Row(kMessageVolume, kEnglish));
+      QCOMPARE(d.Get<QGroupBox>("machineGroup")->title(), Row(kMessageComputer, kEnglish));
+      QCOMPARE(d.Get<QAbstractButton>("disk0Protect")->text(), QString("Disk 0"));
+      QCOMPARE(d.Get<QAbstractButton>("ok")->text(), Row(kMessageOk, kEnglish));
+      QCOMPARE(d.Get<QAbstractButton>("defaults")->text(), Row(kMessageRestoreDefaults, kEnglish));
+      QCOMPARE(d.Get<QLabel>("zoomHeightUnit")->text(), Row(kMessageZoomHeightUnit, kEnglish));
+      QCOMPARE(AccessibleName(d.Get<QLineEdit>("volumeBar")), Row(kMessageVolume, kEnglish));
     }
   }
 
@@ -401,11 +401,11 @@ class SettingsDialogTest : public QObject {
     for (QWidget* window : windows) french.push_back(window->windowTitle());
 
     Dialog d(f);
-    d.Click("612");
-    d.Click("6");
+    d.Click("english");
+    d.Click("apply");
     for (size_t i = 0; i < windows.size(); ++i) QVERIFY(windows[i]->windowTitle() != french[i]);
-    d.Click("611");
-    d.Click("1");
+    d.Click("french");
+    d.Click("ok");
     for (size_t i = 0; i < windows.size(); ++i) QCOMPARE(windows[i]->windowTitle(), french[i]);
   }
 
@@ -419,13 +419,13 @@ class SettingsDialogTest : public QObject {
     QTest::addColumn<int>("frequency");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("shown");  // the machine button checked afterwards
-    QTest::newRow("defaults on MC10, confirmed") << 0 << "4" << true << 11 << 1000 << "Alice90+Disk" << "627";
-    QTest::newRow("defaults on MC10, declined") << 0 << "4" << false << 0 << 890 << "MC10" << "627";
-    QTest::newRow("to MC10, confirmed") << 11 << "616" << true << 0 << 890 << "MC10" << "616";
-    QTest::newRow("to MC10, declined") << 11 << "616" << false << 11 << 1000 << "Alice90+Disk" << "616";
-    QTest::newRow("to Alice32+16K, confirmed") << 4 << "622" << true << 6 << 1000 << "Alice32+16K" << "622";
+    QTest::newRow("defaults on MC10, confirmed") << 0 << "defaults" << true << 11 << 1000 << "Alice90+Disk" << "machineAlice90WithDisks";
+    QTest::newRow("defaults on MC10, declined") << 0 << "defaults" << false << 0 << 890 << "MC10" << "machineAlice90WithDisks";
+    QTest::newRow("to MC10, confirmed") << 11 << "machineMc10" << true << 0 << 890 << "MC10" << "machineMc10";
+    QTest::newRow("to MC10, declined") << 11 << "machineMc10" << false << 11 << 1000 << "Alice90+Disk" << "machineMc10";
+    QTest::newRow("to Alice32+16K, confirmed") << 4 << "machineAlice32With16K" << true << 6 << 1000 << "Alice32+16K" << "machineAlice32With16K";
     QTest::newRow("to Alice4K+32K+Disk, confirmed")
-        << 3 << "625" << true << 9 << 890 << "Alice4K+32K+Disk" << "625";
+        << 3 << "machineAlice4KWithDisks" << true << 9 << 890 << "Alice4K+32K+Disk" << "machineAlice4KWithDisks";
   }
   void MachineChange() {
     QFETCH(int, from);
@@ -441,7 +441,7 @@ class SettingsDialogTest : public QObject {
     f.boxes->confirmAnswer = answer;
     Dialog d(f);
     d.Clicks(choice);
-    d.Click("6");
+    d.Click("apply");
 
     QCOMPARE(f.boxes->shown.size(), size_t{1});
     QCOMPARE(f.LastCaption(), Row(kMessageConfirmationCaption));
@@ -453,13 +453,13 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(m.memory.machineType, machineType);
     QCOMPARE(m.memory.ef9345Video, UsesEf9345(machineType));
     QCOMPARE(m.settings.frequencyKhz, frequency);
-    QCOMPARE(d.Text("661"), QString::number(frequency));
+    QCOMPARE(d.Text("frequency"), QString::number(frequency));
     QCOMPARE(m.memory.ram[kMarker] == kMarkerValue, !answer);  // restarted only when confirmed
     QCOMPARE(f.window->statusBarWidget()->Part(0), status);
     QCOMPARE(f.window->Action(kLoadDisk0)->isEnabled(), HasDiskDrives(machineType));
     QCOMPARE(f.window->Action(kLoadDisk1)->isEnabled(), HasDiskDrives(machineType));
     // The other values are applied either way; the buttons keep the choice.
-    QCOMPARE(m.settings.volume, choice == "4" ? 4 : 7);
+    QCOMPARE(m.settings.volume, choice == "defaults" ? 4 : 7);
     QVERIFY(d.Checked(shown.toLatin1().constData()));
   }
 
@@ -467,17 +467,17 @@ class SettingsDialogTest : public QObject {
     Fixture f(true, 0);
     f.boxes->confirmAnswer = false;
     Dialog d(f);
-    d.Click("619");
-    d.Type("661", "5000");
-    d.Click("1");
+    d.Click("machineAlice90");
+    d.Type("frequency", "5000");
+    d.Click("ok");
     QCOMPARE(f.m().settings.machineType, 0);
     QCOMPARE(f.m().settings.frequencyKhz, 5000);
 
     Fixture g(true, 0);
     Dialog e(g);
-    e.Click("619");
-    e.Type("661", "5000");
-    e.Click("1");
+    e.Click("machineAlice90");
+    e.Type("frequency", "5000");
+    e.Click("ok");
     QCOMPARE(g.m().settings.machineType, 3);
     QCOMPARE(g.m().settings.frequencyKhz, 1000);  // the new machine's own speed
   }
@@ -486,9 +486,9 @@ class SettingsDialogTest : public QObject {
     Fixture f(true, 2);
     f.m().memory.ram[kMarker] = kMarkerValue;
     Dialog d(f);
-    d.Click("618");
-    d.Click("6");
-    d.Click("1");
+    d.Click("machineAlice32");
+    d.Click("apply");
+    d.Click("ok");
     QVERIFY(f.boxes->shown.empty());
     QCOMPARE(f.m().memory.ram[kMarker], kMarkerValue);
   }
@@ -496,9 +496,9 @@ class SettingsDialogTest : public QObject {
   void ConfirmationSpeaksTheLanguageJustApplied() {
     Fixture f(true, 0);
     Dialog d(f);
-    d.Click("612");
-    d.Click("627");
-    d.Click("6");
+    d.Click("english");
+    d.Click("machineAlice90WithDisks");
+    d.Click("apply");
     QCOMPARE(f.LastCaption(), QString("Korvane - Confirmation"));
     QCOMPARE(f.LastText(), QString("Restart needed - Do you want to continue?"));
   }
@@ -523,13 +523,13 @@ class SettingsDialogTest : public QObject {
     f.directory.WriteFile("b.fd", std::vector<uint8_t>(512, 0));
     f.window->OpenFiles({f.P("game.k7"), f.P("a.fd"), f.P("b.fd")});
     f.window->RunCommand(kTapeUnit);
-    auto* recordKey = f.window->tapeUnit()->findChild<QAbstractButton*>("852");
+    auto* recordKey = f.window->tapeUnit()->findChild<QAbstractButton*>("recordKey");
     QVERIFY(recordKey && !recordKey->isChecked());
     Dialog d(f);
-    d.SetChecked("636", tape);
-    d.SetChecked("637", disk0);
-    d.SetChecked("638", disk1);
-    d.Click("6");
+    d.SetChecked("tapeProtect", tape);
+    d.SetChecked("disk0Protect", disk0);
+    d.SetChecked("disk1Protect", disk1);
+    d.Click("apply");
 
     QCOMPARE(f.m().tape.writeProtect, tape);
     QCOMPARE(f.m().disks[0].writeProtect, disk0);
@@ -547,13 +547,13 @@ class SettingsDialogTest : public QObject {
     Dialog d(f);
     WriteMemory(f.m(), 0x1000, 0x42);
     QCOMPARE(ReadMemory(f.m(), 0x1000), uint8_t{0xFF});
-    d.SetChecked("641", true);
-    d.Click("6");
+    d.SetChecked("optionalRam", true);
+    d.Click("apply");
     WriteMemory(f.m(), 0x1000, 0x42);
     QCOMPARE(ReadMemory(f.m(), 0x1000), uint8_t{0x42});
     QVERIFY(f.m().settings.optionalRam);
-    d.SetChecked("641", false);
-    d.Click("6");
+    d.SetChecked("optionalRam", false);
+    d.Click("apply");
     QCOMPARE(ReadMemory(f.m(), 0x1000), uint8_t{0xFF});
   }
 
@@ -563,13 +563,13 @@ class SettingsDialogTest : public QObject {
     const std::vector<uint8_t> before = f.directory.ReadFile("korvane.ini");
     {
       Dialog d(f);
-      d.Clicks("612 633 668 641 673 673");
-      d.Type("661", "2345");
-      d.Type("687", "150");
-      d.Type("690", "250");
-      d.SetChecked("636", false);
-      d.SetChecked("638", false);
-      d.Click("1");
+      d.Clicks("english stick1 stopOnInvalidOpcode optionalRam volumeUp volumeUp");
+      d.Type("frequency", "2345");
+      d.Type("zoomWidth", "150");
+      d.Type("zoomHeight", "250");
+      d.SetChecked("tapeProtect", false);
+      d.SetChecked("disk1Protect", false);
+      d.Click("ok");
     }
     QCOMPARE(f.directory.ReadFile("korvane.ini"), before);
     f.window->close();

@@ -86,22 +86,22 @@ struct Recorder {
     dialog = f.window->findChild<QDialog*>("KORVANECASSETTE");
   }
 
-  QListWidget* List(int id) const { return dialog->findChild<QListWidget*>(QString::number(id)); }
-  QAbstractButton* Button(int id) const { return dialog->findChild<QAbstractButton*>(QString::number(id)); }
-  QStringList Lines(int id) const {
+  QListWidget* List(const char* name) const { return dialog->findChild<QListWidget*>(name); }
+  QAbstractButton* Button(const char* name) const { return dialog->findChild<QAbstractButton*>(name); }
+  QStringList Lines(const char* name) const {
     QStringList lines;
-    for (int i = 0; i < List(id)->count(); ++i) lines << List(id)->item(i)->text();
+    for (int i = 0; i < List(name)->count(); ++i) lines << List(name)->item(i)->text();
     return lines;
   }
-  QString Counter() const { return Lines(853).join('|'); }
-  QString FileName() const { return Lines(850).join('|'); }
-  bool RecordKeyDown() const { return Button(852)->isChecked(); }
-  void Click(int id) { Button(id)->click(); }
+  QString Counter() const { return Lines("tapeCounter").join('|'); }
+  QString FileName() const { return Lines("tapeFileName").join('|'); }
+  bool RecordKeyDown() const { return Button("recordKey")->isChecked(); }
+  void Click(const char* name) { Button(name)->click(); }
 
   // Loads `name` from the scratch directory with the Load key.
   void Load(const std::string& name) {
     f.boxes->choices.push_back(f.P(name));
-    Click(880);
+    Click("loadK7");
   }
 
   Fixture& f;
@@ -135,7 +135,7 @@ class TapeUnitTest : public QObject {
     Recorder r(f);
     r.Load("long.k7");
     QCOMPARE(r.Counter(), QString("0000"));
-    QCOMPARE(r.Lines(851), QStringList({"0000 : LONG    \t02 00 00 5000 5000"}));
+    QCOMPARE(r.Lines("tapeFileList"), QStringList({"0000 : LONG    \t02 00 00 5000 5000"}));
 
     Type(f, "L\r");
     // Every tick the dialog shows the block the tape stands in, and the
@@ -157,7 +157,7 @@ class TapeUnitTest : public QObject {
     QCOMPARE(Bytes(f.m().memory.ram.begin() + 0x5000, f.m().memory.ram.begin() + 0x5000 + payload.size()), payload);
     // Reading changes neither the name nor the list.
     QCOMPARE(r.FileName(), QString("long.k7"));
-    QCOMPARE(r.Lines(851).size(), 1);
+    QCOMPARE(r.Lines("tapeFileList").size(), 1);
   }
 
   void CounterShowsWholeBlocks_data() {
@@ -181,25 +181,25 @@ class TapeUnitTest : public QObject {
 
   void PositionKeysStopAtTheTapesEnds_data() {
     QTest::addColumn<int>("start");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<QByteArray>("key");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("counter");
     // The tape is 3,000 bytes: five whole blocks and a bit.
-    QTest::newRow("|< from the middle") << 1500 << 860 << 0 << "0000";
-    QTest::newRow("|< at the start") << 0 << 860 << 0 << "0000";
-    QTest::newRow(">| from the start") << 0 << 861 << 3000 << "0005";
-    QTest::newRow(">| after a read past the end") << 3001 << 861 << 3000 << "0005";
-    QTest::newRow(">> one block before the end") << 2488 << 864 << 3000 << "0005";
-    QTest::newRow(">> at the end stays there") << 3000 << 864 << 3000 << "0005";
-    QTest::newRow(">> after a read past the end") << 3001 << 864 << 3000 << "0005";
-    QTest::newRow(">> in the middle") << 1000 << 864 << 1512 << "0002";
-    QTest::newRow("<< from 100") << 100 << 863 << 0 << "0000";
-    QTest::newRow("<< at the start stays there") << 0 << 863 << 0 << "0000";
-    QTest::newRow("<< in the middle") << 1524 << 863 << 1012 << "0001";
+    QTest::newRow("|< from the middle") << 1500 << QByteArray("windToStart") << 0 << "0000";
+    QTest::newRow("|< at the start") << 0 << QByteArray("windToStart") << 0 << "0000";
+    QTest::newRow(">| from the start") << 0 << QByteArray("windToEnd") << 3000 << "0005";
+    QTest::newRow(">| after a read past the end") << 3001 << QByteArray("windToEnd") << 3000 << "0005";
+    QTest::newRow(">> one block before the end") << 2488 << QByteArray("windForward") << 3000 << "0005";
+    QTest::newRow(">> at the end stays there") << 3000 << QByteArray("windForward") << 3000 << "0005";
+    QTest::newRow(">> after a read past the end") << 3001 << QByteArray("windForward") << 3000 << "0005";
+    QTest::newRow(">> in the middle") << 1000 << QByteArray("windForward") << 1512 << "0002";
+    QTest::newRow("<< from 100") << 100 << QByteArray("windBack") << 0 << "0000";
+    QTest::newRow("<< at the start stays there") << 0 << QByteArray("windBack") << 0 << "0000";
+    QTest::newRow("<< in the middle") << 1524 << QByteArray("windBack") << 1012 << "0001";
   }
   void PositionKeysStopAtTheTapesEnds() {
     QFETCH(int, start);
-    QFETCH(int, key);
+    QFETCH(QByteArray, key);
     QFETCH(int, position);
     QFETCH(QString, counter);
     Fixture f;
@@ -214,11 +214,12 @@ class TapeUnitTest : public QObject {
   }
 
   void PositionKeysWithoutATapeUnitWarn_data() {
-    QTest::addColumn<int>("key");
-    for (int key : {860, 861, 863, 864}) QTest::newRow(qPrintable(QString::number(key))) << key;
+    QTest::addColumn<QByteArray>("key");
+    for (const char* key : {"windToStart", "windToEnd", "windBack", "windForward"})
+      QTest::newRow(key) << QByteArray(key);
   }
   void PositionKeysWithoutATapeUnitWarn() {
-    QFETCH(int, key);
+    QFETCH(QByteArray, key);
     Fixture f;
     f.m().tape.present = false;  // as a snapshot of a machine without one leaves it
     Recorder r(f);
@@ -255,7 +256,7 @@ class TapeUnitTest : public QObject {
     f.directory.WriteFile("t.k7", B(tape));
     Recorder r(f);
     r.Load("t.k7");
-    QCOMPARE(r.Lines(851), lines);
+    QCOMPARE(r.Lines("tapeFileList"), lines);
   }
 
   void TheCounterAndTheListCountDifferently() {
@@ -263,13 +264,13 @@ class TapeUnitTest : public QObject {
     f.directory.WriteFile("t.k7", Bytes(1000, 0) + NameBlock("GAME", 2, 0, 0, 1) + Bytes(12, 0));
     Recorder r(f);
     r.Load("t.k7");
-    r.Click(864);
-    r.Click(864);
-    r.Click(863);
+    r.Click("windForward");
+    r.Click("windForward");
+    r.Click("windBack");
     QCOMPARE(f.m().tape.position, 512);
     SetTapePosition(f.m(), 1000);
     QCOMPARE(r.Counter(), QString("0001"));
-    QVERIFY(r.Lines(851).value(0).startsWith("0002 : GAME"));
+    QVERIFY(r.Lines("tapeFileList").value(0).startsWith("0002 : GAME"));
   }
 
   void RecordKeyIsTheWritePermission_data() {
@@ -289,7 +290,7 @@ class TapeUnitTest : public QObject {
     r.Load("blank.k7");
     QVERIFY(f.m().tape.writeProtect);
     QVERIFY(!r.RecordKeyDown());
-    for (int i = 0; i < presses; ++i) r.Click(852);
+    for (int i = 0; i < presses; ++i) r.Click("recordKey");
     QCOMPARE(r.RecordKeyDown(), writable);
     QCOMPARE(f.m().tape.writeProtect, !writable);
     QCOMPARE(StatusPart(f, 2), status);
@@ -345,19 +346,19 @@ class TapeUnitTest : public QObject {
     f.directory.WriteFile("old.k7", MachineCodeFile("OLD", 0x5000, 1));
     Recorder r(f);
     r.Load("old.k7");
-    r.Click(852);
-    r.Click(864);
+    r.Click("recordKey");
+    r.Click("windForward");
 
     if (choice.isEmpty()) {
       f.boxes->choices.push_back(std::nullopt);
-      r.Click(880);
+      r.Click("loadK7");
     } else {
       r.Load(choice.toStdString());
     }
     QCOMPARE(f.boxes->requests.back().kind, FileKind::kTape);
     QCOMPARE(f.m().tape.loaded, loaded);
     QCOMPARE(r.FileName(), fileName);
-    QCOMPARE(r.Lines(851).value(0), firstLine);
+    QCOMPARE(r.Lines("tapeFileList").value(0), firstLine);
     QCOMPARE(r.Counter(), QString("0000"));
     // Taking the old tape out closed its record key.
     QVERIFY(!r.RecordKeyDown());
@@ -376,17 +377,17 @@ class TapeUnitTest : public QObject {
     f.directory.WriteFile("game.k7", MachineCodeFile("GAME", 0x5000, 3));
     Recorder r(f);
     r.Load("game.k7");
-    r.Click(852);
-    r.Click(861);
+    r.Click("recordKey");
+    r.Click("windToEnd");
     QCOMPARE(r.Counter(), QString("0001"));
     if (fromTheMenu)
       f.window->RunCommand(kUnloadTape);
     else
-      r.Click(881);
+      r.Click("unloadK7");
     QVERIFY(!f.m().tape.loaded);
     QCOMPARE(r.Counter(), QString("0000"));
     QCOMPARE(r.FileName(), QString());
-    QCOMPARE(r.Lines(851), QStringList());
+    QCOMPARE(r.Lines("tapeFileList"), QStringList());
     QVERIFY(!r.RecordKeyDown());
     QCOMPARE(StatusPart(f, 1), QString());
     QCOMPARE(StatusPart(f, 2), QString());
@@ -401,7 +402,7 @@ class TapeUnitTest : public QObject {
     Recorder r(f);
     QCOMPARE(r.Counter(), QString("0001"));
     QCOMPARE(r.FileName(), QString("game.k7"));
-    QCOMPARE(r.Lines(851).size(), 1);
+    QCOMPARE(r.Lines("tapeFileList").size(), 1);
   }
 
   void TextsFollowTheLanguage_data() {
@@ -419,35 +420,38 @@ class TapeUnitTest : public QObject {
     f.m().settings.language = language;
     f.window->ApplyLanguage();
     QCOMPARE(r.dialog->windowTitle(), Row(kMessageTapeUnitCaption, language));
-    QCOMPARE(r.Button(880)->text(), Row(kMessageLoadK7, language));
-    QCOMPARE(r.Button(881)->text(), Row(kMessageUnloadK7, language));
-    const QStringList marks = {r.Button(860)->text(), r.Button(861)->text(), r.Button(863)->text(),
-                               r.Button(864)->text()};
+    QCOMPARE(r.Button("loadK7")->text(), Row(kMessageLoadK7, language));
+    QCOMPARE(r.Button("unloadK7")->text(), Row(kMessageUnloadK7, language));
+    const QStringList marks = {r.Button("windToStart")->text(), r.Button("windToEnd")->text(),
+                               r.Button("windBack")->text(), r.Button("windForward")->text()};
     QCOMPARE(marks, QStringList({"|<", ">|", "<<", ">>"}));
     // The boxes without a label of their own still have a name.
-    for (int id : {853, 850, 851, 852}) {
-      QWidget* control = r.dialog->findChild<QWidget*>(QString::number(id));
-      QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(QString::number(id)));
+    for (const char* name : {"tapeCounter", "tapeFileName", "tapeFileList", "recordKey"}) {
+      QWidget* control = r.dialog->findChild<QWidget*>(name);
+      QVERIFY2(!control->accessibleName().isEmpty(), name);
     }
-    QCOMPARE(r.List(851)->accessibleName(), language == kFrench ? "Fichiers de la cassette" : "Files on the tape");
+    QCOMPARE(r.List("tapeFileList")->accessibleName(),
+             language == kFrench ? "Fichiers de la cassette" : "Files on the tape");
   }
 
   void ControlsSitOnTheirPartsOfThePicture_data() {
-    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QRectF>("part");
-    for (int id : {853, 860, 861}) QTest::newRow(qPrintable(QString::number(id))) << id << CassetteCounterWindow();
-    for (int id : {850, 851}) QTest::newRow(qPrintable(QString::number(id))) << id << CassetteWindow();
-    for (int id : {880, 881}) QTest::newRow(qPrintable(QString::number(id))) << id << CassetteDoor();
-    QTest::newRow("852 on the first key") << 852 << CassetteKey(0);
-    QTest::newRow("863 on the third key") << 863 << CassetteKey(2);
-    QTest::newRow("864 on the fourth key") << 864 << CassetteKey(3);
+    for (const char* name : {"tapeCounter", "windToStart", "windToEnd"})
+      QTest::newRow(name) << QByteArray(name) << CassetteCounterWindow();
+    for (const char* name : {"tapeFileName", "tapeFileList"})
+      QTest::newRow(name) << QByteArray(name) << CassetteWindow();
+    for (const char* name : {"loadK7", "unloadK7"}) QTest::newRow(name) << QByteArray(name) << CassetteDoor();
+    QTest::newRow("the record key on the first key") << QByteArray("recordKey") << CassetteKey(0);
+    QTest::newRow("<< on the third key") << QByteArray("windBack") << CassetteKey(2);
+    QTest::newRow(">> on the fourth key") << QByteArray("windForward") << CassetteKey(3);
   }
   void ControlsSitOnTheirPartsOfThePicture() {
-    QFETCH(int, id);
+    QFETCH(QByteArray, name);
     QFETCH(QRectF, part);
     Fixture f;
     Recorder r(f);
-    const QWidget* control = r.dialog->findChild<QWidget*>(QString::number(id));
+    const QWidget* control = r.dialog->findChild<QWidget*>(name);
     // The picture covers the whole dialog, so its grid scales with it.
     const double sx = CassetteGridSize().width() / r.dialog->width();
     const double sy = CassetteGridSize().height() / r.dialog->height();
@@ -474,18 +478,18 @@ class TapeUnitTest : public QObject {
 
   void KeysCloseTheRecorder_data() {
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("focus");  // the control with the focus, 0 for none
+    QTest::addColumn<QByteArray>("focus");  // the control with the focus, empty for none
     QTest::addColumn<bool>("closes");
     QTest::addColumn<int>("position");
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << true << 1000;
-    QTest::newRow("Escape on a key") << int(Qt::Key_Escape) << 864 << true << 1000;
-    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << 1000;
-    QTest::newRow("Enter in the file list") << int(Qt::Key_Enter) << 851 << true << 1000;
-    QTest::newRow("Enter on >>") << int(Qt::Key_Return) << 864 << false << 1512;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << QByteArray() << true << 1000;
+    QTest::newRow("Escape on a key") << int(Qt::Key_Escape) << QByteArray("windForward") << true << 1000;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << QByteArray() << true << 1000;
+    QTest::newRow("Enter in the file list") << int(Qt::Key_Enter) << QByteArray("tapeFileList") << true << 1000;
+    QTest::newRow("Enter on >>") << int(Qt::Key_Return) << QByteArray("windForward") << false << 1512;
   }
   void KeysCloseTheRecorder() {
     QFETCH(int, key);
-    QFETCH(int, focus);
+    QFETCH(QByteArray, focus);
     QFETCH(bool, closes);
     QFETCH(int, position);
     Fixture f;
@@ -495,8 +499,8 @@ class TapeUnitTest : public QObject {
     Recorder r(f);
     QPointer<QDialog> dialog = r.dialog;
     QWidget* target = dialog;
-    if (focus) {
-      target = dialog->findChild<QWidget*>(QString::number(focus));
+    if (!focus.isEmpty()) {
+      target = dialog->findChild<QWidget*>(focus);
       target->setFocus();
     }
     QTest::keyClick(target, Qt::Key(key));
