@@ -53,7 +53,7 @@ fuzz-build: deps
 
 FUZZ_SECONDS ?= 600
 fuzz: fuzz-build
-	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS) keep
 
 # The browser page (emscripten): korvane.js, korvane.wasm, index.html and
 # its script in $(WEB_DIR), built incrementally. Any static server of that
@@ -86,13 +86,14 @@ web-bench: build web
 	@sh tests/web/run.sh $(WEB_DIR) $(BUILD_DIR)/korvane-cli --tools-only
 	node bench/web_bench.mjs $(WEB_DIR) $(BUILD_DIR)/korvane-cli $(WEB_DIR)/test-tools/node_modules
 
+# The sanitizers' options come from the sanitizer build itself
+# (sanitizer_environment.cmake): exit codes of their own, and reports in
+# sanitizer-reports/, which must stay empty.
 test: build sanitize-build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak
-	cd $(SANITIZE_DIR) && \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
-	  ctest --output-on-failure -j $(JOBS) -LE soak
+	rm -rf $(SANITIZE_DIR)/sanitizer-reports
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak; \
+	  status=$$?; sh $(CURDIR)/tests/sanitizer/check_reports.sh sanitizer-reports && exit $$status
 	sh fuzz/run_short.sh $(FUZZ_DIR) 2
 	$(MAKE) --no-print-directory web-test
 

@@ -5,10 +5,13 @@ set(KORVANE_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefi
 target_compile_options(korvane_core PRIVATE -fsanitize=fuzzer-no-link ${KORVANE_FUZZ_FLAGS})
 target_link_options(korvane_core PUBLIC -fsanitize=address,undefined)
 
-set(KORVANE_FUZZERS settings key_map snapshot tape listing disk rom machine binary wav)
+# One list of targets, read here and by the scripts that run them.
+file(STRINGS ${CMAKE_SOURCE_DIR}/fuzz/targets.txt KORVANE_FUZZERS)
 foreach(fuzzer ${KORVANE_FUZZERS})
   add_executable(fuzz_${fuzzer} ${CMAKE_SOURCE_DIR}/fuzz/${fuzzer}_fuzzer.cpp)
   target_compile_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer ${KORVANE_FUZZ_FLAGS})
   target_link_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer ${KORVANE_FUZZ_FLAGS})
   target_link_libraries(fuzz_${fuzzer} PRIVATE korvane_core)
 endforeach()
+# The runner's argument parsing is no part of the library.
+target_sources(fuzz_arguments PRIVATE ${CMAKE_SOURCE_DIR}/src/cli/arguments.cpp)

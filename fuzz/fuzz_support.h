@@ -3,9 +3,12 @@
 #pragma once
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,12 +18,21 @@
 
 namespace korvane::fuzz {
 
-// Made once per process; libFuzzer runs one input at a time.
+// Made once per process (libFuzzer runs one input at a time) and removed
+// with everything in it when the process ends; one that finds a fault ends
+// without it, leaving the folder for a look.
 inline const std::string& ScratchDirectory() {
   static const std::string directory = [] {
     char pattern[] = "/tmp/korvane-fuzz-XXXXXX";
     const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp") + "/";
+    if (!made) return std::string("/tmp/");
+    // Its own copy of the name: the string dies before the exit handlers run.
+    static char* const removed = strdup(made);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(removed, ignored);
+    });
+    return std::string(made) + "/";
   }();
   return directory;
 }

@@ -11,7 +11,7 @@ CORPUS=$ROOT/fuzz/corpus
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 rm -rf "$CORPUS"
-for target in settings key_map snapshot tape listing disk rom machine binary wav; do mkdir -p "$CORPUS/$target"; done
+for target in $(cat "$ROOT/fuzz/targets.txt"); do mkdir -p "$CORPUS/$target"; done
 
 # Settings with every default and no media, as a first run writes them,
 # and one naming a tape and two disks.

@@ -1,15 +1,18 @@
 #!/bin/sh
-# Runs every fuzz target briefly from its seed corpus, as `make test` does:
-# a finding (a crash, a sanitizer report, a leak, a hang) fails the run and
-# leaves the input that caused it in the folder named in the message.
-#   usage: fuzz/run_short.sh FUZZ_BUILD_DIR [SECONDS_EACH]
+# Runs every fuzz target (fuzz/targets.txt) from its corpus, briefly as
+# `make test` does: a finding (a crash, a sanitizer report, a leak, a hang)
+# fails the run and leaves the input that caused it in the folder named in
+# the message. With "keep" (`make fuzz`), the inputs a run found are merged
+# into fuzz/corpus/TARGET, minimised, so later runs start from them.
+#   usage: fuzz/run_short.sh FUZZ_BUILD_DIR [SECONDS_EACH [keep]]
 set -e
 BUILD=$(cd "$1" && pwd)
 SECONDS_EACH=${2:-2}
+KEEP=${3:-}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$(mktemp -d /tmp/korvane-fuzz-run-XXXXXX)
-for target in settings key_map snapshot tape listing disk rom machine binary wav; do
-  mkdir -p "$OUT/$target/new"
+for target in $(cat "$ROOT/fuzz/targets.txt"); do
+  mkdir -p "$OUT/$target/new" "$ROOT/fuzz/corpus/$target"
   # New inputs go to a scratch folder: the committed corpus stays as it is.
   if ! (cd "$OUT/$target" && "$BUILD/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=20 \
           -rss_limit_mb=2560 -print_final_stats=1 new "$ROOT/fuzz/corpus/$target" > log 2>&1); then
@@ -18,5 +21,12 @@ for target in settings key_map snapshot tape listing disk rom machine binary wav
     exit 1
   fi
   echo "fuzz_$target: $(grep -m1 stat::number_of_executed_units "$OUT/$target/log" | awk '{print $2}') runs, no finding"
+  if [ "$KEEP" = keep ]; then
+    # Only the inputs that add coverage, the smallest first.
+    mkdir -p "$OUT/$target/merged"
+    (cd "$OUT/$target" && "$BUILD/fuzz_$target" -merge=1 -timeout=20 -rss_limit_mb=2560 merged \
+       "$ROOT/fuzz/corpus/$target" new > merge.log 2>&1) &&
+      rm -rf "$ROOT/fuzz/corpus/$target" && mv "$OUT/$target/merged" "$ROOT/fuzz/corpus/$target"
+  fi
 done
 rm -rf "$OUT"
