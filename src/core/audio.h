@@ -26,6 +26,8 @@ class AudioSink {
   virtual int FreeBuffers() = 0;
   // One buffer of kAudioBufferSize unsigned 8-bit mono samples.
   virtual void Queue(const uint8_t* samples) = 0;
+  // Drops what is queued and not yet played (fast-forward mutes at once).
+  virtual void Clear() {}
 };
 
 struct AudioState {

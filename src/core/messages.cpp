@@ -131,6 +131,8 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageMenuTools, "&Outils", "&Tools"},
     {kMessageMenuDebugger, "Mise au point...", "Debugger..."},
     {kMessageMenuTapeUnit, "Magnétophone...", "Tape unit..."},
+    {kMessageMenuLoadAndRunTape, "Charger et lancer une cassette...", "Load and run a tape..."},
+    {kMessageMenuFastForward, "Avance rapide", "Fast forward"},
     {kMessageMenuHelp, "&Aide", "&Help"},
     {kMessageMenuKorvaneHelp, "Aide de Korvane...", "Korvane help..."},
     {kMessageMenuAbout, "À propos de Korvane...", "About Korvane..."},

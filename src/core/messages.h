@@ -78,6 +78,8 @@ enum MessageRow : int {
   kMessageMenuTools = 65,
   kMessageMenuDebugger = 66,
   kMessageMenuTapeUnit = 67,
+  kMessageMenuLoadAndRunTape = 68,
+  kMessageMenuFastForward = 69,
   kMessageMenuHelp = 70,
   kMessageMenuKorvaneHelp = 71,
   kMessageMenuAbout = 72,

@@ -282,14 +282,23 @@ void SetTapePosition(Machine& m, int position) {
   m.host->MachineChanged(kChangeTapePosition);
 }
 
-std::vector<std::string> TapeFileList(const TapeDeck& tape) {
-  std::vector<std::string> lines;
+std::vector<int> TapeFileOffsets(const TapeDeck& tape) {
+  std::vector<int> offsets;
   // A name block: the last leader byte, the sync byte, block type 0, its
   // length, then 8 name bytes and 7 bytes of type, flags and addresses.
   constexpr int kNameBlockSpan = 33;
   const uint8_t* b = tape.image.data();
   for (int i = 0; i + kNameBlockSpan <= tape.length; ++i) {
-    if (b[i] != kTapeLeaderByte || b[i + 1] != kTapeSyncByte || b[i + 2] != kTapeNameBlock) continue;
+    if (b[i] == kTapeLeaderByte && b[i + 1] == kTapeSyncByte && b[i + 2] == kTapeNameBlock) offsets.push_back(i + 1);
+  }
+  return offsets;
+}
+
+std::vector<std::string> TapeFileList(const TapeDeck& tape) {
+  std::vector<std::string> lines;
+  const uint8_t* b = tape.image.data();
+  for (const int sync : TapeFileOffsets(tape)) {
+    const int i = sync - 1;
     char name[9] = {};
     std::copy(b + i + 4, b + i + 12, name);
     char line[64];

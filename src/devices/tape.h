@@ -76,8 +76,10 @@ void UnloadTape(Machine& m);
 void FlushTape(Machine& m);
 void SetTapePosition(Machine& m, int position);
 
-// The tape unit dialog's file list: one line per name block found.
+// The tape unit dialog's file list: one line per name block found, and
+// where each of those name blocks' sync byte lies.
 std::vector<std::string> TapeFileList(const TapeDeck& tape);
+std::vector<int> TapeFileOffsets(const TapeDeck& tape);
 
 // A tape file's kind by the end of its name: .k7, .c10 and .cas (any case)
 // are byte images; .wav (any case) a recording of a cassette, decoded on

@@ -57,4 +57,9 @@ void ClockAudioSink::Queue(const uint8_t* samples) {
   queued_ += kAudioBufferSize;
 }
 
+void ClockAudioSink::Clear() {
+  Drain();
+  queued_ = 0;
+}
+
 }  // namespace korvane::ui

@@ -25,6 +25,7 @@ class ClockAudioSink : public AudioSink {
 
   int FreeBuffers() override;
   void Queue(const uint8_t* samples) override;
+  void Clear() override;
 
   // Samples still waiting to be "played", after the time passed until now.
   long long QueuedSamples();

@@ -22,6 +22,12 @@ namespace {
 
 constexpr int kBlankMilliseconds = 1000;
 constexpr int kJoystickPollTicks = 5;
+// Fast-forward: the machine runs this long per tick of the 1 ms timer, so
+// the window still answers; a frame is painted this often, and the speed
+// measured over this time.
+constexpr qint64 kFastSliceMilliseconds = 8;
+constexpr qint64 kFastPaintMilliseconds = 40;
+constexpr qint64 kSpeedMeasureMilliseconds = 500;
 
 }  // namespace
 
@@ -118,8 +124,69 @@ void EmulatorController::Tick() {
     TypeNextChunk(m);
     Q_EMIT typed();
   }
-  if (m.keyboardSimulation.state == SimulationState::kIdle && FillAudioBuffer(m, *audio_) && reportPace_)
-    CountPace();
+  FollowFastForward();
+  if (m.keyboardSimulation.state != SimulationState::kIdle) return;
+  if (FastForward() && !IsPaused(m)) {
+    RunFast();
+    return;
+  }
+  if (FillAudioBuffer(m, *audio_) && reportPace_) CountPace();
+}
+
+// --- Fast-forward ------------------------------------------------------------------
+
+bool EmulatorController::FastForward() const {
+  return fastLatched_ || fastHeld_ || ProgramStarting(machine_->programStart);
+}
+
+void EmulatorController::SetFastForward(bool on) {
+  fastLatched_ = on;
+  FollowFastForward();
+}
+
+void EmulatorController::HoldFastForward(bool held) {
+  fastHeld_ = held;
+  FollowFastForward();
+}
+
+// The sound stops at once when fast-forward begins, and comes back with
+// nothing old queued when it ends: the next buffer is the next sound.
+void EmulatorController::FollowFastForward() {
+  const bool fast = FastForward();
+  if (fast == wasFast_) return;
+  wasFast_ = fast;
+  if (audio_) audio_->Clear();
+  speed_ = 0.0;
+  speedCycles_ = 0;
+  speedClock_.start();
+  paintClock_.start();
+  if (!fast) Q_EMIT frameReady();  // the last frame, whatever the paint clock said
+  Q_EMIT changed(kChangeSpeed);
+}
+
+// One slice of fast-forward: sample-sized steps, as the sound output takes
+// them, so that a program start sees the machine's signs as finely as in
+// real time.
+void EmulatorController::RunFast() {
+  Machine& m = machine();
+  const int step = CyclesPerSample(m);
+  QElapsedTimer slice;
+  slice.start();
+  do {
+    for (int i = 0; i < kAudioBufferSize && FastForward(); ++i) {
+      RunCycles(m, step);
+      AdvanceProgramStart(m, static_cast<uint64_t>(step));
+      speedCycles_ += static_cast<uint64_t>(step);
+    }
+  } while (FastForward() && slice.elapsed() < kFastSliceMilliseconds);
+  FollowFastForward();
+  const qint64 elapsed = speedClock_.elapsed();
+  if (FastForward() && elapsed >= kSpeedMeasureMilliseconds) {
+    speed_ = double(speedCycles_) / (double(m.settings.frequencyKhz) * double(elapsed));
+    speedCycles_ = 0;
+    speedClock_.restart();
+    Q_EMIT changed(kChangeSpeed);
+  }
 }
 
 void EmulatorController::CountPace() {
@@ -153,7 +220,15 @@ void EmulatorController::PostWarning(int row) {
   QMetaObject::invokeMethod(this, [this, row] { Q_EMIT warning(row); }, Qt::QueuedConnection);
 }
 
-void EmulatorController::PresentFrame() { Q_EMIT frameReady(); }
+void EmulatorController::PresentFrame() {
+  // Fast-forward presents thousands of frames a second: only one now and
+  // then is painted, so that painting does not slow it.
+  if (wasFast_) {
+    if (paintClock_.elapsed() < kFastPaintMilliseconds) return;
+    paintClock_.restart();
+  }
+  Q_EMIT frameReady();
+}
 
 void EmulatorController::MachineChanged(unsigned what) {
   Q_EMIT changed(what);
@@ -248,6 +323,20 @@ void EmulatorController::LoadTapeCommand() {
   }
   std::string path = m.tape.directory;
   if (ChooseFile(FileKind::kTape, path)) LoadTapeFile(m, path);
+}
+
+void EmulatorController::RunTapeFile(const std::string& path) {
+  if (LoadTapeFile(machine(), path)) RunTapeProgram();
+}
+
+void EmulatorController::RunTapeProgram(int from) {
+  StartTapeProgram(machine(), from);
+  FollowFastForward();
+}
+
+void EmulatorController::LoadAndRunTapeCommand() {
+  std::string path = machine().tape.directory;
+  if (ChooseFile(FileKind::kTape, path)) RunTapeFile(path);
 }
 
 void EmulatorController::LoadDiskCommand(int drive) {

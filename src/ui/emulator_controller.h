@@ -28,6 +28,7 @@ class SdlJoysticks;
 enum DesktopChange : unsigned {
   kChangeLanguage = 1u << 16,  // the settings chose the other language
   kChangeMenuState = 1u << 17, // a window that grays commands opened or closed
+  kChangeSpeed = 1u << 18,     // fast-forward began, ended or measured its speed
 };
 
 struct StartOptions {
@@ -131,6 +132,25 @@ class EmulatorController : public QObject, private Host {
   void LoadTapeCommand();
   void LoadDiskCommand(int drive);
 
+  // Runs the program on a tape with no typing: the file is loaded as the
+  // tape, or the tape in the unit is used, from the name block at or after
+  // `from`. The machine runs fast-forward until the program starts.
+  void RunTapeFile(const std::string& path);
+  void RunTapeProgram(int from = 0);
+  // Load and run a tape...: the tape dialog, then RunTapeFile.
+  void LoadAndRunTapeCommand();
+
+  // Fast-forward: as fast as the host allows, in silence, a frame painted
+  // now and then. The menu toggle latches it; the key holds it while down;
+  // a program start asks for it by itself.
+  void SetFastForward(bool on);
+  void HoldFastForward(bool held);
+  bool FastForwardLatched() const { return fastLatched_; }
+  bool FastForward() const;
+  // Emulated seconds per wall second over the last measure, 0 while not
+  // fast-forwarding.
+  double Speed() const { return FastForward() ? speed_ : 0.0; }
+
   // Tells every window that something changed outside the library (a
   // setting, the language, a window that grays commands).
   void Announce(unsigned what) { Q_EMIT changed(what); }
@@ -156,6 +176,8 @@ class EmulatorController : public QObject, private Host {
 
   void PollJoysticks();
   void CountPace();
+  void RunFast();
+  void FollowFastForward();
 
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Boxes> boxes_;
@@ -172,6 +194,14 @@ class EmulatorController : public QObject, private Host {
   bool reportPace_ = false;
   QElapsedTimer paceClock_;
   int paceBuffers_ = 0;
+
+  bool fastLatched_ = false;
+  bool fastHeld_ = false;
+  bool wasFast_ = false;
+  QElapsedTimer paintClock_;  // fast-forward paints a frame this often
+  QElapsedTimer speedClock_;  // and measures its speed over this time
+  uint64_t speedCycles_ = 0;
+  double speed_ = 0.0;
 };
 
 }  // namespace korvane::ui

@@ -84,6 +84,7 @@ constexpr char kHelpFrench[] =
     "  avant le premier F11, rien ne se passe, même si des fichiers numérotés existent.\n"
     "- Page précédente : plein écran, où F11 et F12 n'affichent aucune boîte.\n"
     "- Page suivante : retour à la fenêtre.\n"
+    "- Tab : tant qu'elle est enfoncée, l'avance rapide (voir le menu Outils).\n"
     "\n"
     "Configuration du clavier\n"
     "\\\n"
@@ -104,7 +105,11 @@ constexpr char kHelpFrench[] =
     "\\\n"
     "Un fichier de cassette, de disquette ou de sauvegarde peut aussi être déposé\n"
     "sur la fenêtre, ou nommé sur la ligne de commande (korvane FICHIER) : il est\n"
-    "ouvert selon son extension.\n"
+    "ouvert selon son extension. Une cassette déposée avec la touche Ctrl\n"
+    "enfoncée, ou nommée par korvane --run FICHIER, est lancée : l'ordinateur\n"
+    "redémarre, charge le programme et le lance sans rien taper (CLOAD et RUN,\n"
+    "CLOADM et EXEC, ou L et G avec le moniteur de Korvane), en avance rapide.\n"
+
     "- Charger cassette... : met une image de cassette dans le magnétophone. Un\n"
     "  fichier .k7 contient les octets de la cassette ; les fichiers .c10 et .cas\n"
     "  contiennent la même suite d'octets et se chargent de la même façon. Un\n"
@@ -118,6 +123,10 @@ constexpr char kHelpFrench[] =
     "  elle est retirée, au chargement suivant, à chaque démarrage à froid et à la\n"
     "  sortie ; la protection en écriture (Options > Paramètres, ou la touche\n"
     "  d'enregistrement du magnétophone) empêche l'ordinateur d'y écrire.\n"
+    "- Charger et lancer une cassette... : charge une cassette comme ci-dessus,\n"
+    "  puis lance son programme sans rien taper. Le moniteur ne sait pas lancer\n"
+    "  un programme BASIC : il le charge et le liste, et une ligne dit quelle\n"
+    "  image ROM copier et où.\n"
     "- Retirer cassette : retire la cassette, réécrite d'abord si elle a changé.\n"
     "- Charger disquette 0... : met une image de disquette (.fd, 737 280 octets)\n"
     "  dans le lecteur 0. Seules les configurations à lecteurs de disquettes\n"
@@ -178,7 +187,11 @@ constexpr char kHelpFrench[] =
     "  octets avec ses boutons de début et de fin, le nom de la cassette, les\n"
     "  fichiers qu'elle contient, les boutons pour charger et retirer une image,\n"
     "  la touche d'enregistrement (enfoncée : écriture permise) et les touches\n"
-    "  pour rembobiner ou avancer de 512 octets.\n"
+    "  pour rembobiner ou avancer de 512 octets. Un double-clic sur un fichier\n"
+    "  de la liste le lance.\n"
+    "- Avance rapide : l'ordinateur va aussi vite que le PC le permet, sans le\n"
+    "  son, tant que la commande est cochée ou la touche Tab enfoncée ; la barre\n"
+    "  d'état montre la vitesse (×38 : 38 secondes émulées par seconde).\n"
     "\n"
     "Le menu Aide\n"
     "\\\n"
@@ -281,6 +294,7 @@ constexpr char kHelpEnglish[] =
     "  Before the first F11 it does nothing, even if numbered files exist.\n"
     "- Page Up: full screen, where F11 and F12 show no box.\n"
     "- Page Down: back to the window.\n"
+    "- Tab: fast-forward for as long as it is held (see the Tools menu).\n"
     "\n"
     "Keyboard mapping\n"
     "\\\n"
@@ -299,7 +313,11 @@ constexpr char kHelpEnglish[] =
     "File menu\n"
     "\\\n"
     "A tape, disk or snapshot file can also be dropped on the window, or named\n"
-    "on the command line (korvane FILE), and is opened by its extension.\n"
+    "on the command line (korvane FILE), and is opened by its extension. A tape\n"
+    "dropped with Ctrl held, or named by korvane --run FILE, is run: the\n"
+    "computer restarts, loads the program and runs it with no typing (CLOAD and\n"
+    "RUN, CLOADM and EXEC, or L and G on Korvane's monitor), fast-forward.\n"
+
     "- Load tape...: puts a cassette image in the tape unit. A .k7 file holds the\n"
     "  bytes of the cassette; .c10 and .cas files hold the same byte stream and\n"
     "  load the same way. A .wav recording of a real cassette (8, 16 or 24 bits,\n"
@@ -311,6 +329,9 @@ constexpr char kHelpEnglish[] =
     "  its file when it is unloaded, at the next load, at every hard reset and at\n"
     "  exit; write protection keeps the computer from writing on it (Options >\n"
     "  Settings, or the record key of the tape unit).\n"
+    "- Load and run a tape...: loads a cassette as above, then runs its program\n"
+    "  with no typing. The monitor cannot run a BASIC program: it loads and\n"
+    "  lists it, and one line says which ROM image to copy where.\n"
     "- Unload tape: removes the cassette, after writing it back if it changed.\n"
     "- Load disk 0...: puts a disk image (.fd, 737,280 bytes) in drive 0. Only\n"
     "  the configurations with disk drives have this command. A name that does\n"
@@ -364,6 +385,10 @@ constexpr char kHelpEnglish[] =
     "  with its buttons for the start and the end, the name of the cassette, the\n"
     "  files found on it, the buttons to load and unload an image, the record\n"
     "  key (pressed: writing allowed) and the keys to wind 512 bytes back or on.\n"
+    "  A double click on a file of the list runs it.\n"
+    "- Fast forward: the computer runs as fast as the PC allows, without sound,\n"
+    "  while the item is checked or the Tab key held down; the status bar shows\n"
+    "  the speed (×38: 38 emulated seconds per second).\n"
     "\n"
     "Help menu\n"
     "\\\n"
@@ -417,8 +442,8 @@ constexpr int WidestLine(std::string_view text) {
 
 // An edit that adds or drops a line, or runs past the width the window was
 // sized for, fails here rather than on screen.
-static_assert(CountLines(kHelpFrench) == 198, "the French help has 198 lines");
-static_assert(CountLines(kHelpEnglish) == 180, "the English help has 180 lines");
+static_assert(CountLines(kHelpFrench) == 210, "the French help has 210 lines");
+static_assert(CountLines(kHelpEnglish) == 191, "the English help has 191 lines");
 static_assert(WidestLine(kHelpFrench) <= 83 && WidestLine(kHelpEnglish) <= 83,
               "help lines hold at most 83 characters");
 

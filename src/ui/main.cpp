@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: korvane [--home DIR] [--machine N] [--language fr|en] [--rom-dir DIR]\n"
-    "               [--fullscreen] [FILE]...\n"
+    "               [--fullscreen] [--run|-r] [FILE]...\n"
     "       korvane --version\n"
     "Starts the Korvane emulator. Its program directory holds korvane.ini,\n"
     "korvane.key, rom/ (the ROM images), the quick snapshots and screenshots and\n"
@@ -44,6 +44,12 @@ constexpr const char* kUsage =
     "  .fd             a disk image: the first into drive 0, the next into drive 1\n"
     "                  (disk configurations only)\n"
     "  .mrx            a snapshot, restored\n"
+    "With --run (or -r) the program on the tape then starts with no typing: the\n"
+    "machine is reset and loads and runs it (CLOAD and RUN, CLOADM and EXEC, or\n"
+    "the monitor's L and G), fast-forward until it starts. A file dropped on the\n"
+    "window with Ctrl held runs the same way.\n"
+    "Keys: Tab held down runs the machine fast-forward (Tools > Fast forward\n"
+    "latches it).\n"
     "Options:\n"
     "  --machine N         configuration N (0 MC-10, 1 Alice 4K, 2 Alice 32,\n"
     "                      3 Alice 90, 4..6 with 16 KB more, 8..11 with 32 KB and\n"
@@ -51,6 +57,7 @@ constexpr const char* kUsage =
     "  --language fr|en    the language of the texts, kept the same way\n"
     "  --rom-dir DIR       the ROM images from DIR instead of rom/, for this run\n"
     "  --fullscreen        start in full screen\n"
+    "  --run, -r           start the program on the tape named (see above)\n"
     "Without a display, korvane-cli runs the machines (korvane-cli --help).\n";
 
 int signalPipe[2] = {-1, -1};
@@ -95,6 +102,7 @@ struct Options {
   std::optional<int> language;
   std::string romDirectory;
   bool fullScreen = false;
+  bool run = false;  // --run: the tape's program starts
   QStringList files;
 };
 
@@ -119,6 +127,10 @@ std::optional<int> ParseOptions(QStringList arguments, Options& options) {
     }
     if (argument == "--fullscreen") {
       options.fullScreen = true;
+      continue;
+    }
+    if (argument == "--run" || argument == "-r") {
+      options.run = true;
       continue;
     }
     const bool takesValue = argument == "--home" || argument == "--machine" || argument == "--language" ||
@@ -195,6 +207,7 @@ int main(int argc, char** argv) {
   window.show();
   if (given.fullScreen) window.SetFullScreen(true);
   const QStringList files = given.files;
-  if (!files.isEmpty()) QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
+  const bool run = given.run;
+  if (!files.isEmpty()) QTimer::singleShot(0, &window, [&window, files, run] { window.OpenFiles(files, run); });
   return app.exec();
 }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 
 #include "core/messages.h"
@@ -78,6 +79,13 @@ constexpr QChar kDiskMark(0xB0);
 constexpr int kDiskMarkEven = 3;  // column of the mark on an even track
 constexpr int kDiskMarkOdd = 5;
 
+// "  ×38" after the machine's name while fast-forward runs: emulated
+// seconds per wall second, measured twice a second.
+QString SpeedText(double speed) {
+  if (speed <= 0) return {};
+  return QString::fromUtf8("  \u00D7") + QString::number(speed < 10 ? std::round(speed * 10) / 10 : std::round(speed));
+}
+
 QString DiskText(const DiskDrive& disk, int language) {
   if (disk.fileName.empty()) return {};
   return QString(disk.writeProtect ? "(R)" : "(W)") + kDiskMark + "  " + MediumName(disk, language);
@@ -131,6 +139,8 @@ const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
   static const std::vector<CommandEntry> kCommands = {
       {kLoadTape, "loadTape", kFile, kMessageMenuLoadTape, -1, {}, {},
        [](W& w) { w.controller_->LoadTapeCommand(); }},
+      {kLoadAndRunTape, "loadAndRunTape", kFile, kMessageMenuLoadAndRunTape, -1, {}, {},
+       [](W& w) { w.controller_->LoadAndRunTapeCommand(); }},
       {kUnloadTape, "unloadTape", kFile, kMessageMenuUnloadTape, -1, {}, {}, [](W& w) { UnloadTape(w.machine()); }},
       {kLoadDisk0, "loadDisk0", kFile, kMessageMenuLoadDisk, 0, {}, {},
        [](W& w) { w.controller_->LoadDiskCommand(0); }},
@@ -169,6 +179,9 @@ const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
        [](W& w) { w.OpenDebugger(); }},
       {kTapeUnit, "tapeUnit", kTools, kMessageMenuTapeUnit, -1, {}, {},
        [](W& w) { w.OpenModeless<TapeUnitDialog>(w.tapeUnit_, *w.controller_); }},
+      // Tab holds it while down (see HandleKeyPress); the item latches it.
+      {kFastForward, "fastForward", kTools, kMessageMenuFastForward, -1, {}, QKeySequence(Qt::Key_Tab),
+       [](W& w) { w.controller_->SetFastForward(w.Action(kFastForward)->isChecked()); }},
       {kHelp, "help", kHelpMenu, kMessageMenuKorvaneHelp, -1, {}, {},
        [](W& w) { w.OpenModeless<HelpWindow>(w.help_, w.controller_->Language()); }},
       {kAbout, "about", kHelpMenu, kMessageMenuAbout, -1, {}, {}, [](W& w) { w.ShowAbout(); }},
@@ -237,6 +250,7 @@ void MainWindow::BuildMenu() {
     actions_[entry.command] = action;
   }
   actions_[kPauseCommand]->setCheckable(true);
+  actions_[kFastForward]->setCheckable(true);
   for (int command : {kUnloadTape, kUnloadDisk0, kUnloadDisk1}) actions_[command]->setEnabled(false);
 }
 
@@ -322,7 +336,13 @@ void MainWindow::PresentFrame() {
 
 void MainWindow::FollowChange(unsigned what) {
   if (what & kChangeLanguage) ApplyLanguage();
+  if (what & kChangeProgramStart) FollowProgramStart();
+  if (what & kChangeSpeed) {
+    actions_.at(kFastForward)->setChecked(controller_->FastForwardLatched());
+    RefreshStatusBar();
+  }
   if (what & kChangeWindowSize) ResizeMainWindow();
+  if (what & kChangeMedia) startNote_.clear();
   if (what & (kChangeMedia | kChangeMachine)) {
     RefreshMenuState();
     RefreshTapeUnit();
@@ -338,13 +358,23 @@ void MainWindow::FollowChange(unsigned what) {
 void MainWindow::RefreshStatusBar() {
   if (fullScreen_) return;
   const Machine& m = machine();
-  status_->SetPart(0, MachineName(m.settings.machineType));
+  status_->SetPart(0, MachineName(m.settings.machineType) + SpeedText(controller_->Speed()));
   status_->SetPart(1, TapeCounterText(m.tape));
-  status_->SetPart(2, TapeFileText(m.tape, controller_->Language()));
+  status_->SetPart(2, startNote_.isEmpty() ? TapeFileText(m.tape, controller_->Language()) : startNote_);
   for (int drive = 0; drive < 2; ++drive) {
     diskTexts_[drive] = DiskText(m.disks[drive], controller_->Language());
     status_->SetPart(3 + drive, diskTexts_[drive]);
   }
+}
+
+// A BASIC program the monitor could only list says why in the status bar
+// too, until the next start or medium.
+void MainWindow::FollowProgramStart() {
+  const Machine& m = machine();
+  startNote_.clear();
+  if (m.programStart.outcome == StartOutcome::kListed)
+    startNote_ = QString::fromStdString(WarningMessage(m, kMessageBasicNeedsRom, Language()));
+  RefreshStatusBar();
 }
 
 void MainWindow::ShowDiskActivity(int drive) {
@@ -464,6 +494,11 @@ void MainWindow::HandleKeyPress(QKeyEvent* event) {
   // one that reaches the picture all the same (with another modifier, or
   // sent by a test) runs its command here. Their key-downs never reach the
   // machine and never end a pause; their key-ups pass through like any other.
+  // Tab runs the machine fast-forward for as long as it is held.
+  if (event->key() == Qt::Key_Tab) {
+    if (!event->isAutoRepeat()) controller_->HoldFastForward(true);
+    return;
+  }
   if (const CommandEntry* entry = CommandForKey(event->key())) {
     // A held shortcut does its work once: a held F12 is not 99 screenshots.
     if (!event->isAutoRepeat()) entry->run(*this);
@@ -477,6 +512,10 @@ void MainWindow::HandleKeyPress(QKeyEvent* event) {
 void MainWindow::HandleKeyRelease(QKeyEvent* event) {
   // Only key-downs repeat; a repeat's release is not the key going up.
   if (event->isAutoRepeat() || IsSystemKey(event)) return;
+  if (event->key() == Qt::Key_Tab) {
+    controller_->HoldFastForward(false);
+    return;
+  }
   const int scanWord = ScanWordFromNativeScanCode(event->nativeScanCode());
   if (scanWord >= 0) KeyEvent(machine(), scanWord, false);
 }
@@ -484,7 +523,10 @@ void MainWindow::HandleKeyRelease(QKeyEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   // A key released while another window has the focus never reaches us:
   // losing the focus lets go of every key rather than leave one stuck.
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseAllKeys(machine().keys);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    ReleaseAllKeys(machine().keys);
+    controller_->HoldFastForward(false);
+  }
   QMainWindow::changeEvent(event);
 }
 
@@ -666,13 +708,19 @@ void MainWindow::RefreshTapeUnit() {
 
 // --- Files from outside ------------------------------------------------------------
 
-void MainWindow::OpenFiles(const QStringList& paths) {
+void MainWindow::OpenFiles(const QStringList& paths, bool run) {
   int nextDrive = 0;
+  std::string tapeToRun;
   for (const QString& given : paths) {
     const std::string path = QFileInfo(given).absoluteFilePath().toStdString();
     switch (DroppedFileKindOf(path)) {
       case DroppedFileKind::kTape:
-        LoadTapeFile(machine(), path);
+        // A tape to run waits for the disks: the start's hard reset then
+        // finds them in their drives.
+        if (run)
+          tapeToRun = path;
+        else
+          LoadTapeFile(machine(), path);
         break;
       case DroppedFileKind::kDisk:
         if (!HasDiskDrives(machine().settings.machineType)) {
@@ -690,6 +738,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
         break;
     }
   }
+  if (!tapeToRun.empty()) controller_->RunTapeFile(tapeToRun);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -703,7 +752,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls()) paths << url.toLocalFile();
   event->acceptProposedAction();
-  OpenFiles(paths);
+  // Dropped with Ctrl held, a tape's program runs.
+  OpenFiles(paths, event->modifiers() & Qt::ControlModifier);
 }
 
 // --- Exit ----------------------------------------------------------------------------

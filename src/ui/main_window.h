@@ -32,6 +32,7 @@ class TapeUnitDialog;
 enum Command : int {
   kLoadTape = 9001,
   kUnloadTape = 9002,
+  kLoadAndRunTape = 9007,
   kLoadDisk0 = 9003,
   kUnloadDisk0 = 9004,
   kLoadDisk1 = 9005,
@@ -48,6 +49,7 @@ enum Command : int {
   kKeyboardCustomisation = 9102,
   kDebugger = 9201,
   kTapeUnit = 9202,
+  kFastForward = 9203,
   kHelp = 9301,
   kAbout = 9302,
   kAliceKeyboard = 9303,
@@ -74,8 +76,9 @@ class MainWindow : public QMainWindow {
 
   // Files by their extension, as dropped on the window or named on the
   // command line: tapes, disk images (the first into drive 0, the next into
-  // drive 1) and snapshots.
-  void OpenFiles(const QStringList& paths);
+  // drive 1) and snapshots. With `run`, the program on the (last) tape is
+  // then started, once the other files are in.
+  void OpenFiles(const QStringList& paths, bool run = false);
 
   void RunCommand(int command);
 
@@ -114,6 +117,7 @@ class MainWindow : public QMainWindow {
 
   void PresentFrame();
   void FollowChange(unsigned what);
+  void FollowProgramStart();
   void ShowWarningBox(int row);
   void ShowTapeCounter();
   void RefreshTapeUnit();
@@ -155,6 +159,7 @@ class MainWindow : public QMainWindow {
   std::map<int, QAction*> actions_;
   std::array<QMenu*, 4> menus_{};
   std::array<QString, 2> diskTexts_;
+  QString startNote_;  // the status bar's line about the last program start
 
   bool warningBoxOpen_ = false;
   bool fullScreen_ = false;

@@ -58,4 +58,8 @@ void SdlAudioOutput::Queue(const uint8_t* samples) {
   SDL_QueueAudio(device_, samples, kAudioBufferSize);
 }
 
+void SdlAudioOutput::Clear() {
+  if (device_ != 0) SDL_ClearQueuedAudio(device_);
+}
+
 }  // namespace korvane::ui

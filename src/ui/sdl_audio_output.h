@@ -29,6 +29,7 @@ class SdlAudioOutput : public AudioSink {
   int FreeBuffers() override;
   // Does nothing while closed.
   void Queue(const uint8_t* samples) override;
+  void Clear() override;
 
  private:
   bool subsystemStarted_ = false;

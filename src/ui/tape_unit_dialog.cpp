@@ -188,6 +188,12 @@ void TapeUnitDialog::BuildControls() {
   for (QListWidget* label : {fileName_, fileList_}) Colour(label, QColor(0xf4, 0xef, 0xdc), QColor(0x1d, 0x2a, 0x55));
   const double tabStop = DialogUnitsToPixels(QSize(kTabStopUnits, 0)).width();
   fileList_->setItemDelegate(new TabStopDelegate(tabStop, fileList_));
+  // A double click runs the file: the start winds the tape to its name block.
+  connect(fileList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    const std::vector<int> offsets = TapeFileOffsets(machine().tape);
+    const int row = fileList_->row(item);
+    if (row >= 0 && row < static_cast<int>(offsets.size())) controller_.RunTapeProgram(offsets[row]);
+  });
 }
 
 QWidget* TapeUnitDialog::MakeControl(const TapeControl& control) {

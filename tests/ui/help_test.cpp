@@ -92,11 +92,11 @@ static void AddLanguages() {
   QTest::addColumn<int>("language");
   QTest::addColumn<int>("lineCount");
   QTest::addColumn<QStringList>("headings");
-  QTest::newRow("French") << int(korvane::kFrench) << 198
+  QTest::newRow("French") << int(korvane::kFrench) << 210
                           << QStringList{"Avertissement", "Raccourcis clavier", "Configuration du clavier",
                                          "Le menu Fichier", "Le menu Options", "Le menu Outils", "Le menu Aide",
                                          "Émulation de l'imprimante", "Émulation des manettes de jeu"};
-  QTest::newRow("English") << int(korvane::kEnglish) << 180
+  QTest::newRow("English") << int(korvane::kEnglish) << 191
                            << QStringList{"Warning", "Keyboard shortcuts", "Keyboard mapping", "File menu",
                                           "Options menu", "Tools menu", "Help menu", "Printer emulation",
                                           "Joystick emulation"};
@@ -162,10 +162,10 @@ void HelpTest::sectionBodies() {
   auto entryCount = [](const Section& s) {
     return std::count_if(s.body.begin(), s.body.end(), [](const QString& l) { return l.startsWith("- "); });
   };
-  QCOMPARE(entryCount(sections[1]), 9);
-  QCOMPARE(entryCount(sections[3]), 14);
+  QCOMPARE(entryCount(sections[1]), 10);
+  QCOMPARE(entryCount(sections[3]), 15);
   QCOMPARE(entryCount(sections[4]), 2);
-  QCOMPARE(entryCount(sections[5]), 2);
+  QCOMPARE(entryCount(sections[5]), 3);
   QCOMPARE(entryCount(sections[6]), 4);
 }
 
@@ -176,20 +176,20 @@ void HelpTest::textsDescribeTheirOwnFiles_data() {
   // The entries name the File commands by their menu labels (shortcut names
   // left out) and the shortcuts by the keys' names.
   QTest::newRow("French") << int(korvane::kFrench)
-                          << QStringList{"Charger cassette...", "Retirer cassette", "Charger disquette 0...",
+                          << QStringList{"Charger cassette...", "Charger et lancer une cassette...", "Retirer cassette", "Charger disquette 0...",
                                          "Retirer disquette 0", "Charger disquette 1...", "Retirer disquette 1",
                                          "Copier l'écran...", "Sauver état actuel...", "Restaurer état...",
                                          "Simuler le clavier...", "Pause processeur", "Initialisation prog.",
                                          "Démarrage à froid", "Quitter"}
                           << QStringList{"Pause", "Échap", "Arrêt Défil", "F12", "F11", "F9", "F8",
-                                         "Page précédente", "Page suivante"};
+                                         "Page précédente", "Page suivante", "Tab"};
   QTest::newRow("English") << int(korvane::kEnglish)
-                           << QStringList{"Load tape...", "Unload tape", "Load disk 0...", "Unload disk 0",
+                           << QStringList{"Load tape...", "Load and run a tape...", "Unload tape", "Load disk 0...", "Unload disk 0",
                                           "Load disk 1...", "Unload disk 1", "Save screenshot...",
                                           "Save snapshot...", "Restore snapshot...", "Simulate keyboard...",
                                           "Processor pause", "Reset program", "Hard reset", "Exit"}
                            << QStringList{"Pause", "Esc", "Scroll Lock", "F12", "F11", "F9", "F8", "Page Up",
-                                          "Page Down"};
+                                          "Page Down", "Tab"};
 }
 
 // The entries come in menu order and the texts name the files Korvane

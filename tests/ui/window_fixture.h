@@ -26,8 +26,10 @@ class FakeSink : public AudioSink {
     ++queued;
     last.assign(samples, samples + kAudioBufferSize);
   }
+  void Clear() override { ++cleared; }
   int free = kAudioBufferCount;
   int queued = 0;
+  int cleared = 0;
   std::vector<uint8_t> last;
 };
 
