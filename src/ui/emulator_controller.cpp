@@ -183,6 +183,7 @@ void EmulatorController::RunFast() {
   const qint64 elapsed = speedClock_.elapsed();
   if (FastForward() && elapsed >= kSpeedMeasureMilliseconds) {
     speed_ = double(speedCycles_) / (double(m.settings.frequencyKhz) * double(elapsed));
+    if (reportPace_) std::fprintf(stderr, "korvane: fast-forward x%.1f over %.2f s\n", speed_, elapsed / 1000.0);
     speedCycles_ = 0;
     speedClock_.restart();
     Q_EMIT changed(kChangeSpeed);

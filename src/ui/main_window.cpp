@@ -374,6 +374,8 @@ void MainWindow::FollowProgramStart() {
   startNote_.clear();
   if (m.programStart.outcome == StartOutcome::kListed)
     startNote_ = QString::fromStdString(WarningMessage(m, kMessageBasicNeedsRom, Language()));
+  if (reportFirstFrame_ && m.programStart.outcome == StartOutcome::kRunning)
+    std::fprintf(stderr, "korvane: program started after %lld ms\n", startedAt_.elapsed());
   RefreshStatusBar();
 }
 
