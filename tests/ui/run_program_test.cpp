@@ -115,7 +115,7 @@ void RunProgramTest::tapeUnitDoubleClickRunsThatFile() {
   f.directory.WriteFile("two.k7", MachineCodeTape({"FIRST", "SECOND"}));
   f.window->OpenFiles({f.P("two.k7")});
   f.window->RunCommand(ui::kTapeUnit);
-  QListWidget* list = f.window->tapeUnit()->findChild<QListWidget*>("851");
+  QListWidget* list = f.window->tapeUnit()->findChild<QListWidget*>("tapeFileList");
   QVERIFY(list);
   QCOMPARE(list->count(), 2);
   Q_EMIT list->itemDoubleClicked(list->item(1));
