@@ -28,10 +28,13 @@ const kMachines = [0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11];  // 7 does not exist
 // --- The runner ---------------------------------------------------------------------
 
 // Runs korvane-cli in an empty folder of its own (no ROM images, no
-// settings), as the page starts with an empty store.
+// settings), as the page starts with an empty store. The folder is also its
+// program directory, so the user's own (~/.local/share/korvane) is never
+// read or made.
 function Cli(args) {
   const folder = fs.mkdtempSync(path.join(work, 'cli-'));
-  const output = execFileSync(path.resolve(cliPath), args, { cwd: folder, encoding: 'latin1' });
+  const command = args[0] === 'run' ? ['run', '--home', folder, ...args.slice(1)] : args;
+  const output = execFileSync(path.resolve(cliPath), command, { cwd: folder, encoding: 'latin1' });
   return { folder, output };
 }
 
