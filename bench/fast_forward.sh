@@ -14,14 +14,15 @@ KORVANE=$(cd "$BUILD_DIR" && pwd)/korvane
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# 16 KB at 0x5000: NOPs, then RTS; runs from its load address.
+# 16 KB at 0x4400 (below the stack and strings Korvane BASIC keeps at the top
+# of RAM): NOPs, then RTS; runs from its load address.
 python3 - "$WORK/big.k7" <<'PY'
 import sys
 def block(kind, data):
     out = bytes([0x55] * 15 + [0x3C, kind, len(data)]) + bytes(data)
     return out + bytes([(kind + len(data) + sum(data)) & 0xFF, 0x55])
 code = [0x01] * (16384 - 1) + [0x39]
-tape = block(0, list(b"BIG     ") + [2, 0, 0, 0x50, 0x00, 0x50, 0x00])
+tape = block(0, list(b"BIG     ") + [2, 0, 0, 0x44, 0x00, 0x44, 0x00])
 for i in range(0, len(code), 255):
     tape += block(1, code[i:i + 255])
 tape += block(0xFF, [])
