@@ -190,10 +190,11 @@ class ProcessTest : public QObject {
     QCOMPARE(korvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(korvane.exitCode(), 0);
 
-    QCOMPARE(directory.ReadFile("work.k7"), tape);
-    QCOMPARE(directory.ReadFile("work.fd"), std::vector<uint8_t>(kDiskImageSize, 0xE5));
-    // The settings are saved too, and now name the media of the snapshot.
-    QVERIFY(directory.ReadText("korvane.ini").find("work.k7") != std::string::npos);
+    // A snapshot's modified flags count for nothing, and its media were not
+    // the user's: the orderly exit leaves their files as they were.
+    QCOMPARE(directory.ReadText("work.k7"), std::string("old tape"));
+    // The settings are saved too, keeping only the folder of such a medium.
+    QVERIFY(directory.ReadText("korvane.ini").find("work.k7") == std::string::npos);
   }
 };
 
