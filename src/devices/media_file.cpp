@@ -70,12 +70,17 @@ std::string UserFileKey(const MediumFile& medium) {
   return (error ? std::filesystem::path(MediumPath(medium)) : absolute).lexically_normal().string();
 }
 
-// Its own medium's file, unless the user allows it: the question names the
-// full path, and a yes counts for the rest of the run.
-void TrustSnapshotMedium(Machine& m, MediumKind kind, MediumFile& medium) {
+// What the snapshot said of a medium counts for nothing: it is unchanged and
+// its file is the snapshot's until the user is asked.
+void HoldSnapshotMedium(MediumFile& medium) {
   medium.modified = false;
   medium.heldFromSnapshot = false;
   medium.nameOrigin = NameOrigin::kSnapshot;
+}
+
+// Its own medium's file, unless the user allows it: the question names the
+// full path, and a yes counts for the rest of the run.
+void TrustSnapshotMedium(Machine& m, MediumKind kind, MediumFile& medium) {
   if (medium.fileName.empty()) return;
   if (!IsUserFile(m, medium)) {
     const std::string shown = UserFileKey(medium);
@@ -100,6 +105,10 @@ bool IsUserFile(const Machine& m, const MediumFile& medium) {
 }
 
 void TrustSnapshotMedia(Machine& m) {
+  // Every medium is held before the first question: a box runs its own loop,
+  // and an orderly exit inside it (a termination signal) writes back media.
+  HoldSnapshotMedium(m.tape);
+  for (DiskDrive& disk : m.disks) HoldSnapshotMedium(disk);
   TrustSnapshotMedium(m, MediumKind::kTape, m.tape);
   for (DiskDrive& disk : m.disks) TrustSnapshotMedium(m, MediumKind::kDisk, disk);
 }

@@ -165,12 +165,12 @@ class ProcessTest : public QObject {
     QVERIFY(std::filesystem::last_write_time(home / "korvane.ini") > before);  // saved at exit
   }
 
-  void TerminationSignalsWriteChangedMediaBack_data() {
+  void TerminationSignalsLeaveASnapshotsMediaUnwritten_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGINT") << SIGINT;
   }
-  void TerminationSignalsWriteChangedMediaBack() {
+  void TerminationSignalsLeaveASnapshotsMediaUnwritten() {
     QFETCH(int, signal);
     TempDirectory directory("korvane-process");
     WriteDefaultSettings(directory);
@@ -193,6 +193,7 @@ class ProcessTest : public QObject {
     // A snapshot's modified flags count for nothing, and its media were not
     // the user's: the orderly exit leaves their files as they were.
     QCOMPARE(directory.ReadText("work.k7"), std::string("old tape"));
+    QCOMPARE(directory.ReadText("work.fd"), std::string("old disk"));
     // The settings are saved too, keeping only the folder of such a medium.
     QVERIFY(directory.ReadText("korvane.ini").find("work.k7") == std::string::npos);
   }
