@@ -10,6 +10,7 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "core/machine.h"
+#include "core/scheduler.h"
 #include "files/paths.h"
 #include "files/snapshot.h"
 #include "files/wav_file.h"
@@ -25,13 +26,6 @@ void ApplyWriteProtection(Machine& m, const RunOptions& options) {
   m.tape.writeProtect = !options.tapeWritable;
   m.disks[0].writeProtect = !options.diskWritable;
   m.disks[1].writeProtect = !options.diskWritable;
-}
-
-// Cycles of emulated time between two presented frames, a bound for
-// --frames on a machine that has stopped executing.
-uint64_t CyclesPerPresentedFrame(const Machine& m) {
-  if (!m.memory.ef9345Video) return 26 * 3200;
-  return uint64_t{31 * 800} * static_cast<uint64_t>(m.settings.frequencyKhz / 1000 + 1);
 }
 
 // The sound of the run, one sample per sample period as the desktop's

@@ -369,6 +369,14 @@ void WatchKeyRequests(Machine& m, bool on) {
   InstallRomTraps(m);
 }
 
+namespace {
+
+// A frame of rows: 26 of 3200 cycles on the MC6847, 31 of 800 on the EF9345.
+int RowsPerFrame(bool ef9345) { return ef9345 ? 31 : 26; }
+int CyclesPerRow(bool ef9345) { return ef9345 ? 800 : 3200; }
+
+}  // namespace
+
 void ProcessorReset(Machine& m) {
   SchedulerState& s = m.scheduler;
   const bool ef9345 = m.memory.ef9345Video;
@@ -376,8 +384,8 @@ void ProcessorReset(Machine& m) {
   s.blinkAccumulator = 0;
   s.rowAccumulator = 0;
   s.row = 0;
-  s.lastRow = ef9345 ? 30 : 25;
-  s.cyclesPerRow = ef9345 ? 800 : 3200;
+  s.lastRow = RowsPerFrame(ef9345) - 1;
+  s.cyclesPerRow = CyclesPerRow(ef9345);
   ResetTimer(m.timer);
   s.periodicPeriod = 20000;
   s.blinkPeriod = 500000;
@@ -392,5 +400,12 @@ void ProcessorReset(Machine& m) {
 // At least one cycle: a restored snapshot can hold any frequency, and a
 // caller looping on samples must still make progress below 22.05 kHz.
 int CyclesPerSample(const Machine& m) { return std::max(1, m.settings.frequencyKhz * 1000 / 22050); }
+
+uint64_t CyclesPerPresentedFrame(const Machine& m) {
+  const bool ef9345 = m.memory.ef9345Video;
+  const uint64_t frame = static_cast<uint64_t>(RowsPerFrame(ef9345)) * static_cast<uint64_t>(CyclesPerRow(ef9345));
+  // The EF9345 machines present one frame in (MHz rounded down) + 1.
+  return ef9345 ? frame * static_cast<uint64_t>(m.settings.frequencyKhz / 1000 + 1) : frame;
+}
 
 }  // namespace korvane

@@ -95,4 +95,9 @@ inline void MarkTrapPage(SchedulerState& s, int page) { s.fetchEnd[page] = 0; }
 // Cycles of one audio sample period at the machine's frequency (22,050 Hz).
 int CyclesPerSample(const Machine& m);
 
+// Cycles of emulated time between two presented frames on the machine's
+// configuration and frequency: a bound for running "n frames" on a machine
+// that may have stopped executing.
+uint64_t CyclesPerPresentedFrame(const Machine& m);
+
 }  // namespace korvane

@@ -17,6 +17,7 @@
 #include "core/machine.h"
 #include "core/messages.h"
 #include "core/pause.h"
+#include "core/scheduler.h"
 #include "core/warnings.h"
 #include "devices/keyboard.h"
 #include "devices/keyboard_layout.h"
@@ -216,9 +217,7 @@ EMSCRIPTEN_KEEPALIVE double kv_run_cycles(double cycles) {
 EMSCRIPTEN_KEEPALIVE int kv_run_frames(int frames) {
   Machine& m = M();
   const int step = std::max(1, CyclesPerSample(m));
-  const uint64_t perFrame = m.memory.ef9345Video
-                                ? uint64_t{31 * 800} * static_cast<uint64_t>(m.settings.frequencyKhz / 1000 + 1)
-                                : uint64_t{26 * 3200};
+  const uint64_t perFrame = CyclesPerPresentedFrame(m);
   // A machine that stopped executing still ends the call.
   const uint64_t cycleLimit = (static_cast<uint64_t>(std::max(frames, 0)) + 1) * perFrame * 2;
   const uint64_t startFrames = m.scheduler.framesPresented;
