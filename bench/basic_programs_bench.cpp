@@ -25,6 +25,24 @@ constexpr const char* kFloatLoop = "10 S=0:FOR I=1 TO 500:S=S+SQR(I)*1.5/I:NEXT:
 constexpr const char* kStrings =
     "10 FOR I=1 TO 300:A$=A$+CHR$(65+I-INT(I/26)*26):IF LEN(A$)>40 THEN A$=RIGHT$(A$,10)\r20 NEXT:PRINT A$\r";
 
+// A program of 100 lines laid out as games are: a loop in the middle that
+// calls a subroutine near the end 500 times and jumps forward over lines,
+// so that most of the time goes into finding lines.
+std::string JumpingProgram() {
+  std::string program;
+  for (int line = 10; line < 1000; line += 10) {
+    if (line == 500)
+      program += "500 FOR I=1 TO 500:GOSUB 900:IF I>0 THEN 520\r";
+    else if (line == 520)
+      program += "520 NEXT:GOTO 990\r";
+    else if (line == 900)
+      program += "900 A=A+1:RETURN\r";
+    else
+      program += std::to_string(line) + " REM\r";
+  }
+  return program + "990 PRINT A\r";
+}
+
 bool AtOk(Machine& m) {
   std::vector<std::string> lines = ScreenText(m);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
@@ -42,7 +60,7 @@ void TypeAll(Machine& m, const std::string& text) {
 
 // One iteration: a fresh MC-10 with 20 KB types the program and RUN; the time runs
 // until BASIC is back at OK.
-void RunProgram(benchmark::State& state, const char* program) {
+void RunProgram(benchmark::State& state, const std::string& program) {
   double emulatedSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -53,7 +71,7 @@ void RunProgram(benchmark::State& state, const char* program) {
     m->settings.frequencyKhz = kMachineTable[4].frequencyKhz;
     HardReset(*m);
     while (!AtOk(*m)) RunCycles(*m, 100'000);
-    TypeAll(*m, std::string(program) + "CLS:RUN\r");
+    TypeAll(*m, program + "CLS:RUN\r");
     const uint64_t start = m->scheduler.totalCycles;
     state.ResumeTiming();
     do {
@@ -67,10 +85,12 @@ void RunProgram(benchmark::State& state, const char* program) {
 void BM_BasicSieve(benchmark::State& state) { RunProgram(state, kSieve); }
 void BM_BasicFloatLoop(benchmark::State& state) { RunProgram(state, kFloatLoop); }
 void BM_BasicStrings(benchmark::State& state) { RunProgram(state, kStrings); }
+void BM_BasicJumps(benchmark::State& state) { RunProgram(state, JumpingProgram()); }
 
 BENCHMARK(BM_BasicSieve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasicFloatLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasicStrings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BasicJumps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane

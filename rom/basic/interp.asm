@@ -109,6 +109,7 @@ main	ldd #$FFFF
 	bcs .number
 	tsta
 	beq main		; an empty line
+	sts LOOPSP
 	jsr execst
 	jmp newstt
 .number	jmp editln
@@ -117,7 +118,8 @@ main	ldd #$FFFF
 
 ; Each statement returns here with TXTPTR on the ':' or the 0 after it.
 	code
-newstt	jsr brkchk
+newstt	sts LOOPSP		; the level a BREAK comes back to
+	jsr brkchk
 	clr TMPPTR
 	clr VALTYP
 	jsr chrgot
@@ -193,14 +195,23 @@ brkchk	clr $02			; every column
 	beq .break
 	staa INKEYB
 .none	rts
-.break	ins			; back to the statement loop's level
-	ins
+.break	lds LOOPSP		; back to the statement loop's level, from
+	jsr keepcont		; LIST's loop too
+	ldx #brkmsg-1
+	jmp rbreak
+
+; A program stopped here: CONT goes on from TXTPTR in the line running.
+; In direct mode there is no program to go on with, and CONT keeps what
+; it had (a program stopped earlier, or nothing).
+	code
+keepcont ldaa CURLIN
+	cmpa #$FF
+	beq .direct
 	ldx TXTPTR
 	stx OLDTXT
 	ldx CURLIN
 	stx OLDLIN
-	ldx #brkmsg-1
-	jmp rbreak
+.direct	rts
 
 ; Prints the message after X, then " IN line" when a program ran, then OK
 ; (entry point R_BREAK).
@@ -370,28 +381,42 @@ linget	ldd #0
 ; ---- program lines -----------------------------------------------------------
 
 ; The line numbered D or the first one after it: X at its link, carry set
-; when it is that line.
+; when it is that line. fndfrom looks for line TJ from the link at X on.
 	code
 fndlin	std TJ
 	ldx TXTTAB
-.line	ldd 0,x
+fndfrom	ldd 0,x
 	beq .past
 	ldd 2,x
 	subd TJ
 	beq .found
 	bcc .past
 	ldx 0,x
-	bra .line
+	bra fndfrom
 .found	sec
 	rts
 .past	clc
 	rts
 
 ; Goes to line D: TXTPTR on the 0 before it, which the statement loop
-; takes as the end of a line.
+; takes as the end of a line. Lines are in order, so one after the line
+; running is looked for from the next line on (TXTPTR is in the line
+; running); in direct mode CURLIN is above every line.
 	code
-golin	jsr fndlin
-	bcc .ul
+golin	std TJ
+	subd CURLIN
+	bls .first
+	ldx TXTPTR
+.eol	tst 0,x
+	beq .next
+	inx
+	bra .eol
+.next	inx
+	jsr fndfrom
+	bra .got
+.first	ldd TJ
+	jsr fndlin
+.got	bcc .ul
 	dex
 	stx TXTPTR
 	inx

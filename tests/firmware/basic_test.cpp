@@ -103,6 +103,13 @@ const ProgramCase kPrograms[] = {
     {"machine code through usr", "POKE 17300,124:POKE 17301,0:POKE 17302,201:POKE 17303,57\r"
      "POKE 16917,126:POKE 16918,67:POKE 16919,148\rCLS:PRINT USR(5);USR(-1.5)\r",
      {" 10 -3", "OK"}},
+    // Forward jumps are looked for from the line running: after RETURN and
+    // NEXT too, which come back into the middle of a line.
+    {"jumps forward and back",
+     "NEW\r10 GOSUB 100:GOTO 30\r20 PRINT \"NO\"\r30 PRINT \"A\";:IF X=0 THEN X=1:GOTO 10\r40 FOR I=1 TO 2\r"
+     "50 GOTO 70\r60 PRINT \"NO\"\r70 PRINT I;:NEXT:GOTO 90\r80 PRINT \"NO\"\r90 ON 2 GOSUB 10,100:GOTO 200\r"
+     "100 PRINT \"S\";:RETURN\rCLS:RUN\r",
+     {"SASA 1  2 S", "?UL ERROR IN 90", "OK"}},
     {"for with a fractional step", "CLS:FOR I=1 TO 2 STEP .5:PRINT I;:NEXT\r", {" 1  1.5  2", "OK"}},
 };
 
@@ -211,6 +218,35 @@ TEST_F(FirmwareTest, BasicBreaksAndContinues) {
   PressKey(kBreakKey);
   ASSERT_TRUE(RunUntilOk());
   EXPECT_EQ(Basic("CLS:PRINT I>1000\r"), (Text{"-1", "OK"}));
+}
+
+// BREAK in a LIST typed as a command leaves nothing to continue; a
+// program stopped inside a GOSUB and a FOR goes on after a LIST broken
+// into, its RETURN and NEXT finding their frames.
+TEST_F(FirmwareTest, BasicContinuesOnlyAStoppedProgram) {
+  BootBasic(0);
+  std::string program = "NEW\r1 FOR I=1 TO 2:GOSUB 5:NEXT:PRINT \"END\":END\r5 PRINT \"S\";I;:STOP:PRINT \"R\";:RETURN\r";
+  for (int line = 10; line <= 400; line += 10)
+    program += std::to_string(line) + " REM " + std::string(80, 'X') + "\r";
+  Basic(program);
+  auto breakList = [&] {
+    StartTypingText(*m, "CLS:LIST\r");
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+    RunCycles(*m, 300'000);
+    ASSERT_NE(LastLine(), "OK");  // still listing
+    PressKey(kBreakKey);
+    ASSERT_TRUE(RunUntilOk());
+    Text screen = ScreenLines();
+    while (screen.back().empty()) screen.pop_back();
+    const Text last(screen.end() - 2, screen.end());
+    EXPECT_EQ(last, (Text{"BREAK", "OK"}));
+  };
+  breakList();
+  EXPECT_EQ(Basic("CLS:CONT\r"), (Text{"?CN ERROR", "OK"}));
+  EXPECT_EQ(Basic("CLS:RUN\r"), (Text{"S 1", "BREAK IN 5", "OK"}));
+  breakList();
+  EXPECT_EQ(Basic("CLS:CONT\r"), (Text{"RS 2", "BREAK IN 5", "OK"}));
+  EXPECT_EQ(Basic("CLS:CONT\r"), (Text{"REND", "OK"}));
 }
 
 // The banner names the monitor's address; the monitor's E comes back to
