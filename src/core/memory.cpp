@@ -223,6 +223,13 @@ void BuildMemoryMap(Machine& m) {
   for (int page = 0xC0; page < 0x100; ++page) mapReadOnly(page, ReadableRomPage(m, page));
 }
 
+void SetOptionalRam(Machine& m, bool on) {
+  m.settings.optionalRam = on;
+  if (m.memory.optionalRam == on) return;
+  m.memory.optionalRam = on;
+  BuildMemoryMap(m);
+}
+
 void InitialiseRam(Machine& m) {
   auto& ram = m.memory.ram;
   for (size_t address = 0; address < ram.size(); ++address) ram[address] = static_cast<uint8_t>(address);

@@ -80,6 +80,11 @@ void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value);
 // Rebuilds the page tables from the current configuration and ROM selection.
 void BuildMemoryMap(Machine& m);
 
+// Fits or removes the optional RAM extension (0x1000..0x2FFF on the machines
+// without disk drives) at once, without a restart: the setting and the
+// running map change together, and the RAM's bytes stay as they were.
+void SetOptionalRam(Machine& m, bool on);
+
 // Every RAM byte gets its own address's low byte, then the fixed values.
 void InitialiseRam(Machine& m);
 

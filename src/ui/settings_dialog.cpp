@@ -456,22 +456,12 @@ void SettingsDialog::Apply() {
   m.tape.writeProtect = tapeProtect_->isChecked();
   m.disks[0].writeProtect = diskProtect_[0]->isChecked();
   m.disks[1].writeProtect = diskProtect_[1]->isChecked();
-  ApplyOptionalRam(optionalRam_->isChecked());
+  SetOptionalRam(m, optionalRam_->isChecked());
   s.volume = volume_;
   ChangeMachine(ChosenMachineType());
   // The menu, the status bar and the tape unit's record key follow the
   // protection and the machine.
   controller_.Announce(kChangeMedia);
-}
-
-void SettingsDialog::ApplyOptionalRam(bool on) {
-  Machine& m = controller_.machine();
-  m.settings.optionalRam = on;
-  if (m.memory.optionalRam == on) return;
-  // The RAM at 0x1000..0x2FFF comes and goes at once, without a restart:
-  // the machine's pages are mapped again around it.
-  m.memory.optionalRam = on;
-  BuildMemoryMap(m);
 }
 
 int SettingsDialog::ChosenMachineType() const {

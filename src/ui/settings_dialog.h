@@ -85,7 +85,6 @@ class SettingsDialog : public QDialog {
 
   int ChosenMachineType() const;
   void ChangeMachine(int machineType);
-  void ApplyOptionalRam(bool on);
 
   EmulatorController& controller_;
   std::vector<Caption> captions_;

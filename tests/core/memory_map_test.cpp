@@ -209,6 +209,30 @@ TEST_F(MemoryMapTest, RamControlGatesTheDiskZeroPage) {
   EXPECT_EQ(ReadMemory(*plain, 0x0090), 0x55) << "no gate without disks";
 }
 
+TEST_F(MemoryMapTest, OptionalRamFittedAndRemovedWithoutRestart) {
+  auto m = Reset(0);
+  WriteMemory(*m, 0x1800, 0x42);
+  EXPECT_EQ(ReadMemory(*m, 0x1800), 0xFF);
+
+  SetOptionalRam(*m, true);
+  EXPECT_TRUE(m->settings.optionalRam);
+  EXPECT_NE(m->memory.readPage[0x18], nullptr) << "fitted RAM takes the fast path";
+  WriteMemory(*m, 0x1800, 0x42);
+  EXPECT_EQ(ReadMemory(*m, 0x1800), 0x42);
+
+  SetOptionalRam(*m, false);
+  EXPECT_FALSE(m->settings.optionalRam);
+  EXPECT_EQ(ReadMemory(*m, 0x1800), 0xFF);
+  WriteMemory(*m, 0x1800, 0x43);
+  SetOptionalRam(*m, true);
+  EXPECT_EQ(ReadMemory(*m, 0x1800), 0x42) << "the extension keeps its bytes while removed";
+
+  auto disk = Reset(8);
+  const uint8_t romByte = disk->roms.images[kRomMc10DiskExtension][0x1000];
+  SetOptionalRam(*disk, true);
+  EXPECT_EQ(ReadMemory(*disk, 0x1000), romByte) << "the disk extension still shows there";
+}
+
 TEST_F(MemoryMapTest, Ef9345RegistersOnlyOnEf9345Machines) {
   auto alice = Reset(2);
   WriteMemory(*alice, 0xBF23, 0x5A);
