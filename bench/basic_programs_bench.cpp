@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "files/keyboard_simulation.h"
+#include "devices/keyboard_simulation.h"
 #include "video/screen_text.h"
 
 namespace korvane {

@@ -9,7 +9,7 @@
 #include "core/host_file.h"
 #include "core/machine.h"
 #include "core/warnings.h"
-#include "files/keyboard_simulation.h"
+#include "devices/keyboard_simulation.h"
 
 namespace korvane {
 

@@ -18,7 +18,7 @@
 
 #include "core/machine.h"
 #include "core/messages.h"
-#include "files/keyboard_simulation.h"
+#include "devices/keyboard_simulation.h"
 #include "ui/boxes.h"
 #include "ui/emulator_controller.h"
 

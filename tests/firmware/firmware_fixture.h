@@ -18,7 +18,7 @@
 
 #include "core/machine.h"
 #include "devices/keyboard.h"
-#include "files/keyboard_simulation.h"
+#include "devices/keyboard_simulation.h"
 #include "support/recording_host.h"
 #include "support/scratch_machine.h"
 #include "support/temp_directory.h"

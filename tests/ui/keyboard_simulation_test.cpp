@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "files/keyboard_simulation.h"
+#include "devices/keyboard_simulation.h"
 #include "ui/keyboard_simulation_dialog.h"
 #include "ui/window_fixture.h"
 #include "video/screen_text.h"

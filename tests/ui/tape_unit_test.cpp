@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "devices/keyboard_simulation.h"
 #include "devices/tape.h"
-#include "files/keyboard_simulation.h"
 #include "ui/cassette_picture.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"

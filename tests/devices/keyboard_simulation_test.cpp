@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "files/files_fixture.h"
-#include "files/keyboard_simulation.h"
+#include "devices/device_fixture.h"
+#include "devices/keyboard_simulation.h"
 #include "support/ram_pages.h"
 
 namespace korvane::test {
@@ -16,11 +16,10 @@ constexpr uint16_t kTypedBuffer = 0x6000;
 // routine, a page whose three exits each return at once. The program at
 // 0x5000 asks for a key forever and stores each one at X:
 //   5000 JSR $F888 / STAA 0,X / INX / BRA 5000
-class KeyboardSimulationTest : public FilesTest {
+class KeyboardSimulationTest : public DeviceTest {
  protected:
   void SetUp() override {
-    FilesTest::SetUp();
-    MapRamBelowRom(m);
+    DeviceTest::SetUp();
     rom_.fill(0x01);  // NOP
     for (uint16_t exit : {0xF8CA, 0xF8E6, 0xF890}) rom_[exit & 0xFF] = 0x39;  // RTS
     m.memory.readPage[0xF8] = rom_.data();

@@ -1,4 +1,4 @@
-#include "files/keyboard_simulation.h"
+#include "devices/keyboard_simulation.h"
 
 #include <algorithm>
 #include <optional>
