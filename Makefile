@@ -43,7 +43,7 @@ sanitize-build: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
 # The libFuzzer targets (clang), run briefly by `make test`; `make fuzz`
-# runs each for FUZZ_SECONDS.
+# runs each for FUZZ_SECONDS, FUZZ_JOBS of them at once.
 fuzz-build: deps
 	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
@@ -52,8 +52,9 @@ fuzz-build: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 1
 fuzz: fuzz-build
-	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS) keep
+	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS) keep $(FUZZ_JOBS)
 
 # The browser page (emscripten): korvane.js, korvane.wasm, index.html and
 # its script in $(WEB_DIR), built incrementally. Any static server of that

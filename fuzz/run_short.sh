@@ -3,24 +3,28 @@
 # `make test` does: a finding (a crash, a sanitizer report, a leak, a hang)
 # fails the run and leaves the input that caused it in the folder named in
 # the message. With "keep" (`make fuzz`), the inputs a run found are merged
-# into fuzz/corpus/TARGET, minimised, so later runs start from them.
-#   usage: fuzz/run_short.sh FUZZ_BUILD_DIR [SECONDS_EACH [keep]]
+# into fuzz/corpus/TARGET, minimised, so later runs start from them. JOBS
+# targets run at once (1 by default: one after the other).
+#   usage: fuzz/run_short.sh FUZZ_BUILD_DIR [SECONDS_EACH [keep|nokeep [JOBS]]]
 set -e
 BUILD=$(cd "$1" && pwd)
 SECONDS_EACH=${2:-2}
 KEEP=${3:-}
+JOBS=${4:-1}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$(mktemp -d /tmp/korvane-fuzz-run-XXXXXX)
-for target in $(cat "$ROOT/fuzz/targets.txt"); do
+
+# One target: its log, its findings and its verdict ("ok" or "finding")
+# stay in $OUT/TARGET.
+run_target() {
+  target=$1
   mkdir -p "$OUT/$target/new" "$ROOT/fuzz/corpus/$target"
   # New inputs go to a scratch folder: the committed corpus stays as it is.
   if ! (cd "$OUT/$target" && "$BUILD/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=20 \
           -rss_limit_mb=2560 -print_final_stats=1 new "$ROOT/fuzz/corpus/$target" > log 2>&1); then
-    tail -40 "$OUT/$target/log"
-    echo "fuzz_$target: finding; see $OUT/$target"
-    exit 1
+    echo finding > "$OUT/$target/verdict"
+    return
   fi
-  echo "fuzz_$target: $(grep -m1 stat::number_of_executed_units "$OUT/$target/log" | awk '{print $2}') runs, no finding"
   if [ "$KEEP" = keep ]; then
     # Only the inputs that add coverage, the smallest first.
     mkdir -p "$OUT/$target/merged"
@@ -28,5 +32,31 @@ for target in $(cat "$ROOT/fuzz/targets.txt"); do
        "$ROOT/fuzz/corpus/$target" new > merge.log 2>&1) &&
       rm -rf "$ROOT/fuzz/corpus/$target" && mv "$OUT/$target/merged" "$ROOT/fuzz/corpus/$target"
   fi
+  echo ok > "$OUT/$target/verdict"
+}
+
+running=0
+for target in $(cat "$ROOT/fuzz/targets.txt"); do
+  run_target "$target" &
+  running=$((running + 1))
+  if [ "$running" -ge "$JOBS" ]; then
+    wait
+    running=0
+  fi
 done
+wait
+
+found=0
+for target in $(cat "$ROOT/fuzz/targets.txt"); do
+  log="$OUT/$target/log"
+  if [ "$(cat "$OUT/$target/verdict" 2>/dev/null)" != ok ]; then
+    tail -40 "$log"
+    echo "fuzz_$target: finding; see $OUT/$target"
+    found=1
+    continue
+  fi
+  echo "fuzz_$target: $(grep -m1 stat::number_of_executed_units "$log" | awk '{print $2}') runs in" \
+       "$(grep -m1 'Done [0-9]* runs in' "$log" | sed 's/.* in \([0-9]*\) second.*/\1/') s, no finding"
+done
+[ "$found" = 0 ] || exit 1
 rm -rf "$OUT"
