@@ -270,7 +270,7 @@ void UnloadDisk(Machine& m, int drive) {
   m.host->MachineChanged(kChangeMedia);
 }
 
-void FlushDisk(Machine& m, int drive) {
+void FlushDisk(Machine& m, int drive, bool warn) {
   DiskDrive& disk = m.disks[drive];
   if (disk.fileName.empty() || !disk.modified) return;
   if (FileLargerThanImage(disk)) {
@@ -278,7 +278,7 @@ void FlushDisk(Machine& m, int drive) {
     disk.modified = false;
     return;
   }
-  WriteBackMedium(m, MediumKind::kDisk, disk, disk.image.data(), disk.image.size());
+  WriteBackMedium(m, MediumKind::kDisk, disk, disk.image.data(), disk.image.size(), warn);
 }
 
 }  // namespace korvane

@@ -36,7 +36,8 @@ bool LoadDiskFile(Machine& m, int drive, const std::string& path);
 bool LoadDisk(Machine& m, int drive);
 void UnloadDisk(Machine& m, int drive);
 // Writes a modified image back (see WriteBackMedium): a failure or a
-// refusal keeps it in memory, modified, with a warning naming the file.
-void FlushDisk(Machine& m, int drive);
+// refusal keeps it in memory, modified, with a warning naming the file
+// unless not `warn`.
+void FlushDisk(Machine& m, int drive, bool warn = true);
 
 }  // namespace korvane

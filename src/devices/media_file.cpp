@@ -1,5 +1,6 @@
 #include "devices/media_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -44,20 +45,25 @@ bool SnapshotMayWrite(MediumKind kind, const std::string& path) {
 }
 
 void WriteBackMedium(Machine& m, [[maybe_unused]] MediumKind kind, MediumFile& medium, const uint8_t* bytes,
-                     size_t size) {
+                     size_t size, bool warn) {
   if (!medium.modified || medium.fileName.empty()) return;
   const std::string path = MediumPath(medium);
   // A snapshot's name the user did not allow is never written, whatever
   // changed the image.
   if (medium.nameOrigin == NameOrigin::kSnapshot) {
-    PostWarningAbout(m, kMessageSnapshotMediumRefused, path);
+    medium.writeError = EPERM;
+    if (warn) PostWarningAbout(m, kMessageSnapshotMediumRefused, path);
     return;
   }
+  errno = 0;
   const WriteOutcome outcome = WriteHostFile(path, bytes, size, OverwriteFor(medium.nameOrigin));
   if (outcome != WriteOutcome::kWritten) {
-    PostWarningAbout(m, WarningFor(outcome), path);
+    // A name already taken is refused before any system call could say so.
+    medium.writeError = outcome == WriteOutcome::kAlreadyExists ? EEXIST : errno != 0 ? errno : EIO;
+    if (warn) PostWarningAbout(m, WarningFor(outcome), path);
     return;
   }
+  medium.writeError = 0;
   medium.modified = false;
   if (medium.nameOrigin == NameOrigin::kListing) medium.nameOrigin = NameOrigin::kUser;
 }

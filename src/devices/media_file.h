@@ -35,6 +35,9 @@ struct MediumFile {
   // Named by a restored snapshot and not allowed to write to its file: kept
   // write-protected, and listed as such in the status bar.
   bool heldFromSnapshot = false;
+  // errno of the latest write-back that failed or was refused, 0 once one
+  // succeeds: why the changes are still only in memory.
+  int writeError = 0;
 };
 
 inline std::string MediumPath(const MediumFile& medium) { return medium.directory + medium.fileName; }
@@ -46,8 +49,10 @@ inline bool HasUnsavedChanges(const MediumFile& medium) { return medium.modified
 // Writes a modified medium's image to its file by the rules of its name's
 // origin and clears `modified`; a listing's .k7, once written, is the user's
 // file from then on. A write that fails or is refused leaves `modified` set,
-// the file as it was, and a warning naming the file.
-void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size);
+// the file as it was, `writeError` saying why and, when `warn`, a warning
+// naming the file.
+void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size,
+                     bool warn = true);
 
 // True when a snapshot may name `path` for a medium of `kind`: a regular
 // file (no link, device or folder) with one of the kind's image extensions,

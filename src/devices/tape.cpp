@@ -259,16 +259,16 @@ void UnloadTape(Machine& m) {
   m.host->MachineChanged(kChangeMedia | kChangeTapePosition);
 }
 
-void FlushTape(Machine& m) {
+void FlushTape(Machine& m, bool warn) {
   TapeDeck& tape = m.tape;
   if (!tape.loaded || !tape.modified) return;
   // A failed or refused write-back is tried again by the next flush.
   if (IsRecordingName(tape.fileName)) {
     const std::vector<uint8_t> wav =
         WavFile(EncodeCassetteSignal(tape.image.data(), static_cast<size_t>(tape.length)), kCassetteSampleRate);
-    WriteBackMedium(m, MediumKind::kTape, tape, wav.data(), wav.size());
+    WriteBackMedium(m, MediumKind::kTape, tape, wav.data(), wav.size(), warn);
   } else {
-    WriteBackMedium(m, MediumKind::kTape, tape, tape.image.data(), static_cast<size_t>(tape.length));
+    WriteBackMedium(m, MediumKind::kTape, tape, tape.image.data(), static_cast<size_t>(tape.length), warn);
   }
 }
 

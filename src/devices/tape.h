@@ -71,9 +71,10 @@ bool LoadTapeFile(Machine& m, const std::string& path);
 // written back first, and a file that has gone empties the unit quietly.
 bool LoadTape(Machine& m);
 void UnloadTape(Machine& m);
-// Writes a modified image back (see WriteBackMedium): a failure or a
-// refusal keeps it in memory, modified, with a warning naming the file.
-void FlushTape(Machine& m);
+// Writes a modified image back (see WriteBackMedium), a recording (.wav)
+// as its cassette signal: a failure or a refusal keeps it in memory,
+// modified, with a warning naming the file unless not `warn`.
+void FlushTape(Machine& m, bool warn = true);
 void SetTapePosition(Machine& m, int position);
 
 // The tape unit dialog's file list: one line per name block found, and

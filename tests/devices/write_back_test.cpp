@@ -1,7 +1,9 @@
 // The tape's and the disks' one write-back path: a write that fails keeps
 // the image in memory and the old file whole; a converted listing never
 // overwrites a tape of its name; a linked image is written through the link.
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "device_fixture.h"
 #include "devices/disk.h"
 #include "devices/tape.h"
+#include "devices/unsaved_media.h"
 #include "support/write_limit.h"
 
 namespace korvane::test {
@@ -106,6 +109,7 @@ TEST_F(WriteBackTest, AConvertedListingNeverOverwritesATapeOfItsName) {
   EXPECT_EQ(std::vector<uint8_t>(m.tape.image.begin(), m.tape.image.begin() + static_cast<int>(converted.size())),
             converted);
   EXPECT_EQ(host.warnings, std::vector<int>{kMessageListingTapeExists});
+  EXPECT_EQ(m.tape.writeError, EEXIST);
   EXPECT_EQ(Said(kMessageListingTapeExists),
             "The tape converted from a listing was not written: " + Path("prog.k7") + " already exists. It stays in memory");
   EXPECT_EQ(NamesIn(Directory()), (std::vector<std::string>{"prog.k7", "prog.txt"}));
@@ -142,6 +146,49 @@ TEST_F(WriteBackTest, LinkedImagesAreWrittenThroughTheirLinks) {
   EXPECT_EQ(ReadFile("library/game.k7"), (std::vector<uint8_t>{0x33, 0x33, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(ReadFile("library/work.fd")[0], 0x44);
   EXPECT_EQ(NamesIn(Path("library")), (std::vector<std::string>{"game.k7", "work.fd"}));
+}
+
+// What the desktop's exit offers for a recording that could not be
+// written: the same file again, another file (a .wav as its sound), or
+// nothing. The library says what failed and why; it warns nobody itself.
+TEST_F(WriteBackTest, UnsavedChangesGoToTheirFileAnotherOrNowhere) {
+  const std::vector<uint8_t> old = Counting(300);
+  WriteFile("game.k7", old);
+  LoadTapeFile("game.k7");
+  Record(5000, 0x42);
+  {
+    FileSizeLimit limit(1000);
+    const std::optional<WriteFailure> again = WriteBackUnit(m, MediumUnit::kTape);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->path, Path("game.k7"));
+    EXPECT_EQ(again->error, EFBIG);
+    const std::optional<WriteFailure> elsewhere = SaveUnitAs(m, MediumUnit::kTape, Path("copy.wav"));
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->path, Path("copy.wav"));
+    EXPECT_EQ(elsewhere->error, EFBIG);
+  }
+  EXPECT_TRUE(host.warnings.empty());
+  EXPECT_EQ(m.tape.fileName, "game.k7");
+  EXPECT_TRUE(HasUnsavedChanges(m, MediumUnit::kTape));
+
+  EXPECT_FALSE(SaveUnitAs(m, MediumUnit::kTape, Path("copy.wav")));
+  EXPECT_EQ(ReadFile("game.k7"), old);
+  const std::vector<uint8_t> wav = ReadFile("copy.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(m.tape.fileName, "copy.wav");
+  EXPECT_TRUE(IsUserFile(m, m.tape));
+  EXPECT_FALSE(HasUnsavedChanges(m, MediumUnit::kTape));
+
+  Record(10, 0x43);
+  {
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(WriteBackUnit(m, MediumUnit::kTape));
+  }
+  DiscardUnitChanges(m, MediumUnit::kTape);
+  FlushTape(m);
+  EXPECT_EQ(ReadFile("copy.wav"), wav);
+  EXPECT_TRUE(host.warnings.empty());
 }
 
 }  // namespace
