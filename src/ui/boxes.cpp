@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "core/messages.h"
 
@@ -38,11 +41,26 @@ class QtBoxes : public Boxes {
     return box.exec() == QMessageBox::Ok;
   }
 
+  int Choose(QWidget* owner, BoxIcon icon, const QString& caption, const QString& text,
+             const QStringList& buttons) override {
+    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    std::vector<QAbstractButton*> added;
+    // No button has the reject role, so the box has no escape button: Escape
+    // and the close box do nothing.
+    for (const QString& label : buttons) added.push_back(box.addButton(label, QMessageBox::AcceptRole));
+    if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+    box.exec();
+    const auto pressed = std::find(added.begin(), added.end(), box.clickedButton());
+    return pressed == added.end() ? 0 : static_cast<int>(pressed - added.begin());
+  }
+
   std::optional<QString> ChooseFile(const FileRequest& request) override {
     QFileDialog dialog;
-    // One dialog serves opening and saving: a new name is always allowed.
+    // One dialog serves opening and saving: a new name is always allowed,
+    // and a save asks before it replaces a file.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setNameFilters(request.filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.startFolder.isEmpty()) dialog.setDirectory(request.startFolder);

@@ -36,6 +36,8 @@ struct FileRequest {
   QString defaultSuffix;
   // Naming a file that does not exist asks whether to create it.
   bool createPrompt = false;
+  // A file to write: naming one that exists asks whether to replace it.
+  bool save = false;
   int language = 0;
 };
 
@@ -49,6 +51,10 @@ class Boxes {
   // True for OK.
   virtual bool Confirm(QWidget* owner, const QString& caption, const QString& text,
                        BoxIcon icon = BoxIcon::kWarning) = 0;
+  // A box that ends only by one of `buttons`, left to right: neither
+  // Escape nor the close box dismisses it. The index of the one pressed.
+  virtual int Choose(QWidget* owner, BoxIcon icon, const QString& caption, const QString& text,
+                     const QStringList& buttons) = 0;
   // The chosen full path, or nothing when the user cancelled.
   virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
   // Runs a modal dialog to its end.

@@ -2,8 +2,10 @@
 
 #include <QEventLoop>
 #include <cstdio>
+#include <cstring>
 
 #include "core/machine_table.h"
+#include "core/warning_text.h"
 #include "devices/disk.h"
 #include "devices/joystick.h"
 #include "devices/printer.h"
@@ -104,11 +106,44 @@ void EmulatorController::Shutdown() {
   shutDown_ = true;
   timer_.stop();
   Machine& m = machine();
+  // The media first: a Save as... there renames a medium, and the settings
+  // keep the name it ends with.
+  SettleUnsavedMedium(MediumUnit::kDisk0);
+  SettleUnsavedMedium(MediumUnit::kDisk1);
+  SettleUnsavedMedium(MediumUnit::kTape);
   SaveSettings(m);
-  FlushDisk(m, 0);
-  FlushDisk(m, 1);
-  FlushTape(m);
   ClosePrinter(m);
+}
+
+void EmulatorController::SettleUnsavedMedium(MediumUnit unit) {
+  enum { kRetry, kSaveAs, kDiscard };
+  Machine& m = machine();
+  std::optional<WriteFailure> failure = WriteBackUnit(m, unit);
+  while (failure) {
+    const std::string reason = std::strerror(failure->error);
+    const QString text = QString::fromStdString(
+        FillWarningText(MessageText(kMessageExitWriteFailed, Language()), std::nullopt, failure->path, reason));
+    const int choice = boxes_->Choose(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text,
+                                      {Text(kMessageRetry), Text(kMessageSaveAs), Text(kMessageDiscard)});
+    if (choice == kRetry) {
+      failure = WriteBackUnit(m, unit);
+    } else if (choice == kSaveAs) {
+      // Cancelled, the box comes back as it was.
+      const MediumFile& medium = UnitMedium(m, unit);
+      const FileKind kind = unit == MediumUnit::kTape    ? FileKind::kTape
+                            : unit == MediumUnit::kDisk0 ? FileKind::kDisk0
+                                                         : FileKind::kDisk1;
+      FileRequest request = FileRequestFor(kind, medium.directory, Language());
+      request.proposedName = QString::fromStdString(medium.fileName);
+      request.createPrompt = false;
+      request.save = true;
+      if (std::optional<QString> path = boxes_->ChooseFile(request))
+        failure = SaveUnitAs(m, unit, path->toStdString());
+    } else {
+      DiscardUnitChanges(m, unit);
+      failure.reset();
+    }
+  }
 }
 
 // --- The timer ---------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "core/audio.h"
 #include "core/host.h"
 #include "core/machine.h"
+#include "devices/unsaved_media.h"
 #include "ui/boxes.h"
 
 namespace korvane::ui {
@@ -90,8 +91,10 @@ class EmulatorController : public QObject, private Host {
   void OpenDevices(StartOptions& options);
   void StartRunning(bool startTimer);
 
-  // Settings saved, changed media written back, printer closed, timer
-  // stopped. Once only; warnings are shown at once from then on.
+  // Timer stopped, changed media written back, settings saved, printer
+  // closed. Once only; warnings are shown at once from then on. A medium
+  // that cannot be written asks the user what becomes of its changes (see
+  // SettleUnsavedMedium) before anything else ends.
   void Shutdown();
   bool IsShutDown() const { return shutDown_; }
 
@@ -173,6 +176,10 @@ class EmulatorController : public QObject, private Host {
   void Sleep(int milliseconds) override;
   // A question of the library's, its row naming the file (AskAbout).
   bool Confirm(int row) override;
+
+  // Writes the unit's changed medium back; while that fails, a box names
+  // the file and why, and offers Retry, Save as... and Discard.
+  void SettleUnsavedMedium(MediumUnit unit);
 
   void PollJoysticks();
   void CountPace();

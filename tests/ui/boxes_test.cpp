@@ -96,6 +96,43 @@ class BoxesTest : public QObject {
     QCOMPARE(QFileInfo(*chosen).absoluteFilePath(), fresh);
   }
 
+  // The exit's box ends only by one of its buttons: Escape and the close
+  // box leave it up.
+  void AChoiceBoxEndsOnlyByItsButtons() {
+    auto boxes = MakeQtBoxes();
+    bool stayedUp = false;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      QTest::keyClick(box, Qt::Key_Escape);
+      box->close();
+      stayedUp = box->isVisible();
+      box->buttons().at(1)->click();
+    });
+    QCOMPARE(boxes->Choose(nullptr, BoxIcon::kWarning, "Warning", "text", {"Retry", "Save as...", "Discard"}), 1);
+    QVERIFY(stayedUp);
+  }
+
+  void ASaveDialogAsksBeforeReplacing() {
+    TempDirectory directory("korvane-boxes");
+    directory.WriteText("old.fd", "");
+    const QString existing = QString::fromStdString(directory.Path("old.fd"));
+    auto boxes = MakeQtBoxes();
+    bool asked = false;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      // The question comes up inside the dialog's accept.
+      WhenShown<QMessageBox>([&](QMessageBox* box) {
+        asked = true;
+        box->button(QMessageBox::Yes)->click();
+      });
+      ChooseIn(dialog, existing);
+    });
+    FileRequest request = FileRequestFor(FileKind::kDisk0, directory.Directory(), korvane::kEnglish);
+    request.save = true;
+    const std::optional<QString> chosen = boxes->ChooseFile(request);
+    QVERIFY(asked);
+    QVERIFY(chosen);
+    QCOMPARE(QFileInfo(*chosen).absoluteFilePath(), existing);
+  }
+
   void DroppedFilesAreKnownByTheirExtension() {
     QCOMPARE(DroppedFileKindOf("/a/b.K7"), DroppedFileKind::kTape);
     QCOMPARE(DroppedFileKindOf("game.cas"), DroppedFileKind::kTape);

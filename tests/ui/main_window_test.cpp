@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -510,8 +512,11 @@ class MainWindowTest : public QObject {
     f.m().disks[0].fileName = "lost.fd";
     f.m().disks[0].modified = true;
     f.window->close();
+    // The exit box names the file and why; unanswered, it lets the changes go.
     QVERIFY2(!f.boxes->shown.empty() && f.LastText().contains("lost.fd"), qPrintable(f.LastText()));
-    QVERIFY(f.LastText().startsWith(QString::fromStdString(WarningMessage(f.m(), kMessageWriteFailed, kFrench))));
+    QCOMPARE(f.LastText(), "Le fichier " + f.P("file/lost.fd") + " n'a pas pu être écrit : " +
+                               QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ".");
+    QCOMPARE(f.boxes->offered.size(), size_t{1});
   }
 
   void ConfirmationKeepsThePauseAsItWas() {

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,18 @@ class RecordingBoxes : public ui::Boxes {
     shown.push_back({icon, caption, text});
     return confirmAnswer;
   }
+  // Answers from `presses` in turn; with none left, the last button, so
+  // that a box asked again and again still ends.
+  int Choose(QWidget*, ui::BoxIcon icon, const QString& caption, const QString& text,
+             const QStringList& buttons) override {
+    shown.push_back({icon, caption, text});
+    offered.push_back(buttons);
+    if (onChoose) onChoose();
+    if (presses.empty()) return static_cast<int>(buttons.size()) - 1;
+    const int press = presses.front();
+    presses.pop_front();
+    return press;
+  }
   std::optional<QString> ChooseFile(const ui::FileRequest& request) override {
     requests.push_back(request);
     if (choices.empty()) return std::nullopt;
@@ -41,6 +55,9 @@ class RecordingBoxes : public ui::Boxes {
   std::vector<ui::FileRequest> requests;
   std::vector<QString> modals;  // object names of the dialogs run
   std::deque<std::optional<QString>> choices;
+  std::vector<QStringList> offered;  // the buttons of each Choose box
+  std::deque<int> presses;
+  std::function<void()> onChoose;  // runs inside the box, before the answer
   bool confirmAnswer = true;
   std::function<void()> onMessage;  // runs inside the box, as a nested loop would
 };
