@@ -58,6 +58,10 @@ std::optional<WriteFailure> SaveUnitAs(Machine& m, MediumUnit unit, const std::s
   MediumFile& medium = UnitMedium(m, unit);
   const SplitPath split = SplitChosenPath(path, m.programDirectory);
   if (split.fileName.empty()) return WriteFailure{path, EISDIR};
+  // What Korvane writes it must be able to load: a long tape fits a .k7
+  // and not a recording, whose sound would pass the largest WAV read.
+  if (unit == MediumUnit::kTape && static_cast<size_t>(m.tape.length) > LargestTapeImage(split.fileName))
+    return WriteFailure{path, EFBIG};
   const MediumFile own = medium;
   medium.directory = split.directory;
   medium.fileName = split.fileName;

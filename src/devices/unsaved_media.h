@@ -35,9 +35,10 @@ bool HasUnsavedChanges(const Machine& m, MediumUnit unit);
 std::optional<WriteFailure> WriteBackUnit(Machine& m, MediumUnit unit);
 
 // Writes the unit's changed medium to `path`, the user's choice, replacing
-// whatever is there (a tape named .wav as a recording); on success that
-// file is the medium's from then on. On failure the medium keeps its own
-// file and its changes.
+// whatever is there (a tape named .wav as a recording, refused with EFBIG
+// when its sound would be too large to load again); on success that file
+// is the medium's from then on. On failure the medium keeps its own file
+// and its changes.
 std::optional<WriteFailure> SaveUnitAs(Machine& m, MediumUnit unit, const std::string& path);
 
 // Lets the unit's changes go: nothing more is written to its file.

@@ -189,6 +189,17 @@ TEST_F(WriteBackTest, UnsavedChangesGoToTheirFileAnotherOrNowhere) {
   FlushTape(m);
   EXPECT_EQ(ReadFile("copy.wav"), wav);
   EXPECT_TRUE(host.warnings.empty());
+
+  // A tape too long for a recording Korvane could read again is not saved
+  // as one; a .k7 takes it.
+  LoadTapeFile("game.k7");
+  Record(static_cast<int>(LargestTapeImage("x.wav")) + 1, 0x44);
+  const std::optional<WriteFailure> tooLong = SaveUnitAs(m, MediumUnit::kTape, Path("long.wav"));
+  ASSERT_TRUE(tooLong);
+  EXPECT_EQ(tooLong->error, EFBIG);
+  EXPECT_FALSE(Exists("long.wav"));
+  EXPECT_FALSE(SaveUnitAs(m, MediumUnit::kTape, Path("long.k7")));
+  EXPECT_EQ(ReadFile("long.k7").size(), LargestTapeImage("x.wav") + 1);
 }
 
 }  // namespace
