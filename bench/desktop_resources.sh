@@ -4,7 +4,9 @@
 # time to the first frame, the processor time it takes over a stretch of
 # wall time (from /proc: user + system time of the process), its resident
 # memory, and the emulation's pace while idle, while a menu is open and
-# while the window is being resized.
+# while the window is being resized. Each pace line also says how much
+# sound was still queued when the timer woke, and how often none was (a gap
+# in the sound).
 #   usage: bench/desktop_resources.sh [BUILD_DIR] [SECONDS]
 set -e
 BUILD_DIR=${1:-build}
@@ -25,7 +27,8 @@ sleep 3
 ticks() { awk '{print $14 + $15}' /proc/$PID/stat; }
 hz=$(getconf CLK_TCK)
 before=$(ticks); sleep "$SECONDS_MEASURED"; after=$(ticks)
-echo "idle at the prompt: $(echo "$before $after $hz $SECONDS_MEASURED" | awk '{printf "%.2f", ($2-$1)*100/($3*$4)}')% of one core over $SECONDS_MEASURED s"
+echo "idle at the prompt: $(echo "$before $after $hz $SECONDS_MEASURED" | awk '{printf "%.2f", ($2-$1)*100/($3*$4)}')% of one core over $SECONDS_MEASURED s (load average $(cut -d' ' -f1 /proc/loadavg))"
+grep pace "$WORK/stderr" | sed 's/^/  idle: /'
 grep -E 'VmRSS|VmHWM' /proc/$PID/status | tr -s ' \t' ' '
 WID=$(xdotool search --onlyvisible --pid $PID | head -1)
 xdotool mousemove 100 100 windowfocus --sync "$WID"

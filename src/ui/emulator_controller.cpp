@@ -1,6 +1,7 @@
 #include "ui/emulator_controller.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -23,8 +24,18 @@ namespace korvane::ui {
 namespace {
 
 constexpr int kBlankMilliseconds = 1000;
-constexpr int kJoystickPollTicks = 5;
-// Fast-forward: the machine runs this long per tick of the 1 ms timer, so
+// At real time the timer wakes this often and fills every buffer the sound
+// output has handed back. The output holds kAudioBufferCount buffers
+// (186 ms), so a wake-up that comes late on a busy host still finds sound
+// queued; each wake-up is what the desktop costs at the prompt. Typing a
+// text and fast-forward take the processor as often as it comes.
+constexpr int kRealTimeTickMilliseconds = 10;
+constexpr int kBusyTickMilliseconds = 1;
+// Joysticks are read this often while one is connected; without one, SDL
+// is asked now and then whether one was plugged in.
+constexpr qint64 kJoystickPollMilliseconds = 5;
+constexpr qint64 kHotplugPollMilliseconds = 250;
+// Fast-forward: the machine runs this long per tick of the quick timer, so
 // the window still answers; a frame is painted this often, and the speed
 // measured over this time.
 constexpr qint64 kFastSliceMilliseconds = 8;
@@ -37,7 +48,7 @@ EmulatorController::EmulatorController(std::unique_ptr<Boxes> boxes, QObject* pa
     : QObject(parent), machine_(std::make_unique<Machine>()), boxes_(std::move(boxes)) {
   machine_->host = this;
   timer_.setTimerType(Qt::PreciseTimer);
-  timer_.setInterval(1);
+  timer_.setInterval(kBusyTickMilliseconds);
   connect(&timer_, &QTimer::timeout, this, &EmulatorController::Tick);
 }
 
@@ -97,7 +108,10 @@ void EmulatorController::OpenDevices(StartOptions& options) {
 }
 
 void EmulatorController::StartRunning(bool startTimer) {
-  if (startTimer) timer_.start();
+  if (startTimer) {
+    timer_.start();
+    FollowTickRate();
+  }
   HardReset();
 }
 
@@ -153,19 +167,39 @@ void EmulatorController::Tick() {
   // not run the machine again; nor does the black second of Scroll Lock.
   if (inStep_ || blanking_ || !audio_) return;
   EmulationStep step(*this);
-  if (++ticks_ % kJoystickPollTicks == 0) PollJoysticks();
+  PollJoysticks();
   Machine& m = machine();
   if (m.keyboardSimulation.state == SimulationState::kPending) {
     TypeNextChunk(m);
     Q_EMIT typed();
   }
   FollowFastForward();
+  FollowTickRate();
   if (m.keyboardSimulation.state != SimulationState::kIdle) return;
   if (FastForward() && !IsPaused(m)) {
     RunFast();
     return;
   }
-  if (FillAudioBuffer(m, *audio_) && reportPace_) CountPace();
+  // Every free buffer, counted once: a buffer queued meanwhile is not
+  // handed back before the next wake-up anyway.
+  int free = audio_->FreeBuffers();
+  if (reportPace_) NoteQueue(free);
+  for (; free > 0 && !FastForward(); --free) {
+    if (!FillAudioBuffer(m, *audio_)) break;
+    soundQueued_ = true;
+    if (reportPace_) CountPace();
+  }
+}
+
+// The quick ticks while the machine types or runs fast-forward, the slow
+// ones otherwise.
+void EmulatorController::FollowTickRate() {
+  if (!timer_.isActive()) return;
+  const bool busy = FastForward() || machine().keyboardSimulation.state != SimulationState::kIdle;
+  const int interval = busy ? kBusyTickMilliseconds : kRealTimeTickMilliseconds;
+  if (timer_.interval() == interval) return;
+  timer_.setTimerType(busy ? Qt::PreciseTimer : Qt::CoarseTimer);
+  timer_.setInterval(interval);
 }
 
 // --- Fast-forward ------------------------------------------------------------------
@@ -191,11 +225,13 @@ void EmulatorController::FollowFastForward() {
   if (fast == wasFast_) return;
   wasFast_ = fast;
   if (audio_) audio_->Clear();
+  soundQueued_ = false;
   speed_ = 0.0;
   speedCycles_ = 0;
   speedClock_.start();
   paintClock_.start();
   if (!fast) Q_EMIT frameReady();  // the last frame, whatever the paint clock said
+  FollowTickRate();
   Q_EMIT changed(kChangeSpeed);
 }
 
@@ -225,6 +261,13 @@ void EmulatorController::RunFast() {
   }
 }
 
+// How much sound the output still held when the timer woke: none at all,
+// once sound has been queued, is a gap the listener hears.
+void EmulatorController::NoteQueue(int freeBuffers) {
+  leastQueued_ = std::min(leastQueued_, kAudioBufferCount - freeBuffers);
+  if (soundQueued_ && freeBuffers >= kAudioBufferCount) ++underruns_;
+}
+
 void EmulatorController::CountPace() {
   constexpr qint64 kReportMilliseconds = 5000;
   if (!paceClock_.isValid()) paceClock_.start();
@@ -232,14 +275,24 @@ void EmulatorController::CountPace() {
   const qint64 elapsed = paceClock_.elapsed();
   if (elapsed < kReportMilliseconds) return;
   const double emulated = paceBuffers_ * double(kAudioBufferSize) / kAudioSampleRate;
-  std::fprintf(stderr, "korvane: pace %.1f%% (%.2f s of sound in %.2f s)\n", 100.0 * emulated * 1000 / elapsed,
-               emulated, elapsed / 1000.0);
+  std::fprintf(stderr,
+               "korvane: pace %.1f%% (%.2f s of sound in %.2f s); at least %d of %d buffers queued, "
+               "%d times none\n",
+               100.0 * emulated * 1000 / elapsed, emulated, elapsed / 1000.0, leastQueued_, kAudioBufferCount,
+               underruns_);
   paceBuffers_ = 0;
+  leastQueued_ = kAudioBufferCount;
+  underruns_ = 0;
   paceClock_.restart();
 }
 
 void EmulatorController::PollJoysticks() {
   if (!joysticks_) return;
+  const bool connected = joysticks_->Connected(1) || joysticks_->Connected(2);
+  if (joystickClock_.isValid() &&
+      joystickClock_.elapsed() < (connected ? kJoystickPollMilliseconds : kHotplugPollMilliseconds))
+    return;
+  joystickClock_.start();
   joysticks_->Poll([this](int pcJoystick, int x, int y) { JoystickMove(machine(), pcJoystick, x, y); },
                    [this](int pcJoystick, bool pressed) { JoystickButton(machine(), pcJoystick, pressed); });
 }

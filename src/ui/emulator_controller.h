@@ -1,5 +1,5 @@
 // The running machine on the desktop. The controller owns the Machine, the
-// 1 ms timer that runs it one audio buffer at a time, the sound output, the
+// timer that runs it one audio buffer at a time, the sound output, the
 // joysticks, the start-up and the orderly shutdown, and the boxes every
 // window asks through. It is the emulation's Host and turns its calls into
 // signals; the main window, the dialogs and the debugger connect to them and
@@ -98,7 +98,8 @@ class EmulatorController : public QObject, private Host {
   void Shutdown();
   bool IsShutDown() const { return shutDown_; }
 
-  // One tick of the 1 ms timer.
+  // One tick of the timer: every sound buffer the output has free at real
+  // time, a slice of fast-forward, or a chunk of typing.
   void Tick();
   bool InStep() const { return inStep_; }
 
@@ -182,9 +183,11 @@ class EmulatorController : public QObject, private Host {
   void SettleUnsavedMedium(MediumUnit unit);
 
   void PollJoysticks();
+  void NoteQueue(int freeBuffers);
   void CountPace();
   void RunFast();
   void FollowFastForward();
+  void FollowTickRate();
 
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Boxes> boxes_;
@@ -194,13 +197,16 @@ class EmulatorController : public QObject, private Host {
   bool pausedBeforeFreeze_ = false;
 
   QTimer timer_;
-  int ticks_ = 0;
+  QElapsedTimer joystickClock_;
   bool inStep_ = false;    // an emulation step is on the stack
   bool blanking_ = false;  // Scroll Lock's black second
   bool shutDown_ = false;
   bool reportPace_ = false;
   QElapsedTimer paceClock_;
   int paceBuffers_ = 0;
+  bool soundQueued_ = false;  // since the output was opened or cleared
+  int leastQueued_ = kAudioBufferCount;
+  int underruns_ = 0;
 
   bool fastLatched_ = false;
   bool fastHeld_ = false;

@@ -326,11 +326,16 @@ void MainWindow::ApplyLanguage() {
 
 // --- Following the controller ----------------------------------------------------
 
-// The whole frame, always: the EF9345 renderer draws MAT bit 7's double
-// height into it, so the screenshots show the same picture. The status bar
-// follows every frame.
+// The whole frame: the EF9345 renderer draws MAT bit 7's double height
+// into it, so the screenshots show the same picture. A frame the renderers
+// left as it was (a machine waiting at its prompt) costs neither a copy nor
+// a repaint. The status bar follows every frame.
 void MainWindow::PresentFrame() {
-  screen_->Present(machine().frame);
+  FrameBuffer& frame = machine().frame;
+  if (frame.changed) {
+    screen_->Present(frame);
+    frame.changed = false;
+  }
   RefreshStatusBar();
 }
 

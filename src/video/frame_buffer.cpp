@@ -136,6 +136,7 @@ void PutCachedCell(Machine& m, CellLayer FrameCache::*own, CellLayer FrameCache:
   }
   for (int l = 0; l < kLines; ++l) stored[l] = KeptDots<kDots>(lines[l]);
   WritePixels<kDots, kLines, kWidth>(m, stored, x0, y0);
+  m.frame.changed = true;
 }
 
 // A cell handed over as index bytes, as lines of eight dots.
@@ -199,6 +200,7 @@ void InvalidateFrameCache(Machine& m) {
   FrameCache& cache = m.frame.cache;
   for (CellLayer* layer : {&cache.cells8x12, &cache.cells8x10, &cache.cells6x10})
     std::fill(layer->valid.begin(), layer->valid.end(), 0);
+  m.frame.changed = true;
 }
 
 }  // namespace korvane

@@ -54,6 +54,11 @@ struct FrameCache {
 struct FrameBuffer {
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);
   FrameCache cache;  // starts with every entry invalid
+  // Set whenever a writer stores pixels, and by InvalidateFrameCache (which
+  // every other store calls). A front end that keeps a copy of the picture
+  // clears it when it takes one; while it stays clear, the picture is the
+  // one it took, and a presented frame needs no copy and no repaint.
+  bool changed = true;
   uint32_t* Line(int y) { return pixels.data() + y * kFrameWidth; }
   const uint32_t* Line(int y) const { return pixels.data() + y * kFrameWidth; }
 };

@@ -61,7 +61,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->windowTitle(), Row(0).replace("%s", KORVANE_VERSION));
   }
 
-  void NoCycleRunsWhileEveryBufferIsQueued() {
+  void EveryFreeBufferAndNoOtherRuns() {
     Fixture f;
     f.m().settings.frequencyKhz = 890;
     f.sink->free = 0;
@@ -74,6 +74,11 @@ class MainWindowTest : public QObject {
     f.window->controller().Tick();
     QCOMPARE(f.sink->queued, 1);
     QVERIFY(f.m().scheduler.totalCycles - before >= 512u * 40u);
+
+    // One tick fills every buffer the output has free, and no more.
+    f.sink->free = 3;
+    f.window->controller().Tick();
+    QCOMPARE(f.sink->queued, 4);
   }
 
   void TypingSimulationRunsInsteadOfTheSound() {

@@ -18,7 +18,9 @@
 
 namespace korvane::test {
 
-// A sound output whose free buffers the test decides.
+// A sound output whose free buffers the test decides: by default one at
+// every tick, as a device hands one back every 23 ms, so that the tests
+// count ticks as buffers.
 class FakeSink : public AudioSink {
  public:
   int FreeBuffers() override { return free; }
@@ -27,7 +29,7 @@ class FakeSink : public AudioSink {
     last.assign(samples, samples + kAudioBufferSize);
   }
   void Clear() override { ++cleared; }
-  int free = kAudioBufferCount;
+  int free = 1;
   int queued = 0;
   int cleared = 0;
   std::vector<uint8_t> last;

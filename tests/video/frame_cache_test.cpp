@@ -164,13 +164,34 @@ TEST_P(FrameCacheTest, CachedPictureEqualsAFullRedraw) {
   for (const Step& step : GetParam().steps) {
     step.change(cached);
     step.change(reference);
+    // A frame that leaves the changed flag clear must show the picture
+    // before it: the desktop then neither copies nor repaints it.
+    const std::vector<uint32_t> before = cached.frame.pixels;
+    cached.frame.changed = false;
     DrawFrame(cached, false, step.beforeRow);
     DrawFrame(reference, true, step.beforeRow);
+    if (!cached.frame.changed) ASSERT_TRUE(cached.frame.pixels == before) << "frame " << frame << " left unmarked";
     for (int y = 0; y < kFrameHeight; ++y)
       for (int x = 0; x < kFrameWidth; ++x)
         ASSERT_EQ(cached.frame.Line(y)[x], reference.frame.Line(y)[x])
             << "frame " << frame << " pixel " << x << "," << y;
     ++frame;
+  }
+}
+
+// The same picture drawn again stores nothing, so it leaves the flag clear;
+// forgetting the cache (as every direct store must) sets it.
+TEST(FrameCacheChangedTest, OnlyStoresMarkTheFrame) {
+  for (const Change& setUp : {kAlice32Forty, kMc10Text}) {
+    Machine m;
+    setUp(m);
+    DrawFrame(m, false, nullptr);
+    EXPECT_TRUE(m.frame.changed);
+    m.frame.changed = false;
+    DrawFrame(m, false, nullptr);
+    EXPECT_FALSE(m.frame.changed);
+    InvalidateFrameCache(m);
+    EXPECT_TRUE(m.frame.changed);
   }
 }
 
