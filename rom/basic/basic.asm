@@ -34,6 +34,12 @@ MONIRQ	= $3032		; nonzero while the monitor runs: IRQ1 is its tick
 	fail the console runs into R_ENTER
 	endc
 
+	* = $E049
+	include ../basic/textload.asm
+	if * > $E1C0
+	fail the text loader runs into the BREAK text
+	endc
+
 	* = $E8AE
 	include ../basic/float.asm
 	include ../basic/tape.asm

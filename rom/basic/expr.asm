@@ -547,11 +547,8 @@ ptrget	bsr getnam
 simple	ldx VARTAB
 .find	cpx ARYTAB
 	bcc .new
-	ldaa 0,x
-	cmpa NAME1
-	bne .next
-	ldaa 1,x
-	cmpa NAME2
+	ldd 0,x			; the name, NAME1 and NAME2 together
+	subd NAME1
 	beq .found
 .next	ldab #7
 	abx
@@ -592,6 +589,26 @@ simple	ldx VARTAB
 	clr 5,x
 	clr 6,x
 	bra .found
+
+; The array named NAME1 NAME2: X at its header and carry set, or X at
+; ARYEND and carry clear when there is none.
+	code
+fndary	ldx ARYTAB
+.find	cpx ARYEND
+	bcc .none
+	ldd 0,x			; the name, NAME1 and NAME2 together
+	subd NAME1
+	beq .found
+.next	stx TA
+	ldd TA
+	addd 2,x
+	std TA
+	ldx TA
+	bra .find
+.found	sec
+	rts
+.none	clc
+	rts
 
 ; An array element name(i[,j...]): VARPNT = the element. The array is made
 ; with 11 elements per dimension when first used, or by DIM.
@@ -635,22 +652,9 @@ array	ldaa DIMFLG
 	staa VALTYP
 	ldaa 3,x
 	staa DIMFLG
-	; find it
-	ldx ARYTAB
-.find	cpx ARYEND
-	bcc .new
-	ldaa 0,x
-	cmpa NAME1
-	bne .next
-	ldaa 1,x
-	cmpa NAME2
-	beq .found
-.next	stx TA
-	ldd TA
-	addd 2,x
-	std TA
-	ldx TA
-	bra .find
+	jsr fndary
+	bcs .found
+	bra .new
 .fc	jmp fcerror
 .dd	ldab #ERDD
 	jmp error

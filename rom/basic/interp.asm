@@ -427,7 +427,13 @@ golin	std TJ
 
 ; A numbered line typed: replaces, inserts or (with no text) deletes it.
 	code
-editln	jsr linget
+editln	jsr putlin
+	lds STRBOT
+	jmp main
+
+; The numbered line at TXTPTR into the program, the variables forgotten.
+	code
+putlin	jsr linget
 	std TH
 	ldx TXTPTR		; the text, blanks before it passed over
 	stx TK
@@ -484,9 +490,7 @@ editln	jsr linget
 	incb			; with its 0
 	jsr copyn
 .done	jsr relnk
-	jsr clearv
-	lds STRBOT
-	jmp main
+	jmp clearv
 
 ; Rebuilds every line link from TXTTAB; VARTAB ends after the 00 00 marker.
 	code

@@ -77,8 +77,8 @@ stgosub	jsr chrget
 	std TH
 	ins
 	ins
-	ldd TXTPTR
-	jsr memchk2
+; The frame RETURN comes back to, then line TH.
+dogosub	jsr memchk2
 	ldx TXTPTR
 	pshx
 	ldx CURLIN
@@ -168,16 +168,7 @@ ston	jsr chrget
 	jmp golin
 .gosub	ins
 	ins
-	jsr memchk2
-	ldx TXTPTR
-	pshx
-	ldx CURLIN
-	pshx
-	ldaa #TKGOSUB
-	psha
-	ldd TH
-	jsr golin
-	jmp newstt
+	jmp dogosub
 .sn	jmp snerr
 
 ; FOR frame, from the top of the stack: 0x80, variable (2), STEP (5),

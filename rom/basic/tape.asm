@@ -113,6 +113,8 @@ stcload	jsr chrget
 	jsr .find
 	tst HDRTYPE
 	bne .fm
+	tst HDRASC
+	bne .ascii
 	ldx TXTTAB
 	stx DEST
 	ldd STRBOT
@@ -134,6 +136,7 @@ stcload	jsr chrget
 	jmp error
 .fm	ldab #ERFM
 	jmp error
+.ascii	jmp ldascii
 .machine jsr chrget
 	jsr getfnm
 	ldd #0
@@ -178,22 +181,9 @@ stcload	jsr chrget
 ; elements; then past a ','.
 	code
 aryarg	jsr getnam
-	ldx ARYTAB
-.find	cpx ARYEND
-	bcc .fc
-	ldaa 0,x
-	cmpa NAME1
-	bne .next
-	ldaa 1,x
-	cmpa NAME2
-	beq .found
-.next	stx TA
-	ldd TA
-	addd 2,x
-	std TA
-	ldx TA
-	bra .find
-.fc	jmp fcerror
+	jsr fndary
+	bcs .found
+	jmp fcerror
 .found	stx TA
 	ldd TA
 	addd 2,x
@@ -276,13 +266,29 @@ stcsave	jsr chrget
 .io	ldab #ERIO
 	jmp error
 
-; R_WFNAM: the 15 bytes at HDRNAME as a name block. Carry set when the tape
-; refused them.
+; R_WFNAM: a leader, the 15 bytes at HDRNAME as a name block, and the
+; leader of the data blocks, 128 bytes each as the machine writes them.
+; Carry set when the tape refused them.
 	code
-wfnam	clra
+wfnam	bsr leadr
+	bcs .out
+	clra
 	ldab #15
 	ldx #HDRNAME
-	jmp wrblock
+	jsr wrblock
+	bcs .out
+	bsr leadr
+.out	rts
+
+	code
+; 113 leader bytes: the block writer adds 15 of its own.
+leadr	ldab #113
+.byte	ldaa #$55
+	jsr TAPEPUT
+	bcs .out
+	decb
+	bne .byte
+.out	rts
 
 ; R_WBLKS: CBEG up to CEND as data blocks of up to 255 bytes, then the
 ; end-of-file block.

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "devices/tape.h"
+#include "files/cassette_signal.h"
+#include "files/wav_file.h"
 #include "firmware/firmware_fixture.h"
+#include "support/tape_blocks.h"
 
 namespace korvane::test {
 namespace {
@@ -159,13 +162,129 @@ TEST_F(FirmwareTest, BasicSavesAndLoadsTapes) {
   size_t at = 0;
   while (at + 1 < image.size() && !(image[at] == 0x3C && image[at + 1] == 0x00)) ++at;
   ASSERT_LT(at + 18, image.size());
+  EXPECT_EQ(at, 128u);  // the leader
   EXPECT_EQ(std::string(image.begin() + at + 3, image.begin() + at + 11), "PROG    ");
-  EXPECT_EQ(image[at + 14], 0x00);
-  EXPECT_EQ(image[at + 15], 0x00);
+  EXPECT_EQ((std::vector<uint8_t>(image.begin() + at + 11, image.begin() + at + 16)),
+            (std::vector<uint8_t>{0, 0, 0, 0, 0}));  // type, ASCII flag, gap flag, execution address
   size_t block = at + 3 + 15;
   while (block + 3 < image.size() && !(image[block] == 0x3C && image[block + 1] == 0x01)) ++block;
   ASSERT_LT(block + 3, image.size());
-  EXPECT_EQ(image[at + 16] * 256 + image[at + 17], image[block + 2]);  // one data block holds it all
+  EXPECT_GE(block - (at + 3 + 15 + 1), 128u);  // the data blocks' leader
+  const size_t length = image[at + 16] * 256 + image[at + 17];
+  EXPECT_EQ(length, image[block + 2]);  // one data block holds it all
+  ASSERT_LT(block + 3 + length, image.size());
+  EXPECT_EQ(image[block + 3], 0x43);  // linked for 0x4346, the program as it is in memory
+  EXPECT_EQ(image[block + 3 + length - 1], 0);
+  EXPECT_EQ(image[block + 3 + length - 2], 0);
+}
+
+// Every error a program can meet, reported with the line it is in.
+TEST_F(FirmwareTest, BasicReportsErrorsWithTheirLine) {
+  BootBasic(0);
+  const struct {
+    const char* line;  // the program's line 10
+    const char* error;
+  } kCases[] = {
+      {"NEXT", "NF"},
+      {"A=)", "SN"},
+      {"RETURN", "RG"},
+      {"READ A", "OD"},
+      {"A$=CHR$(256)", "FC"},
+      {"A=1E38*10", "OV"},
+      {"DIM A(1000)", "OM"},
+      {"GOTO 20", "UL"},
+      {"DIM A(2):A(3)=1", "BS"},
+      {"DIM A(2):DIM A(2)", "DD"},
+      {"A=1/0", "/0"},
+      {"A=\"X\"", "TM"},
+      {"CLEAR 10:A$=\"ABCDEFGHIJKL\"+\"\"", "OS"},
+      {"CLEAR 600:A$=\"X\":FOR I=1 TO 8:A$=A$+A$:NEXT", "LS"},
+      {"A$=\"A\"+(\"B\"+(\"C\"+(\"D\"+(\"E\"+(\"F\"+(\"G\"+(\"H\"+(\"I\"+\"J\")))))))))", "ST"},
+      {"CONT", "CN"},
+      {"CLOAD", "IO"},  // no tape
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Basic("NEW\r10 " + std::string(c.line) + "\rCLS:RUN\r"),
+              (Text{std::string("?").append(c.error).append(" ERROR IN 10"), "OK"}));
+  }
+  EXPECT_EQ(Basic("NEW\rCLS:CLEAR 100:PRINT MEM\r"), (Text{" 3142", "OK"}));  // nothing left behind
+}
+
+// Tapes as CSAVE on the machine writes them: a leader of 128 bytes, a name
+// block with no execution address and the program's length where a
+// machine-code file has its load address, a second leader, data blocks of
+// 255 bytes. This one's links were made for a program at 0x4E09, as some
+// real tapes' are; CLOAD rebuilds them. The same tape as .c10, .CAS and a
+// recording.
+TEST_F(FirmwareTest, BasicLoadsTapesSavedByTheMachine) {
+  // FOR I=1 TO 3:PRINT I;:NEXT, GOTO 40, PRINT "NO", PRINT "REAL";6*7, and
+  // three REMs so that the program takes two data blocks.
+  const std::vector<std::string> lines = {std::string("\x80I\xAF" "1 \xA2 3:\x86I;:\x8A"),
+                                          "\x81 40",
+                                          "\x86\"NO\"",
+                                          "\x86\"REAL\";6\xA9" "7",
+                                          std::string("\x83").append(100, 'X'),
+                                          std::string("\x83").append(100, 'Y'),
+                                          std::string("\x83").append(100, 'Z')};
+  std::vector<uint8_t> program;
+  uint16_t link = 0x4E09;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    link = static_cast<uint16_t>(link + 5 + lines[i].size());
+    const int number = 10 * static_cast<int>(i + 1);
+    program.insert(program.end(), {static_cast<uint8_t>(link >> 8), static_cast<uint8_t>(link),
+                                   static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)});
+    program.insert(program.end(), lines[i].begin(), lines[i].end());
+    program.push_back(0);
+  }
+  program.insert(program.end(), {0, 0});
+  std::vector<uint8_t> tape(128, 0x55);
+  const size_t length = program.size();
+  PutBlock(tape, 0x00, {'R', 'E', 'A', 'L', ' ', ' ', ' ', ' ', 0, 0, 0, 0, 0,
+                        static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
+  tape.insert(tape.end(), 129, 0x55);
+  for (size_t at = 0; at < length; at += 255) {
+    PutBlock(tape, 0x01, {program.begin() + at, program.begin() + std::min(length, at + 255)});
+    tape.push_back(0x55);
+  }
+  PutBlock(tape, 0xFF, {});
+  WriteFile("real.c10", tape);
+  WriteFile("REAL.CAS", tape);
+  WriteFile("real.wav", WavFile(EncodeCassetteSignal(tape.data(), tape.size()), kCassetteSampleRate));
+
+  for (const char* file : {"real.c10", "REAL.CAS", "real.wav"}) {
+    SCOPED_TRACE(file);
+    BootBasic(0);
+    ASSERT_TRUE(LoadTapeFile(*m, Path(file)));
+    EXPECT_EQ(Basic("CLOAD \"REAL\"\rCLS:RUN\r"), (Text{" 1  2  3 REAL 42", "OK"}));
+    EXPECT_EQ(Peek(0x4346) * 256 + Peek(0x4347), 0x4346 + 5 + lines[0].size());
+    EXPECT_EQ(Basic("CLS:LIST 20\r"), (Text{"20 GOTO 40", "OK"}));
+    EXPECT_EQ(Basic("CLS:PRINT PEEK(149)*256+PEEK(150)-PEEK(147)*256-PEEK(148)\r"),
+              (Text{std::string(" ").append(std::to_string(length)), "OK"}));
+  }
+}
+
+// A program saved as text (the name block's ASCII flag set): its lines
+// go in as if typed, whatever the blocks' boundaries, ended by a carriage
+// return with or without a line feed; a line without a number is not run.
+TEST_F(FirmwareTest, BasicLoadsAProgramSavedAsText) {
+  BootBasic(0);
+  const std::string text =
+      "10 PRINT \"TEXT\";\r\n20 GOTO 40\r\n30 PRINT \"NO\"\r\nPOKE 16384,42\r40 FOR I=1 TO 2:PRINT I;:NEXT\r"
+      "5 A=6*7:PRINT A;\r30\r";
+  std::vector<uint8_t> tape(128, 0x55);
+  PutBlock(tape, 0x00, {'T', 'E', 'X', 'T', ' ', ' ', ' ', ' ', 0, 0xFF, 0, 0, 0, 0, 0});
+  tape.insert(tape.end(), 129, 0x55);
+  PutBlock(tape, 0x01, {text.begin(), text.begin() + 20});  // the blocks cut line 20
+  PutBlock(tape, 0x01, {text.begin() + 20, text.end()});
+  PutBlock(tape, 0xFF, {});
+  WriteFile("text.c10", tape);
+  ASSERT_TRUE(LoadTapeFile(*m, Path("text.c10")));
+  Basic("NEW\r1 PRINT \"OLD\"\rCLOAD\r");
+  EXPECT_NE(Peek(0x4000), 42);
+  EXPECT_EQ(Basic("CLS:LIST\r"),
+            (Text{"5 A=6*7:PRINT A;", "10 PRINT \"TEXT\";", "20 GOTO 40", "40 FOR I=1 TO 2:PRINT I;:NEXT", "OK"}));
+  EXPECT_EQ(Basic("CLS:RUN\r"), (Text{" 42 TEXT 1  2", "OK"}));
 }
 
 // A listing converted into a tape has its links made for another address:
