@@ -3,7 +3,8 @@
 ; entry points, so programs saved by those machines load and run. The
 ; image is 16 KB: the monitor and the interpreter from 0xC000, the fixed
 ; entry points from 0xE000 with the rest of the interpreter and the float
-; package between them. The including file sets MODEL and DISK.
+; package between them (and, with disks, the monitor's disk commands).
+; The including file sets MODEL and DISK.
 
 MONITOR	= $C000		; EXEC 49152 enters the monitor
 MONLIMIT = $D000
@@ -45,6 +46,20 @@ MONIRQ	= $3032		; nonzero while the monitor runs: IRQ1 is its tick
 	include ../basic/tape.asm
 	if * > $F74A
 	fail the float package and the tape commands run into the restart entries
+	endc
+
+; The monitor's disk commands, on the disk configurations.
+	if DISK
+	* = $F7AD
+	include ../firmware/disk.asm
+	if * > $F879
+	fail the sector commands run into R_KPOLL
+	endc
+	* = $FD05
+	include ../firmware/disk-whole.asm
+	if * > $FDC5
+	fail the whole-disk commands run into R_RBLKS
+	endc
 	endc
 
 	include ../basic/fixed.asm

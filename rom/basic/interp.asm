@@ -716,11 +716,14 @@ kwtry	clrb
 	code
 msgbanner asc "KORVANE BASIC 1.0 "
 	if MODEL = 0
-	asc "MC-10\r"
+	asc "MC-10"
 	else
-	asc "ALICE 4K\r"
+	asc "ALICE 4K"
 	endc
-	asc "MONITOR: EXEC 49152\r\0"
+	if DISK
+	asc " DISK"
+	endc
+	asc "\rMONITOR: EXEC 49152\r\0"
 bmsgok	asc "OK\r\0"
 msgerror asc " ERROR\0"
 msgin	asc " IN \0"

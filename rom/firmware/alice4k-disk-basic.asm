@@ -1,5 +1,6 @@
-; Alice 4K disk BASIC ROM (8 KB at 0xE000).
+; Alice 4K disk BASIC stand-in: Korvane BASIC with the monitor and its disk
+; commands (AZERTY legends), 16 KB at 0xC000 like the main image.
 MODEL = 1
 DISK = 1
-BASIC = 0
-	include monitor.asm
+BASIC = 1
+	include ../basic/basic.asm

@@ -1,4 +1,5 @@
-; The disk commands, through the disk extension's sector and copy routines.
+; The sector commands, through the disk extension's sector routine, and
+; what the disk commands share (disk-whole.asm has the others).
 
 	code
 cmdr	ldaa #2			; read sector
@@ -64,52 +65,6 @@ diskerr	ldaa DKSTAT
 	ldx #msgnodisk
 .out	sec
 	rts
-
-; F d: restores the heads, then formats both sides of the 80 cylinders.
-	code
-cmdf	jsr getdrive
-	bcs .syntax
-	jsr atend
-	bcs .syntax
-	clr DKCMD		; restore
-	jsr SECTOR
-	bcs diskerr
-	clr DKTRACK
-.cyl	ldaa #1			; side 0 (the selector says 0 for side 1)
-	staa DKSIDE
-	bsr .format
-	bcs diskerr
-	clr DKSIDE
-	bsr .format
-	bcs diskerr
-	inc DKTRACK
-	ldaa DKTRACK
-	cmpa #80
-	bne .cyl
-	clc
-	rts
-.format	ldaa #5
-	staa DKCMD
-	jmp SECTOR
-.syntax	jmp syntax
-
-; C: drive 0 copied onto drive 1.
-	code
-cmdc	jsr atend
-	bcs .syntax
-	clra
-	staa DKSRC
-	inca
-	staa DKDST
-	jsr COPYDISK
-	bcc .done
-	ldx #msgprotected
-	cmpb #42
-	beq .error
-	ldx #msgnodisk
-.error	sec
-.done	rts
-.syntax	jmp syntax
 
 msgnodisk asc "?NO DISK\r\0"
 msgprotected asc "?WRITE PROTECTED\r\0"

@@ -30,18 +30,18 @@ foreach(image mc10 mc10-disk-ext mc10-disk-basic alice4k alice4k-disk-ext
   set(KORVANE_FW_${image} ${records})
 endforeach()
 
-# In RomId order. The MC-10 and Alice 4K BASIC images are Korvane BASIC,
-# 16 KB from 0xC000. The Alice disk ROM joins the extension (0x0000) and
-# the disk BASIC (0xE000, upper half).
+# In RomId order. The MC-10 and Alice 4K BASIC and disk BASIC images are
+# Korvane BASIC, 16 KB from 0xC000. The Alice disk ROM joins the extension
+# (0x0000) and the disk BASIC (0xE000, upper half).
 add_custom_command(
   OUTPUT ${KORVANE_FIRMWARE_OUTPUT}
   COMMAND korvane-srec-to-cpp ${KORVANE_FIRMWARE_OUTPUT}
           Mc10Basic:16384:C000=${KORVANE_FW_mc10}
           Mc10DiskExtension:8192:0000=${KORVANE_FW_mc10-disk-ext}
-          Mc10DiskBasic:8192:E000=${KORVANE_FW_mc10-disk-basic}
+          Mc10DiskBasic:16384:C000=${KORVANE_FW_mc10-disk-basic}
           AliceBasic:16384:C000=${KORVANE_FW_alice4k}
           Alice4KDiskExtension:8192:0000=${KORVANE_FW_alice4k-disk-ext}
-          Alice4KDiskBasic:8192:E000=${KORVANE_FW_alice4k-disk-basic}
+          Alice4KDiskBasic:16384:C000=${KORVANE_FW_alice4k-disk-basic}
           Alice32:16384:C000=${KORVANE_FW_alice32}
           AliceDisk:16384:0000=${KORVANE_FW_alice-disk-ext},C000=${KORVANE_FW_alice-disk-basic}
   DEPENDS korvane-srec-to-cpp ${KORVANE_FIRMWARE_RECORDS}

@@ -1,5 +1,7 @@
-; MC-10 disk BASIC ROM (8 KB at 0xE000): the monitor with the disk commands.
+; MC-10 disk BASIC stand-in: Korvane BASIC with the monitor and its disk
+; commands, 16 KB at 0xC000 like the main image, so that it runs whatever
+; the main ROM holds.
 MODEL = 0
 DISK = 1
-BASIC = 0
-	include monitor.asm
+BASIC = 1
+	include ../basic/basic.asm

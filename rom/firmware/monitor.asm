@@ -988,8 +988,12 @@ copyblk	ldab BLKLEN
 
 ; ---- disk ------------------------------------------------------------------
 
+; Under BASIC the disk commands go between BASIC's fixed entry points.
 	if DISK
+	if BASIC = 0
 	include disk.asm
+	include disk-whole.asm
+	endc
 	endc
 
 ; ---- texts -----------------------------------------------------------------

@@ -107,16 +107,16 @@ void WriteIoPage(Machine& m, uint16_t address, uint8_t value) {
   if (low >= 0x20 && low <= 0x2F && m.memory.ef9345Video) Ef9345Write(m, low & 0x0F, value);
 }
 
-// The 256 bytes a page of 0xC000..0xFFFF shows: the disk BASIC above
-// 0xE000 on the disk configurations, the main ROM elsewhere.
+// The 256 bytes a page of 0xC000..0xFFFF shows: the disk BASIC from its
+// base up on the disk configurations, the main ROM elsewhere.
 const uint8_t* ReadableRomPage(const Machine& m, int page) {
   const uint16_t address = static_cast<uint16_t>(page << 8);
   const MemoryState& mem = m.memory;
   const uint8_t* rom = nullptr;
   int offset = 0;
-  if (address >= 0xE000 && mem.diskDrives) {
+  if (mem.diskDrives && address >= mem.diskBasicRomBase) {
     rom = mem.diskBasicRom;
-    offset = address - 0xE000;
+    offset = address - mem.diskBasicRomBase;
   } else {
     rom = mem.mainRom;
     // The 8 KB BASIC ROMs are only half decoded and show again at 0xC000.

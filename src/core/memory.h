@@ -26,7 +26,10 @@ struct MemoryState {
   const uint8_t* mainRom = nullptr;       // based at 0xE000 (8 KB) or 0xC000 (16 KB)
   int mainRomBase = 0xE000;
   const uint8_t* diskExtensionRom = nullptr;  // based at 0x0000, 8 KB
-  const uint8_t* diskBasicRom = nullptr;      // based at 0xE000, 8 KB
+  // Based at 0xE000 (8 KB), or at 0xC000 for Korvane BASIC's 16 KB disk
+  // image, which then hides the main ROM's mirror.
+  const uint8_t* diskBasicRom = nullptr;
+  int diskBasicRomBase = 0xE000;
 
   uint8_t soundLevel = 0;      // 1 when the last write to 0xBFFF had bit 7 clear
   uint8_t videoModeLatch = 0;  // bits 2..6 of the last byte written to 0xBFFF (MC6847)

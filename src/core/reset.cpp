@@ -27,10 +27,19 @@ constexpr RomSelection kRomSelection[] = {
     {kRomAlice32, kRomAliceDisk, kRomAliceDisk, 0x2000},
 };
 
+// Where the disk BASIC shows: 0xE000, or 0xC000 for an MC6847 disk image
+// of 16 KB (Korvane BASIC with the disk monitor, standing in for the 8 KB
+// disk BASIC ROM), which then also covers the main ROM's mirror.
+int DiskBasicBase(const Machine& m) {
+  const RomSelection& selection = kRomSelection[BaseModelOf(m.memory.machineType)];
+  const bool wholeTop = selection.diskBasicOffset == 0 && m.roms.images[selection.diskBasic].size() > 0x2000;
+  return wholeTop ? 0xC000 : 0xE000;
+}
+
 // Emulated address -> byte inside the disk BASIC image, writable.
 uint8_t* DiskBasicByte(Machine& m, uint16_t address) {
   const RomSelection& selection = kRomSelection[BaseModelOf(m.memory.machineType)];
-  return m.roms.images[selection.diskBasic].data() + selection.diskBasicOffset + (address - 0xE000);
+  return m.roms.images[selection.diskBasic].data() + selection.diskBasicOffset + (address - DiskBasicBase(m));
 }
 
 uint8_t* MainRomByte(Machine& m, uint16_t address) {
@@ -47,6 +56,7 @@ void SelectRoms(Machine& m) {
   mem.mainRomBase = (mem.ef9345Video || m.roms.images[selection.main].size() > 0x2000) ? 0xC000 : 0xE000;
   mem.diskExtensionRom = m.roms.images[selection.diskExtension].data();
   mem.diskBasicRom = m.roms.images[selection.diskBasic].data() + selection.diskBasicOffset;
+  mem.diskBasicRomBase = DiskBasicBase(m);
 }
 
 void PatchCassetteCall(uint8_t* operand) {

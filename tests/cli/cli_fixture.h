@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/machine_table.h"
 #include "support/temp_directory.h"
 
 namespace korvane::test {
@@ -53,8 +54,8 @@ class CliTest : public ::testing::Test, protected TempDirectory {
   }
 
   // `run` on one machine that types each monitor command, with ENTER, once
-  // the monitor is up (entered from Korvane BASIC on the MC-10 and Alice 4K
-  // without disks), and gives it `settle` frames to carry it out.
+  // the monitor is up (entered from Korvane BASIC on the MC-10 and Alice
+  // 4K), and gives it `settle` frames to carry it out.
   static std::vector<std::string> Monitor(int machine, std::vector<std::string> options,
                                           const std::vector<std::string>& commands, int settle = 50) {
     std::vector<std::string> args{"run", "--machine", std::to_string(machine), "--frames", "50"};
@@ -66,9 +67,9 @@ class CliTest : public ::testing::Test, protected TempDirectory {
     return args;
   }
 
-  // The MC-10 and Alice 4K without disks boot into Korvane BASIC, whose
-  // banner names the EXEC that enters the monitor.
-  static bool StartsInBasic(int machine) { return machine == 0 || machine == 1 || machine == 4 || machine == 5; }
+  // The MC-10 and Alice 4K, with or without disks, boot into Korvane BASIC,
+  // whose banner names the EXEC that enters the monitor.
+  static bool StartsInBasic(int machine) { return !UsesEf9345(machine); }
   static constexpr const char* kEnterMonitor = "EXEC 49152\r";
 
   static bool Contains(const std::string& text, const std::string& part) {

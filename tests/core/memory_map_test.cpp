@@ -142,6 +142,28 @@ TEST_F(MemoryMapTest, PageTablesAgreeWithFullDecoding) {
   }
 }
 
+// Korvane BASIC standing in for a missing disk BASIC ROM is 16 KB and shows
+// from 0xC000, over the main ROM's mirror (here the user's), with the
+// cassette call patched where the machine's own ROM has it.
+TEST_F(MemoryMapTest, BuiltInDiskBasicCoversTheMainRomMirror) {
+  for (const auto& [type, image] : {std::pair{8, kRomMc10DiskBasic}, std::pair{9, kRomAlice4KDiskBasic}}) {
+    SCOPED_TRACE(::testing::Message() << "type " << type);
+    std::filesystem::remove(dir_ + "rom/" + kRomFiles[image].fileName);
+    auto m = Reset(type);
+    ASSERT_FALSE(m->roms.fromUser[image]);
+    ASSERT_EQ(m->roms.images[image].size(), 0x4000u);
+    EXPECT_TRUE(m->roms.fromUser[BaseModelOf(type) == kMc10 ? kRomMc10Basic : kRomAliceBasic]);
+    EXPECT_EQ(ReadMemory(*m, 0xC123), m->roms.images[image][0x0123]);
+    EXPECT_EQ(ReadMemory(*m, 0xE123), m->roms.images[image][0x2123]);
+    EXPECT_EQ(ReadMemory(*m, 0xFEC6), 0x4D);
+    EXPECT_EQ(ReadMemory(*m, 0xFEC7), 0x01);
+    for (uint32_t a = 0xC000; a < 0x10000; ++a) {
+      const uint16_t address = static_cast<uint16_t>(a);
+      ASSERT_EQ(ReadMemory(*m, address), ReadMemorySlow(*m, address)) << std::hex << a;
+    }
+  }
+}
+
 struct KeyboardCase {
   uint8_t port1;
   int pressedCode;  // row * 8 + column, -1 for none

@@ -374,8 +374,9 @@ TEST_F(FirmwareTest, BasicBootsOnTheMc6847MachinesAndReachesTheMonitor) {
   const struct {
     int type;
     const char* model;
-  } kCases[] = {{0, "KORVANE BASIC 1.0 MC-10"}, {1, "KORVANE BASIC 1.0 ALICE 4K"}, {4, "KORVANE BASIC 1.0 MC-10"},
-                {5, "KORVANE BASIC 1.0 ALICE 4K"}};
+  } kCases[] = {{0, "KORVANE BASIC 1.0 MC-10"},      {1, "KORVANE BASIC 1.0 ALICE 4K"},
+                {4, "KORVANE BASIC 1.0 MC-10"},      {5, "KORVANE BASIC 1.0 ALICE 4K"},
+                {8, "KORVANE BASIC 1.0 MC-10 DISK"}, {9, "KORVANE BASIC 1.0 ALICE 4K DISK"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.type);
     BootBasic(c.type);
@@ -396,9 +397,30 @@ TEST_F(FirmwareTest, BasicBootsOnTheMc6847MachinesAndReachesTheMonitor) {
 }
 
 // MEM as the machine gives it: RAM top - 100 string bytes - the program.
+// With disks, BASIC's memory stops below the first I/O window at 0xB000.
 TEST_F(FirmwareTest, BasicFindsTheRamOfEachConfiguration) {
-  BootBasic(4);
-  EXPECT_EQ(Basic("CLS:PRINT MEM;PEEK(161)*256+PEEK(162)\r"), (Text{" 19526  36863", "OK"}));
+  for (const auto& [type, screen] : {std::pair{4, " 19526  36863"}, {8, " 27718  45055"}, {9, " 27718  45055"}}) {
+    SCOPED_TRACE(type);
+    BootBasic(type);
+    EXPECT_EQ(Basic("CLS:PRINT MEM;PEEK(161)*256+PEEK(162)\r"), (Text{screen, "OK"}));
+  }
+}
+
+// The disk configurations run programs, their strings at the top of the
+// larger memory (the disk commands, in the monitor, have their own tests).
+TEST_F(FirmwareTest, BasicRunsProgramsOnTheDiskConfigurations) {
+  for (int type : {8, 9}) {
+    SCOPED_TRACE(type);
+    BootBasic(type);
+    for (const ProgramCase& c : kPrograms) {
+      const std::string name = c.name;
+      if (name != "for next with steps" && name != "strings built in a loop collect their garbage" &&
+          name != "data read restore")
+        continue;
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(Basic(c.typed), c.screen);
+    }
+  }
 }
 
 }  // namespace

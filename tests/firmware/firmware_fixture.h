@@ -47,8 +47,8 @@ class FirmwareTest : public ::testing::Test, protected TempDirectory {
     RunUntilPrompt();
   }
 
-  // Boots into Korvane BASIC (the MC-10 and Alice 4K without disks) and
-  // waits for its first OK.
+  // Boots into Korvane BASIC (the MC-10 and Alice 4K, with or without
+  // disks) and waits for its first OK.
   void BootBasic(int type, bool optionalRam = false) {
     m = std::make_unique<Machine>();
     m->host = &host;
@@ -80,8 +80,8 @@ class FirmwareTest : public ::testing::Test, protected TempDirectory {
     return screen;
   }
 
-  // The MC-10 and Alice 4K without disks start in Korvane BASIC.
-  static bool BootsIntoBasic(int type) { return !UsesEf9345(type) && !HasDiskDrives(type); }
+  // The MC-10 and Alice 4K start in Korvane BASIC, with or without disks.
+  static bool BootsIntoBasic(int type) { return !UsesEf9345(type); }
 
   // Waits for BASIC's OK and types the EXEC its banner names.
   void EnterMonitorFromBasic() {

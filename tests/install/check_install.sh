@@ -73,11 +73,11 @@ HOME_DIR=$WORK/home
 mkdir "$HOME_DIR" "$WORK/start"
 files_now() { find "$WORK" ! -path "$WORK/before" ! -path "$WORK/after" | LC_ALL=C sort; }
 files_now > "$WORK/before"
-# The MC-10 and Alice 4K without disks boot into Korvane BASIC, the others
-# into the monitor.
+# The MC-10 and Alice 4K, with or without disks, boot into Korvane BASIC,
+# the others into the monitor.
 for machine in 0 1 2 3 4 5 6 8 9 10 11; do
   case $machine in
-    0|1|4|5) command=$(printf 'LPRINT "HELLO %s"\r' "$machine"); banner="KORVANE BASIC" ;;
+    0|1|4|5|8|9) command=$(printf 'LPRINT "HELLO %s"\r' "$machine"); banner="KORVANE BASIC" ;;
     *) command=$(printf 'P HELLO %s\r' "$machine"); banner="KORVANE MONITOR" ;;
   esac
   screen=$(cd "$WORK/start" && env -u XDG_DATA_HOME HOME="$HOME_DIR" "$PREFIX/bin/korvane-cli" run \
