@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,7 +344,68 @@ void RemoveStaleTemporaries(const std::string& path) {
   }
 }
 
-WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size, Overwrite overwrite) {
+HostFileLock::HostFileLock(HostFileLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+HostFileLock& HostFileLock::operator=(HostFileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void HostFileLock::Release() {
+  if (fd_ >= 0) CloseKeepingErrno(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
+#ifdef __EMSCRIPTEN__
+// The page is the only one that writes its in-memory files.
+LockOutcome HostFileLock::Take(const std::string& path) {
+  Release();
+  (void)path;
+  return LockOutcome::kUnavailable;
+}
+#else
+LockOutcome HostFileLock::Take(const std::string& path) {
+  if (Holds(path)) return LockOutcome::kHeld;
+  Release();
+  // Another Korvane's write-back may give the name a new file between the
+  // open and the lock, leaving this one locking the file it replaced: the
+  // lock counts only once the name still holds the file locked.
+  constexpr int kAttempts = 8;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return LockOutcome::kUnavailable;
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !(S_ISREG(held.st_mode) || S_ISDIR(held.st_mode))) {
+      CloseKeepingErrno(fd);
+      return LockOutcome::kUnavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool elsewhere = errno == EWOULDBLOCK;
+      CloseKeepingErrno(fd);
+      return elsewhere ? LockOutcome::kHeldElsewhere : LockOutcome::kUnavailable;
+    }
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+      fd_ = fd;
+      path_ = path;
+      return LockOutcome::kHeld;
+    }
+    CloseKeepingErrno(fd);
+  }
+  return LockOutcome::kUnavailable;
+}
+#endif
+
+WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size, Overwrite overwrite,
+                           HostFileLock* lock) {
   const WriteTarget t = FindWriteTarget(path, overwrite);
   if (t.refusal != WriteOutcome::kWritten) return t.refusal;
   if (t.inPlace) return WriteInPlace(t.resolved.string(), bytes, size);
@@ -355,7 +417,37 @@ WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t
     RemoveKeepingErrno(temporary);
     return WriteOutcome::kWriteFailed;
   }
-  return FinishWrite(fd, temporary, t, overwrite);
+  // The new file is locked while it still has its temporary name, which no
+  // other Korvane looks for; a second open of it keeps the lock after the
+  // write closes its own.
+  const bool replacesFile = !(t.exists && t.existing.st_nlink > 1);
+  int locked = -1;
+#ifndef __EMSCRIPTEN__
+  if (lock && replacesFile) {
+    locked = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (locked >= 0 && ::flock(locked, LOCK_EX | LOCK_NB) != 0) {
+      CloseKeepingErrno(locked);
+      locked = -1;
+    }
+  }
+#endif
+  const WriteOutcome outcome = FinishWrite(fd, temporary, t, overwrite);
+  if (!lock) return outcome;
+  if (outcome != WriteOutcome::kWritten) {
+    if (locked >= 0) CloseKeepingErrno(locked);
+    return outcome;
+  }
+  if (locked >= 0) {
+    lock->Release();
+    lock->fd_ = locked;
+    lock->path_ = path;
+  } else {
+    // A file copied over in place is still the one locked; a replaced one
+    // whose temporary file could not be locked is locked now.
+    if (replacesFile) lock->Release();
+    lock->Take(path);
+  }
+  return outcome;
 }
 
 HostFileWriter::HostFileWriter(const std::string& path) {

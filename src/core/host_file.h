@@ -25,8 +25,8 @@ enum class ReadProblem {
 // device could start something), and anything but a regular file is closed
 // again unread: kNotRegularFile. Returns the descriptor, blocking again for
 // the reads, or -1 with `problem` (when given) saying why. The one place
-// that decides what Korvane agrees to read; whoever locks or reads a file
-// opens it here.
+// that decides what Korvane agrees to read; whoever reads a file opens it
+// here.
 int OpenHostFileForReading(const std::string& path, ReadProblem* problem = nullptr);
 
 // At most `limit` bytes of a regular file (opened as above); nullopt when
@@ -64,6 +64,40 @@ enum class Overwrite {
   kRefused,  // only a name that nothing holds yet (not even a dangling link) is written
 };
 
+// An advisory lock (flock) that two Korvanes take on a file either may
+// write: the second finds it held and leaves the file alone. It lasts as
+// long as the object, or until Release; a process that dies lets go of it.
+// The lock is on the file, not on its name: a write that replaces the file
+// (WriteHostFile) hands it over to the new file before the old one goes.
+enum class LockOutcome {
+  kHeld,           // this object holds it now
+  kHeldElsewhere,  // another open of the file holds it: another Korvane
+  kUnavailable,    // no such file, no regular file or folder, or no locks there
+};
+
+class HostFileLock {
+ public:
+  HostFileLock() = default;
+  ~HostFileLock() { Release(); }
+  HostFileLock(HostFileLock&& other) noexcept;
+  HostFileLock& operator=(HostFileLock&& other) noexcept;
+  HostFileLock(const HostFileLock&) = delete;
+  HostFileLock& operator=(const HostFileLock&) = delete;
+
+  // Locks the file or folder the path names now, links followed, without
+  // waiting. One already held on this path is kept; one on another path is
+  // released first.
+  LockOutcome Take(const std::string& path);
+  void Release();
+  bool Holds(const std::string& path) const { return fd_ >= 0 && path == path_; }
+
+ private:
+  friend WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size,
+                                    Overwrite overwrite, HostFileLock* lock);
+  int fd_ = -1;
+  std::string path_;
+};
+
 // The bytes go to a temporary file beside the target, are flushed to the
 // disk, and only then take the target's name, so a crash, a kill or a full
 // disk leaves the old file whole or the new one complete, never a cut one.
@@ -78,11 +112,15 @@ enum class Overwrite {
 // is no regular file nor folder (a device, a pipe) is written in place, as a
 // rename would replace the device itself; a pipe nobody reads is refused
 // (kCannotCreate) rather than waited for.
+// With a `lock`, the file written is held by it afterwards: the temporary
+// file is locked before it takes the name, and only then is the replaced
+// file let go, so no other Korvane can find the name unlocked in between.
+// A failed write leaves the lock as it was.
 WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size,
-                           Overwrite overwrite = Overwrite::kAllowed);
+                           Overwrite overwrite = Overwrite::kAllowed, HostFileLock* lock = nullptr);
 inline WriteOutcome WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes,
-                                  Overwrite overwrite = Overwrite::kAllowed) {
-  return WriteHostFile(path, bytes.data(), bytes.size(), overwrite);
+                                  Overwrite overwrite = Overwrite::kAllowed, HostFileLock* lock = nullptr) {
+  return WriteHostFile(path, bytes.data(), bytes.size(), overwrite, lock);
 }
 
 // A file written piece by piece (a recording of unknown length), with the

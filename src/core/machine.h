@@ -10,6 +10,7 @@
 
 #include "core/audio.h"
 #include "core/host.h"
+#include "core/host_file.h"
 #include "core/machine_table.h"
 #include "core/memory.h"
 #include "core/pause.h"
@@ -84,6 +85,11 @@ struct Machine {
   // write, by their normalised absolute paths: a restored snapshot's media
   // are written back only to these.
   std::set<std::string> userMediaFiles;
+  // Held on the program directory while this machine's settings are the
+  // ones korvane.ini and korvane.key keep (HoldSettings); without it, the
+  // settings are read-only: another Korvane writes them.
+  HostFileLock settingsLock;
+  bool settingsReadOnly = false;
   // Full name of the file the last quick snapshot of this run wrote.
   std::string quickRestorePath;
 

@@ -128,6 +128,7 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageMenuSettings, "Paramètres...", "Settings..."},
     {kMessageMenuKeyboard, "Clavier...", "Keyboard..."},
     {kMessageMenuSimulateKeyboard, "Simuler le clavier...", "Simulate keyboard..."},
+    {kMessageInUseReason, "il est utilisé par un autre Korvane", "it is in use by another Korvane"},  // Korvane's own
     {kMessageMenuTools, "&Outils", "&Tools"},
     {kMessageMenuDebugger, "Mise au point...", "Debugger..."},
     {kMessageMenuTapeUnit, "Magnétophone...", "Tape unit..."},
@@ -156,6 +157,11 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageVolume, "Volume de la sortie audio", "Audio output volume"},
     {kMessagePcJoystick, "Joystick 1 du PC", "PC joystick #1"},
     {kMessageEmulatesStick, "Émule la manette", "Emulates stick"},
+    // Korvane's own: two copies of Korvane in one folder.
+    {kMessageMediumInUse, "%s est utilisé par un autre Korvane : il est chargé protégé en écriture",
+     "%s is in use by another Korvane: it is loaded write-protected"},
+    {kMessageMediumInUseNotWritten, "%s est utilisé par un autre Korvane : les modifications n'y ont pas été écrites",
+     "%s is in use by another Korvane: the changes were not written to it"},
     {kMessageZoomFactor, "Facteur de zoom", "Zoom factor"},
     {kMessageZoomWidth, "Largeur", "Width"},
     {kMessageZoomWidthUnit, "% de 336 pixels", "% of 336 pixels"},
@@ -174,11 +180,14 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageDown, "bas", "down"},
     {kMessageDefaultValues, "Valeurs par défaut", "Default values"},
     {kMessageKeyMapCancel, "Annuler", "Cancel"},
+    {kMessageSettingsInUse, "Un autre Korvane utilise les réglages de %s : ils ne seront pas enregistrés par celui-ci",
+     "Another Korvane is using the settings in %s: this one will not save them"},  // Korvane's own
     {kMessageNotEmulated, "non émulée", "not emulated"},
     {kMessageKeyTextUnknown, "texte touche inconnu", "key text unknown"},
     {kMessageKeyAlreadyUsed, "Cette touche du PC est déjà utilisée. Si vous répondez\nOK, la touche de code &H%02x ne sera plus émulée.", "This PC key is already in use. If you click OK, the key\nwith scancode &H%02x will no longer be emulated."},
     {kMessageDiskFile, "L'image disque %s n'a pas pu être ouverte ni créée : %s", "The disk image %s could not be opened or created: %s"},
     {kMessageNoTapeBlock, "%s ne contient aucun bloc de cassette", "%s holds no tape block"},  // Korvane's own
+    {kMessageMenuRecentFiles, "Fichiers récents", "Recent files"},
     {kMessageSimulationCaption, "Korvane - Simulation du clavier", "Korvane - Keyboard simulation"},
     {kMessageTextFileToSend, "Fichier texte à envoyer", "Text file to send"},
     {kMessageBrowse, "Parcourir...", "Browse..."},
@@ -209,10 +218,13 @@ constexpr MessageEntry kMessageRows[] = {
      "The binary file %s cannot be read or is larger than 64 KB: nothing was loaded"},  // Korvane's own
     {kMessageLoadK7, "Charger .k7", "Load .k7"},
     {kMessageUnloadK7, "Retirer .k7", "Unload .k7"},
+    {kMessageRecentFileGone, "Le fichier %s n'existe plus : il est retiré des fichiers récents",
+     "The file %s is no longer there: it is removed from the recent files"},  // Korvane's own
     {kMessageClipboardError, "Accès au presse-papier impossible", "Clipboard access error"},
     // Korvane's own: the desktop's file chooser and file drops.
     {kMessageCreateFile, "Ce fichier n'existe pas.\nVoulez-vous le créer ?", "This file does not exist.\nDo you want to create it?"},
     {kMessageNoDiskDrive, "Cette configuration n'a pas de lecteur de disquette", "This configuration has no disk drive"},
+    {kMessageNoRecentFiles, "(aucun)", "(none)"},
     {kMessageUnknownFileKind, "Korvane ne sait pas ouvrir ce type de fichier : %s", "Korvane cannot open this kind of file: %s"},
     {kMessageDebuggerCaption, "Korvane - Mise au point", "Korvane - Debugger"},
     {kMessageRegisters, "Registres du micro-processeur 6803 (modifiables)", "6803 microprocessor registers (boxes are editable)"},

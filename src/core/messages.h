@@ -75,6 +75,7 @@ enum MessageRow : int {
   kMessageMenuSettings = 61,
   kMessageMenuKeyboard = 62,
   kMessageMenuSimulateKeyboard = 63,
+  kMessageInUseReason = 64,  // why a medium was not written: another Korvane holds it
   kMessageMenuTools = 65,
   kMessageMenuDebugger = 66,
   kMessageMenuTapeUnit = 67,
@@ -103,6 +104,10 @@ enum MessageRow : int {
   kMessageVolume = 90,
   kMessagePcJoystick = 91,
   kMessageEmulatesStick = 92,
+  // A medium file another Korvane holds: loaded write-protected, or its
+  // changes left unwritten.
+  kMessageMediumInUse = 93,
+  kMessageMediumInUseNotWritten = 94,
   kMessageZoomFactor = 95,
   kMessageZoomWidth = 96,
   kMessageZoomWidthUnit = 97,
@@ -121,11 +126,13 @@ enum MessageRow : int {
   kMessageDown = 110,
   kMessageDefaultValues = 111,
   kMessageKeyMapCancel = 112,
+  kMessageSettingsInUse = 113,  // "%s": the program directory another Korvane uses
   kMessageNotEmulated = 114,
   kMessageKeyTextUnknown = 115,
   kMessageKeyAlreadyUsed = 116,
   kMessageDiskFile = 117,  // a disk image that could not be opened
   kMessageNoTapeBlock = 118,  // the tape file list of a file without one
+  kMessageMenuRecentFiles = 119,
   kMessageSimulationCaption = 120,
   kMessageTextFileToSend = 121,
   kMessageBrowse = 122,
@@ -150,9 +157,11 @@ enum MessageRow : int {
   kMessageBinaryFileUnread = 141,  // the debugger's binary file, left unloaded
   kMessageLoadK7 = 142,
   kMessageUnloadK7 = 143,
+  kMessageRecentFileGone = 144,  // a recent file that is no longer there
   kMessageClipboardError = 145,
   kMessageCreateFile = 146,  // the file chooser's create prompt
   kMessageNoDiskDrive = 147,  // a disk image dropped on a diskless machine
+  kMessageNoRecentFiles = 148,  // the Recent files submenu while empty
   kMessageUnknownFileKind = 149,  // a dropped file of no known kind
   kMessageDebuggerCaption = 150,
   kMessageRegisters = 151,

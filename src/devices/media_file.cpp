@@ -55,8 +55,14 @@ void WriteBackMedium(Machine& m, [[maybe_unused]] MediumKind kind, MediumFile& m
     if (warn) PostWarningAbout(m, kMessageSnapshotMediumRefused, path);
     return;
   }
+  // Written over, another Korvane's changes to the file would be lost.
+  if (medium.lock.Take(path) == LockOutcome::kHeldElsewhere) {
+    medium.writeError = EWOULDBLOCK;
+    if (warn) PostWarningAbout(m, kMessageMediumInUseNotWritten, path);
+    return;
+  }
   errno = 0;
-  const WriteOutcome outcome = WriteHostFile(path, bytes, size, OverwriteFor(medium.nameOrigin));
+  const WriteOutcome outcome = WriteHostFile(path, bytes, size, OverwriteFor(medium.nameOrigin), &medium.lock);
   if (outcome != WriteOutcome::kWritten) {
     // A name already taken is refused before any system call could say so.
     medium.writeError = outcome == WriteOutcome::kAlreadyExists ? EEXIST : errno != 0 ? errno : EIO;
@@ -117,6 +123,8 @@ void TrustSnapshotMedia(Machine& m) {
   for (DiskDrive& disk : m.disks) HoldSnapshotMedium(disk);
   TrustSnapshotMedium(m, MediumKind::kTape, m.tape);
   for (DiskDrive& disk : m.disks) TrustSnapshotMedium(m, MediumKind::kDisk, disk);
+  HoldMediumFile(m, m.tape);
+  for (DiskDrive& disk : m.disks) HoldMediumFile(m, disk);
 }
 
 void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path) {
@@ -132,9 +140,27 @@ void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path) {
 void PrepareMediumFile(Machine& m, MediumFile& medium) {
   const std::string path = MediumPath(medium);
   RemoveStaleTemporaries(path);
-  if (!IsReadOnlyHostFile(path)) return;
-  if (!medium.writeProtect) PostWarningAbout(m, kMessageReadOnlyMedium, path);
+  if (IsReadOnlyHostFile(path)) {
+    if (!medium.writeProtect) PostWarningAbout(m, kMessageReadOnlyMedium, path);
+    medium.writeProtect = true;
+  }
+  HoldMediumFile(m, medium);
+}
+
+void HoldMediumFile(Machine& m, MediumFile& medium) {
+  const std::string path = MediumPath(medium);
+  if (medium.fileName.empty()) {
+    medium.lock.Release();
+    return;
+  }
+  if (medium.lock.Holds(path)) return;
+  medium.lock.Release();
+  // A protected medium leaves the file free for a Korvane that writes it;
+  // a snapshot's file that may not be written is never locked.
+  if (medium.writeProtect || medium.heldFromSnapshot) return;
+  if (medium.lock.Take(path) != LockOutcome::kHeldElsewhere) return;
   medium.writeProtect = true;
+  PostWarningAbout(m, kMessageMediumInUse, path);
 }
 
 bool IsAcceptableMediumFile(Machine& m, const std::string& path) {

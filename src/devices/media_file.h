@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/host_file.h"
+
 namespace korvane {
 
 struct Machine;
@@ -36,8 +38,13 @@ struct MediumFile {
   // write-protected, and listed as such in the status bar.
   bool heldFromSnapshot = false;
   // errno of the latest write-back that failed or was refused, 0 once one
-  // succeeds: why the changes are still only in memory.
+  // succeeds: why the changes are still only in memory. EWOULDBLOCK: the
+  // file is another Korvane's.
   int writeError = 0;
+  // Held on the file while it may be written back, so that a second
+  // Korvane loads it write-protected instead of writing over this one's
+  // changes (see HoldMediumFile).
+  HostFileLock lock;
 };
 
 inline std::string MediumPath(const MediumFile& medium) { return medium.directory + medium.fileName; }
@@ -50,7 +57,8 @@ inline bool HasUnsavedChanges(const MediumFile& medium) { return medium.modified
 // origin and clears `modified`; a listing's .k7, once written, is the user's
 // file from then on. A write that fails or is refused leaves `modified` set,
 // the file as it was, `writeError` saying why and, when `warn`, a warning
-// naming the file.
+// naming the file; so does a file another Korvane holds. The file written
+// is held by the medium afterwards.
 void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size,
                      bool warn = true);
 
@@ -78,7 +86,14 @@ void TrustSnapshotMedia(Machine& m);
 // A medium whose file is read-only is write-protected, with a warning
 // naming it when it was not protected already; the file stays as it is.
 // Temporary files an interrupted write-back left beside it are removed.
+// The file is then held (HoldMediumFile).
 void PrepareMediumFile(Machine& m, MediumFile& medium);
+
+// The lock follows the medium's file: a writable medium holds its file,
+// one without a file holds nothing. A file another Korvane holds makes
+// the medium write-protected, with a warning naming it. Called whenever
+// the file or the write protection may have changed.
+void HoldMediumFile(Machine& m, MediumFile& medium);
 
 // False, with a warning naming it, for a folder, a pipe or a device given
 // as an image file: a folder has no bytes, a pipe may never be written to

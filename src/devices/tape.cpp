@@ -71,6 +71,7 @@ void ForgetTapeFile(Machine& m) {
   m.tape.loaded = false;
   m.tape.directory = m.programDirectory;
   m.tape.fileName.clear();
+  m.tape.lock.Release();
 }
 
 // The tape's file, unless it cannot be read or is refused: a folder, a
@@ -250,6 +251,7 @@ void UnloadTape(Machine& m) {
   }
   // The directory stays: the next file dialog starts where this tape was.
   tape.fileName.clear();
+  tape.lock.Release();
   tape.writeProtect = true;
   tape.loaded = false;
   tape.modified = false;

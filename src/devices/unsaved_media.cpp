@@ -62,7 +62,9 @@ std::optional<WriteFailure> SaveUnitAs(Machine& m, MediumUnit unit, const std::s
   // and not a recording, whose sound would pass the largest WAV read.
   if (unit == MediumUnit::kTape && static_cast<size_t>(m.tape.length) > LargestTapeImage(split.fileName))
     return WriteFailure{path, EFBIG};
-  const MediumFile own = medium;
+  const std::string ownDirectory = medium.directory, ownFileName = medium.fileName;
+  const NameOrigin ownOrigin = medium.nameOrigin;
+  const bool ownHeld = medium.heldFromSnapshot;
   medium.directory = split.directory;
   medium.fileName = split.fileName;
   medium.nameOrigin = NameOrigin::kUser;
@@ -74,10 +76,12 @@ std::optional<WriteFailure> SaveUnitAs(Machine& m, MediumUnit unit, const std::s
     return std::nullopt;
   }
   WriteFailure failure{MediumPath(medium), medium.writeError};
-  medium.directory = own.directory;
-  medium.fileName = own.fileName;
-  medium.nameOrigin = own.nameOrigin;
-  medium.heldFromSnapshot = own.heldFromSnapshot;
+  medium.directory = ownDirectory;
+  medium.fileName = ownFileName;
+  medium.nameOrigin = ownOrigin;
+  medium.heldFromSnapshot = ownHeld;
+  // The attempt let go of the medium's own file: it is held again.
+  HoldMediumFile(m, medium);
   return failure;
 }
 

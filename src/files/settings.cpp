@@ -150,10 +150,19 @@ std::vector<uint8_t> EncodeSettings(const Machine& m) {
 }
 
 bool SaveSettings(Machine& m) {
+  if (m.settingsReadOnly) return true;
   const std::string path = m.programDirectory + "korvane.ini";
   if (WriteHostFile(path, EncodeSettings(m)) == WriteOutcome::kWritten) return true;
   PostWarningAbout(m, kMessageWriteFailed, path);
   return false;
+}
+
+bool HoldSettings(Machine& m) {
+  // The lock is on the folder: the two files are replaced whole at every
+  // write, and a first run has neither yet.
+  m.settingsReadOnly = m.settingsLock.Take(m.programDirectory) == LockOutcome::kHeldElsewhere;
+  if (m.settingsReadOnly) PostWarningAbout(m, kMessageSettingsInUse, m.programDirectory);
+  return !m.settingsReadOnly;
 }
 
 }  // namespace korvane

@@ -39,7 +39,15 @@ void SetDefaultSettings(Machine& m);
 // is missing, short or foreign (the defaults then stay; the desktop shows
 // its About box).
 bool LoadSettings(Machine& m);
+// Writes korvane.ini; with the settings read-only (see HoldSettings) it
+// writes nothing and counts as done.
 bool SaveSettings(Machine& m);
+
+// korvane.ini and korvane.key belong to one running Korvane at a time: the
+// first in a program directory holds them until it ends. A second finds
+// them held, is told so once, and runs with them read-only: it reads them
+// and never writes them. False then.
+bool HoldSettings(Machine& m);
 
 // The 16 fixed bytes and three 0-terminated paths, as written to the file.
 std::vector<uint8_t> EncodeSettings(const Machine& m);

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -76,6 +77,7 @@ bool EmulatorController::LoadStartSettings(const StartOptions& options) {
   // then open in the current directory, and a first run writes no paths.
   m.tape.directory.clear();
   for (DiskDrive& disk : m.disks) disk.directory.clear();
+  HoldSettings(m);
   const bool loaded = LoadSettings(m);
   if (!options.romDirectory.empty()) {
     m.romDirectory = options.romDirectory;
@@ -134,7 +136,9 @@ void EmulatorController::SettleUnsavedMedium(MediumUnit unit) {
   Machine& m = machine();
   std::optional<WriteFailure> failure = WriteBackUnit(m, unit);
   while (failure) {
-    const std::string reason = std::strerror(failure->error);
+    // A file another Korvane holds is free again once that one has ended.
+    const std::string reason =
+        failure->error == EWOULDBLOCK ? MessageText(kMessageInUseReason, Language()) : std::strerror(failure->error);
     const QString text = QString::fromStdString(
         FillWarningText(MessageText(kMessageExitWriteFailed, Language()), std::nullopt, failure->path, reason));
     const int choice = boxes_->Choose(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text,

@@ -313,7 +313,8 @@ void KeyboardCustomisationWindow::SaveAndClose() {
   // the new map in memory only, until the next hard reset, and says so.
   std::vector<uint8_t> bytes(m.keyMap.size());
   for (size_t i = 0; i < m.keyMap.size(); ++i) bytes[i] = static_cast<uint8_t>(m.keyMap[i]);
-  if (WriteHostFile(m.keyMapPath, bytes) != WriteOutcome::kWritten)
+  // Read-only settings (another Korvane writes them): in memory only.
+  if (!m.settingsReadOnly && WriteHostFile(m.keyMapPath, bytes) != WriteOutcome::kWritten)
     PostWarningAbout(m, kMessageWriteFailed, m.keyMapPath);
   accept();
 }

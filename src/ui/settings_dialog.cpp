@@ -456,6 +456,10 @@ void SettingsDialog::Apply() {
   m.tape.writeProtect = tapeProtect_->isChecked();
   m.disks[0].writeProtect = diskProtect_[0]->isChecked();
   m.disks[1].writeProtect = diskProtect_[1]->isChecked();
+  // A medium made writable takes its file from any other Korvane, or
+  // stays protected.
+  HoldMediumFile(m, m.tape);
+  for (DiskDrive& disk : m.disks) HoldMediumFile(m, disk);
   SetOptionalRam(m, optionalRam_->isChecked());
   s.volume = volume_;
   ChangeMachine(ChosenMachineType());

@@ -239,6 +239,9 @@ void TapeUnitDialog::RunCommand(int id) {
   switch (id) {
     case kRecordKey:
       m.tape.writeProtect = !recordKey_->isChecked();
+      // Another Korvane's tape stays protected, and the key shows it.
+      HoldMediumFile(m, m.tape);
+      ShowRecordKey();
       break;
     case kToStart:
       SetTapePosition(m, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "core/host_file.h"
 
 namespace korvane::test {
 namespace {
@@ -194,6 +195,25 @@ TEST_F(CliTest, DiskIsWrittenBackWholeOnlyWhenChanged) {
       }
     }
   }
+}
+
+// A desktop Korvane holds the disk (this test's lock stands for it): the
+// run loads it write-protected, says so, and leaves the file alone.
+TEST_F(CliTest, ADiskAnotherKorvaneHoldsIsNotWritten) {
+  const std::vector<uint8_t> stub = {'a', 'b', 'c'};
+  WriteFile("d0.fd", stub);
+  HostFileLock desktop;
+  ASSERT_EQ(desktop.Take(Path("d0.fd")), LockOutcome::kHeld);
+  const CliResult run = Run(Monitor(8, {"--disk0", "d0.fd", "--disk-writable", "--language", "en"},
+                                    {"M 4300 DE AD BE EF", "X 0 00 0 01 4300"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("d0.fd is in use by another Korvane: it is loaded write-protected"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile("d0.fd"), stub);
+  desktop.Release();
+  const CliResult free = Run(Monitor(8, {"--disk0", "d0.fd", "--disk-writable"}, {"M 4300 DE AD BE EF", "X 0 00 0 01 4300"}));
+  EXPECT_EQ(free.status, 0) << free.err;
+  EXPECT_EQ(ReadFile("d0.fd").size(), kDiskImageSize);
 }
 
 }  // namespace

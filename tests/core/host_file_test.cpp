@@ -232,5 +232,39 @@ TEST_F(HostFileTest, APieceByPieceWriteTakesTheNameOnlyWhenCommitted) {
   EXPECT_EQ(NamesIn(Directory()), std::vector<std::string>{"sound.wav"});
 }
 
+// Two locks stand for two Korvanes: each opens the file on its own.
+TEST_F(HostFileTest, ALockFollowsTheFileItsWriteReplaces) {
+  WriteFile("d0.fd", old_);
+  fs::create_hard_link(Path("d0.fd"), Path("linked.fd"));
+  HostFileLock first, second;
+  EXPECT_EQ(first.Take(Path("missing.fd")), LockOutcome::kUnavailable);
+  ASSERT_EQ(first.Take(Path("d0.fd")), LockOutcome::kHeld);
+  EXPECT_EQ(second.Take(Path("d0.fd")), LockOutcome::kHeldElsewhere);
+  EXPECT_EQ(second.Take(Path("linked.fd")), LockOutcome::kHeldElsewhere);  // the same file
+  fs::remove(Path("linked.fd"));
+
+  // The write gives the name a new file, held as the old one was; a write
+  // that fails keeps the lock where it was.
+  ASSERT_EQ(WriteHostFile(Path("d0.fd"), Filled(10, 1), Overwrite::kAllowed, &first), WriteOutcome::kWritten);
+  EXPECT_TRUE(first.Holds(Path("d0.fd")));
+  EXPECT_EQ(second.Take(Path("d0.fd")), LockOutcome::kHeldElsewhere);
+  {
+    FileSizeLimit limit(5);
+    EXPECT_EQ(WriteHostFile(Path("d0.fd"), Filled(10, 2), Overwrite::kAllowed, &first), WriteOutcome::kWriteFailed);
+  }
+  EXPECT_EQ(second.Take(Path("d0.fd")), LockOutcome::kHeldElsewhere);
+  EXPECT_EQ(NamesIn(Directory()), std::vector<std::string>{"d0.fd"});
+
+  // A new file is held once written; a folder can be held too.
+  ASSERT_EQ(WriteHostFile(Path("new.k7"), Filled(3, 3), Overwrite::kRefused, &second), WriteOutcome::kWritten);
+  EXPECT_EQ(first.Take(Path("new.k7")), LockOutcome::kHeldElsewhere);
+  EXPECT_FALSE(first.Holds(Path("d0.fd")));  // taking another let go of it
+  EXPECT_EQ(second.Take(Path("d0.fd")), LockOutcome::kHeld);
+  ASSERT_EQ(first.Take(Directory()), LockOutcome::kHeld);
+  EXPECT_EQ(second.Take(Directory()), LockOutcome::kHeldElsewhere);
+  first.Release();
+  EXPECT_EQ(second.Take(Directory()), LockOutcome::kHeld);
+}
+
 }  // namespace
 }  // namespace korvane::test

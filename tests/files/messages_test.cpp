@@ -25,7 +25,7 @@ TEST(MessageTableTest, EveryTextIsUtf8AndUnlistedRowsAreEmpty) {
       EXPECT_TRUE(IsValidUtf8(MessageText(row, language))) << "row " << row;
     }
   }
-  for (int row : {7, 14, 25, 64, 113, 119, 144}) {
+  for (int row : {7, 14, 25}) {
     EXPECT_STREQ(MessageText(row, kFrench), "") << row;
     EXPECT_STREQ(MessageText(row, kEnglish), "") << row;
   }

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
+#include "core/warnings.h"
 #include "files/files_fixture.h"
 #include "files/settings.h"
 
@@ -168,6 +170,38 @@ TEST_F(SettingsTest, OverLongPathIsCutWithoutSpillingIntoTheNext) {
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(m.tape.fileName, std::string(258, 'x'));
   EXPECT_EQ(m.disks[0].fileName, "b.fd");
+}
+
+// Two Korvanes in one program directory: the second reads the settings,
+// is told once, and never writes them; the first still does.
+TEST_F(SettingsTest, SettingsAnotherKorvaneHoldsAreReadOnly) {
+  ASSERT_TRUE(Load(FixedWith(1, {0x01})));
+  ASSERT_TRUE(HoldSettings(m));
+  Machine second;
+  RecordingHost secondHost;
+  second.host = &secondHost;
+  KeepFilesIn(second, dir_);
+  EXPECT_FALSE(HoldSettings(second));
+  EXPECT_TRUE(second.settingsReadOnly);
+  EXPECT_EQ(secondHost.warnings, std::vector<int>{kMessageSettingsInUse});
+  EXPECT_EQ(WarningMessage(second, kMessageSettingsInUse, kEnglish),
+            "Another Korvane is using the settings in " + dir_ + ": this one will not save them");
+  ASSERT_TRUE(LoadSettings(second));
+  EXPECT_EQ(second.settings.language, 1);
+
+  second.settings.language = 0;
+  EXPECT_TRUE(SaveSettings(second));
+  EXPECT_EQ(ReadFile("korvane.ini"), FixedWith(1, {0x01}));
+  EXPECT_EQ(secondHost.warnings.size(), 1u);
+  ASSERT_TRUE(SaveSettings(m));
+  EXPECT_NE(ReadFile("korvane.ini"), FixedWith(1, {0x01}));
+
+  // Once the first has ended, the next Korvane holds them.
+  m.settingsLock.Release();
+  Machine third;
+  KeepFilesIn(third, dir_);
+  EXPECT_TRUE(HoldSettings(third));
+  EXPECT_FALSE(third.settingsReadOnly);
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// Two Korvanes on one folder: a medium file one of them may write is held
+// by it, and the other loads it write-protected and never writes it. Two
+// Machines in one process open the file separately, and flock keeps them
+// apart as it keeps two processes apart.
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/warnings.h"
+#include "device_fixture.h"
+#include "devices/disk.h"
+#include "devices/tape.h"
+#include "files/snapshot.h"
+
+namespace korvane::test {
+namespace {
+
+class MediumLockTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    other.host = &otherHost;
+    otherHost.machine = &other;
+    KeepFilesIn(other, Directory());
+    for (Machine* each : {&m, &other}) {
+      each->settings.machineType = 11;  // two drives
+      for (DiskDrive& disk : each->disks) disk.writeProtect = false;
+      each->tape.writeProtect = false;
+    }
+  }
+
+  std::string Said(const Machine& machine, int row) const { return WarningMessage(machine, row, kEnglish); }
+
+  RecordingHost otherHost;
+  Machine other;
+};
+
+TEST_F(MediumLockTest, TheSecondLoadsTheDiskWriteProtectedAndSaysWhy) {
+  const std::vector<uint8_t> first = Counting(kDiskImageSize);
+  WriteFile("d0.fd", first);
+  ASSERT_TRUE(LoadDiskFile(m, 0, Path("d0.fd")));
+  ASSERT_TRUE(LoadDiskFile(other, 0, Path("d0.fd")));
+  EXPECT_FALSE(m.disks[0].writeProtect);
+  EXPECT_TRUE(other.disks[0].writeProtect);
+  EXPECT_TRUE(host.warnings.empty());
+  EXPECT_EQ(otherHost.warnings, std::vector<int>{kMessageMediumInUse});
+  EXPECT_EQ(Said(other, kMessageMediumInUse),
+            Path("d0.fd") + " is in use by another Korvane: it is loaded write-protected");
+  EXPECT_EQ(WarningMessage(other, kMessageMediumInUse, kFrench),
+            Path("d0.fd") + " est utilisé par un autre Korvane : il est chargé protégé en écriture");
+
+  // The first writes its changes back; the file is a new one then, and it
+  // is still held: the second cannot take it after the first's write.
+  m.disks[0].image[5] = 0xEE;
+  m.disks[0].modified = true;
+  FlushDisk(m, 0);
+  EXPECT_FALSE(m.disks[0].modified);
+  EXPECT_EQ(ReadFile("d0.fd")[5], 0xEE);
+  UnloadDisk(other, 0);
+  other.disks[0].writeProtect = false;
+  ASSERT_TRUE(LoadDiskFile(other, 0, Path("d0.fd")));
+  EXPECT_TRUE(other.disks[0].writeProtect);
+
+  // Protection lifted by hand does not let the second write over the file.
+  other.disks[0].writeProtect = false;
+  other.disks[0].image[5] = 0x11;
+  other.disks[0].modified = true;
+  otherHost.warnings.clear();
+  FlushDisk(other, 0);
+  EXPECT_EQ(otherHost.warnings, std::vector<int>{kMessageMediumInUseNotWritten});
+  EXPECT_EQ(Said(other, kMessageMediumInUseNotWritten),
+            Path("d0.fd") + " is in use by another Korvane: the changes were not written to it");
+  EXPECT_TRUE(other.disks[0].modified);
+  EXPECT_EQ(ReadFile("d0.fd")[5], 0xEE);
+
+  // Once the first lets go of the disk, the second writes its changes.
+  UnloadDisk(m, 0);
+  FlushDisk(other, 0);
+  EXPECT_FALSE(other.disks[0].modified);
+  EXPECT_EQ(ReadFile("d0.fd")[5], 0x11);
+}
+
+TEST_F(MediumLockTest, AWriteProtectedDiskLeavesTheFileFree) {
+  WriteFile("d1.fd", Counting(kDiskImageSize));
+  m.disks[1].writeProtect = true;
+  ASSERT_TRUE(LoadDiskFile(m, 1, Path("d1.fd")));
+  ASSERT_TRUE(LoadDiskFile(other, 1, Path("d1.fd")));
+  EXPECT_FALSE(other.disks[1].writeProtect);
+  EXPECT_TRUE(otherHost.warnings.empty());
+}
+
+TEST_F(MediumLockTest, TheSecondLoadsTheTapeWriteProtected) {
+  WriteFile("game.k7", Counting(100));
+  ASSERT_TRUE(LoadTapeFile(m, Path("game.k7")));
+  ASSERT_TRUE(LoadTapeFile(other, Path("game.k7")));
+  EXPECT_FALSE(m.tape.writeProtect);
+  EXPECT_TRUE(other.tape.writeProtect);
+  EXPECT_EQ(otherHost.warnings, std::vector<int>{kMessageMediumInUse});
+  // The first's new recording goes to the file; its tape stays held.
+  PutTapeByte(m, 0x42);
+  FlushTape(m);
+  EXPECT_EQ(ReadFile("game.k7")[0], 0x42);
+  UnloadTape(other);
+  other.tape.writeProtect = false;
+  ASSERT_TRUE(LoadTapeFile(other, Path("game.k7")));
+  EXPECT_TRUE(other.tape.writeProtect);
+  // Unloaded, the tape is free for the second.
+  UnloadTape(m);
+  UnloadTape(other);
+  other.tape.writeProtect = false;
+  otherHost.warnings.clear();
+  ASSERT_TRUE(LoadTapeFile(other, Path("game.k7")));
+  EXPECT_FALSE(other.tape.writeProtect);
+  EXPECT_TRUE(otherHost.warnings.empty());
+}
+
+TEST_F(MediumLockTest, ASnapshotsMediumTheOtherHoldsIsWriteProtected) {
+  WriteFile("d0.fd", Counting(kDiskImageSize));
+  ASSERT_TRUE(LoadDiskFile(m, 0, Path("d0.fd")));
+  ASSERT_EQ(SaveSnapshot(m, Path("s.mrx")), SnapshotResult::kOk);
+  UnloadDisk(m, 0);
+  // The snapshot names a writable disk this machine chose, now held by
+  // the other.
+  ASSERT_TRUE(LoadDiskFile(other, 0, Path("d0.fd")));
+  ASSERT_TRUE(host.warnings.empty());
+  ASSERT_EQ(RestoreSnapshot(m, Path("s.mrx")), SnapshotResult::kOk);
+  EXPECT_EQ(m.disks[0].fileName, "d0.fd");
+  EXPECT_TRUE(m.disks[0].writeProtect);
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageMediumInUse});
+}
+
+}  // namespace
+}  // namespace korvane::test
