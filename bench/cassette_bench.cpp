@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/machine.h"
 #include "files/cassette_signal.h"
 #include "files/listing.h"
 #include "files/wav_file.h"
@@ -36,10 +35,7 @@ std::vector<uint8_t> ListingBytes() {
   std::string text;
   for (int line = 10; line <= 2000; line += 10)
     text += std::to_string(line) + " PRINT \"LINE " + std::to_string(line) + "\":FOR I=1 TO 10:NEXT I\r\n";
-  Machine m;
-  m.tape.fileName = "bench.txt";
-  ConvertListing(m, text);
-  return {m.tape.image.begin(), m.tape.image.begin() + m.tape.length};
+  return ConvertListing(text, "bench.txt").image;
 }
 
 // A tape whose recording lasts about kRecordingSeconds: some 185 bytes a

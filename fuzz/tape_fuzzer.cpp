@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m->tape.fileName = "fuzz.k7";
   m->tape.writeProtect = false;
   if (!LoadTape(*m)) return 0;
-  TapeFileList(m->tape);
+  TapeFileList(m->tape.image.data(), m->tape.length);
   FindTapeBlocks(m->tape.image.data(), m->tape.length);
   for (int i = 0; i < 600; ++i) TapeReadByte(*m, 0xFF6A);
   SetTapePosition(*m, m->tape.length / 2);
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetTapePosition(*m, -5);
   SetTapePosition(*m, m->tape.length + 5);
   TapeReadByte(*m, 0xFF6A);
-  TapeFileList(m->tape);
+  TapeFileList(m->tape.image.data(), m->tape.length);
   const std::vector<TapeBlock> blocks = FindTapeBlocks(m->tape.image.data(), m->tape.length);
   FailedBlockList(blocks, {});
   m->tape.modified = false;  // nothing goes back to the scratch file

@@ -7,8 +7,8 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "devices/tape.h"
 #include "files/paths.h"
+#include "files/tape_file.h"
 #include "korvane_version.h"
 
 namespace {

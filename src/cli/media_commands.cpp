@@ -1,71 +1,44 @@
 // `korvane-cli listing`, `tape-files` and `tape-convert`: the cassette
 // tools, without running a machine.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <optional>
 
-#include "cli/cli_host.h"
 #include "cli/commands.h"
-#include "core/machine.h"
 #include "core/messages.h"
 #include "core/warning_text.h"
-#include "devices/tape.h"
-#include "files/cassette_signal.h"
-#include "files/listing.h"
-#include "files/wav_file.h"
+#include "files/tape_file.h"
 
 namespace korvane::cli {
 
 namespace {
 
-// The recording a converted listing makes, as the tape unit would hold it.
-bool ReadListing(const std::string& input, int language, std::vector<uint8_t>& image) {
+// The file's name alone: a listing's tape is named after it.
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// A tape file read as `kind`: a WAV recording decoded, a listing converted
+// (each line left out named on stderr), anything else a byte image. A file
+// that holds no tape is named with the reason.
+bool ReadTape(const std::string& file, TapeFileKind kind, int language, TapeReading& tape) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(input, bytes)) return false;
-  auto machine = std::make_unique<Machine>();
-  Machine& m = *machine;
-  // Lines left out are named on stderr.
-  CliHost host(language, m);
-  m.host = &host;
-  // The recording's name block is made from the listing's file name.
-  PlaceMedium(input, m.programDirectory, m.tape);
-  if (!ConvertListing(m, std::string(bytes.begin(), bytes.end()))) {
-    std::fprintf(stderr, "korvane-cli: %s\n",
-                 FillWarningText(MessageText(kMessageListingTooLarge, language), {}, input).c_str());
+  const size_t limit = kind == TapeFileKind::kRecording ? kLargestRecordingFile : kLargestTapeFile;
+  if (!ReadWholeFile(file, bytes, limit)) return false;
+  tape = ReadTapeImage(bytes, FileNameOf(file), kind);
+  for (const int line : tape.listing.skippedLines)
+    std::fprintf(stderr, "warning: %s\n",
+                 FillWarningText(MessageText(kMessageListingLineTooLong, language), line, tape.fileName).c_str());
+  if (tape.problem) {
+    std::fprintf(stderr, "korvane-cli: %s\n", FillWarningText(MessageText(tape.problem, language), {}, file).c_str());
     return false;
   }
-  const size_t length = static_cast<size_t>(std::clamp(m.tape.length, 0, static_cast<int>(m.tape.image.size())));
-  image.assign(m.tape.image.begin(), m.tape.image.begin() + static_cast<std::ptrdiff_t>(length));
-  return true;
-}
-
-// A tape file by its kind: a WAV recording decoded (a file that holds none
-// is named with the reason), a listing converted, anything else a byte image.
-bool ReadTape(const std::string& file, TapeFileKind kind, int language, TapeReading& tape) {
-  if (kind == TapeFileKind::kRecording) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes, kLargestRecordingFile)) return false;
-    tape = ReadRecording(bytes);
-    if (tape.problem) {
-      std::fprintf(stderr, "korvane-cli: %s\n", FillWarningText(MessageText(tape.problem, language), {}, file).c_str());
-      return false;
-    }
-    return true;
-  }
-  const bool read = kind == TapeFileKind::kListing ? ReadListing(file, language, tape.image)
-                                                   : ReadWholeFile(file, tape.image, kLargestTapeFile);
-  if (!read) return false;
-  tape.blocks = FindTapeBlocks(tape.image.data(), static_cast<int>(tape.image.size()));
   return true;
 }
 
 void PrintFileList(const TapeReading& tape, int language) {
-  TapeDeck deck;
-  deck.image = tape.image;
-  deck.length = deck.capacity = static_cast<int>(tape.image.size());
   std::printf("%s\n", MessageText(kMessageTapeFileColumns, language));
-  for (const std::string& line : TapeFileList(deck)) std::printf("%s\n", line.c_str());
+  for (const std::string& line : TapeFileList(tape.image.data(), static_cast<int>(tape.image.size())))
+    std::printf("%s\n", line.c_str());
 }
 
 // One line per block: its number, counter, place in a recording (in
@@ -90,9 +63,9 @@ std::string NoBlockText(const std::string& file, TapeFileKind kind, int language
 }  // namespace
 
 int ConvertListingFile(const std::string& input, const std::string& output, int language) {
-  std::vector<uint8_t> image;
-  if (!ReadListing(input, language, image)) return 1;
-  return WriteWholeFile(output, image.data(), image.size()) ? 0 : 1;
+  TapeReading tape;
+  if (!ReadTape(input, TapeFileKind::kListing, language, tape)) return 1;
+  return WriteWholeFile(output, tape.image.data(), tape.image.size()) ? 0 : 1;
 }
 
 int ListTapeFiles(const std::string& file, int language) {
@@ -124,17 +97,14 @@ int ConvertTapeFile(const std::string& input, const std::string& output, int lan
   const TapeReport report = ReportOn(tape);
   std::printf("%s\n",
               FillWarningText(MessageText(report.row, language), report.blocks, input, report.failedBlocks).c_str());
-  std::vector<uint8_t> bytes = tape.image;
-  if (TapeFileKindOf(output) == TapeFileKind::kRecording) {
-    // Refused before a sample is made: the tape unit would refuse the file.
-    if (kWavHeaderSize + CassetteSignalBound(tape.image.data(), tape.image.size()) > kLargestRecordingFile) {
-      std::fprintf(stderr, "korvane-cli: %s\n",
-                   FillWarningText(MessageText(kMessageRecordingTooLargeToWrite, language), {}, output).c_str());
-      return 1;
-    }
-    bytes = WavFile(EncodeCassetteSignal(tape.image.data(), tape.image.size()), kCassetteSampleRate);
+  // Refused before a sample is made: the tape unit would refuse the file.
+  const std::optional<std::vector<uint8_t>> bytes = TapeFileBytes(tape.image.data(), tape.image.size(), output);
+  if (!bytes) {
+    std::fprintf(stderr, "korvane-cli: %s\n",
+                 FillWarningText(MessageText(kMessageRecordingTooLargeToWrite, language), {}, output).c_str());
+    return 1;
   }
-  return WriteWholeFile(output, bytes.data(), bytes.size()) ? 0 : 1;
+  return WriteWholeFile(output, bytes->data(), bytes->size()) ? 0 : 1;
 }
 
 }  // namespace korvane::cli

@@ -7,8 +7,8 @@
 #include "core/host_file.h"
 #include "core/machine.h"
 #include "core/warnings.h"
-#include "devices/tape.h"
 #include "files/paths.h"
+#include "files/tape_file.h"
 
 namespace korvane {
 

@@ -1,18 +1,11 @@
 #include "devices/tape.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
-#include "core/host_file.h"
 #include "core/machine.h"
 #include "core/warnings.h"
 #include "devices/media_file.h"
-#include "files/cassette_signal.h"
-#include "files/listing.h"
-#include "files/paths.h"
-#include "files/wav_file.h"
 
 namespace korvane {
 
@@ -26,44 +19,6 @@ void RefreshCounterAtBoundary(Machine& m) {
   if (m.tape.position % kTapeCounterUnit == 0) m.host->MachineChanged(kChangeTapePosition);
 }
 
-struct TapeExtension {
-  const char* extension;  // matched in any case
-  TapeFileKind kind;
-};
-
-constexpr TapeExtension kTapeExtensions[] = {
-    {".k7", TapeFileKind::kImage},
-    {".c10", TapeFileKind::kImage},
-    {".cas", TapeFileKind::kImage},
-    {".wav", TapeFileKind::kRecording},
-};
-
-int WarningFor(WavProblem problem) {
-  switch (problem) {
-    case WavProblem::kNotWav: return kMessageRecordingNotWav;
-    case WavProblem::kNoData: return kMessageRecordingNoData;
-    case WavProblem::kNotPcm: return kMessageRecordingNotPcm;
-    default: return kMessageRecordingUnsupported;
-  }
-}
-
-// The bytes of a recording's cassette signal, or nothing (with a warning
-// naming the file) when it holds no recording Korvane reads. Failed blocks
-// are reported, as is a recording without signal; a clean one loads as
-// quietly as a .k7 (a warning box would end with the advice to reset).
-std::optional<std::vector<uint8_t>> DecodeRecording(Machine& m, const std::vector<uint8_t>& file) {
-  const std::string path = MediumPath(m.tape);
-  TapeReading reading = ReadRecording(file);
-  if (reading.problem) {
-    PostWarningAbout(m, reading.problem, path);
-    return std::nullopt;
-  }
-  if (file.empty()) return std::vector<uint8_t>{};
-  const TapeReport report = ReportOn(reading);
-  if (report.row != kMessageRecordingRead) PostWarningAbout(m, report.row, path, report.blocks, report.failedBlocks);
-  return std::move(reading.image);
-}
-
 // Right after a flush: the recording is still only in memory.
 bool WriteBackFailed(const TapeDeck& tape) { return tape.loaded && HasUnsavedChanges(tape); }
 
@@ -75,71 +30,71 @@ void ForgetTapeFile(Machine& m) {
 }
 
 // The tape's file, unless it cannot be read or is refused: a folder, a
-// device, or a file past the limit (one byte more than it tells). A refusal
-// has said why, so `warnOnFailure` is cleared then.
-std::optional<std::vector<uint8_t>> ReadTapeFile(Machine& m, bool& warnOnFailure) {
+// device, or a file past its limit. A refusal has said why, so
+// `warnOnFailure` is cleared then.
+std::optional<std::vector<uint8_t>> ReadTapeFileOf(Machine& m, bool& warnOnFailure) {
   const std::string path = MediumPath(m.tape);
   if (m.tape.fileName.empty()) return std::nullopt;
   if (!IsAcceptableMediumFile(m, path)) {
     warnOnFailure = false;
     return std::nullopt;
   }
-  const bool recording = IsRecordingName(m.tape.fileName);
-  const size_t limit = recording ? kLargestRecordingFile : kLargestTapeFile;
-  // The size tells before a gigabyte is read for nothing.
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(path, error);
-  std::optional<std::vector<uint8_t>> file;
-  if (error || size <= limit) file = ReadHostFile(path, limit + 1);
-  if ((!error && size > limit) || (file && file->size() > limit)) {
-    PostWarningAbout(m, recording ? kMessageRecordingTooLarge : kMessageTapeTooLarge, path);
+  TapeFileRead read = ReadTapeFile(path);
+  if (read.tooLarge) {
+    PostWarningAbout(m, read.tooLarge, path);
     warnOnFailure = false;
-    return std::nullopt;
   }
-  return file;
+  return std::move(read.bytes);
+}
+
+// The warnings a reading gives, each naming its file: the lines a listing
+// left out (named by its .k7), then why nothing loads or what a recording
+// lost.
+void ReportReading(Machine& m, const TapeReading& reading, const std::string& path) {
+  for (const int line : reading.listing.skippedLines)
+    PostWarningAbout(m, kMessageListingLineTooLong, m.tape.directory + reading.fileName, line);
+  if (reading.problem) PostWarningAbout(m, reading.problem, path);
+  if (reading.notice) PostWarningAbout(m, reading.notice->row, path, reading.notice->blocks, reading.notice->failedBlocks);
 }
 
 // Reads the named file into the deck. `chosen`: the user named it just now,
 // so a file that cannot be read says so; a stored name fails quietly.
 bool ReadTape(Machine& m, bool chosen) {
   TapeDeck& tape = m.tape;
-  std::optional<std::vector<uint8_t>> file = ReadTapeFile(m, chosen);
+  std::optional<std::vector<uint8_t>> file = ReadTapeFileOf(m, chosen);
   if (!file) {
     ForgetTapeFile(m);
     if (chosen) m.host->PostWarning(kMessageTapeOpenError);
     return false;
   }
-  std::vector<uint8_t>& bytes = *file;
-  if (TapeFileKindOf(tape.fileName) != TapeFileKind::kListing) PrepareMediumFile(m, tape);
-
-  if (IsRecordingName(tape.fileName)) {
-    std::optional<std::vector<uint8_t>> image = DecodeRecording(m, bytes);
-    if (!image) {
-      ForgetTapeFile(m);
-      return false;
-    }
-    bytes = std::move(*image);
-  }
-
-  tape.length = static_cast<int>(bytes.size());
   // Only the end of the file's own name decides: a folder called "x.txt"
   // must not turn the cassette images inside it into listings, nor must
   // "my.txt.k7" become one.
-  if (TapeFileKindOf(tape.fileName) == TapeFileKind::kListing) {
-    // Starts a fresh image; one past the largest tape would not load again.
-    const std::string path = MediumPath(tape);
-    if (!ConvertListing(m, std::string(bytes.begin(), bytes.end()))) {
-      PostWarningAbout(m, kMessageListingTooLarge, path);
+  const TapeFileKind kind = TapeFileKindOf(tape.fileName);
+  const bool listing = kind == TapeFileKind::kListing;
+  // A listing's own file is never written: its tape goes to a new .k7.
+  if (!listing) PrepareMediumFile(m, tape);
+  TapeReading reading = ReadTapeImage(*file, tape.fileName, kind);
+  if (listing) m.listingReport = reading.listing;
+  ReportReading(m, reading, MediumPath(tape));
+  if (reading.problem) {
+    if (listing) {
       tape.image.clear();
       tape.length = tape.capacity = 0;
-      ForgetTapeFile(m);
-      return false;
     }
-  } else {
-    tape.capacity = tape.length + kLoadHeadroom;
-    bytes.resize(tape.capacity, 0);
-    tape.image = std::move(bytes);
+    ForgetTapeFile(m);
+    return false;
   }
+  if (listing) {
+    tape.fileName = reading.fileName;
+    // The .k7 is a name Korvane made up: a tape already there under it is
+    // someone's work and is never overwritten by the conversion's write-back.
+    tape.nameOrigin = NameOrigin::kListing;
+  }
+  tape.length = static_cast<int>(reading.image.size());
+  tape.capacity = tape.length + kLoadHeadroom;
+  reading.image.resize(static_cast<size_t>(tape.capacity), 0);
+  tape.image = std::move(reading.image);
   tape.modified = false;
   tape.fullReported = false;
   tape.loaded = true;
@@ -185,10 +140,6 @@ void TapeWriteByte(Machine& m, uint16_t resume) {
   }
   m.cpu.pc = resume;
   RefreshCounterAtBoundary(m);
-}
-
-size_t LargestTapeImage(const std::string& fileName) {
-  return IsRecordingName(fileName) ? kLargestRecordingImage : kLargestTapeFile;
 }
 
 bool PutTapeByte(Machine& m, uint8_t value) {
@@ -265,13 +216,14 @@ void FlushTape(Machine& m, bool warn) {
   TapeDeck& tape = m.tape;
   if (!tape.loaded || !tape.modified) return;
   // A failed or refused write-back is tried again by the next flush.
-  if (IsRecordingName(tape.fileName)) {
-    const std::vector<uint8_t> wav =
-        WavFile(EncodeCassetteSignal(tape.image.data(), static_cast<size_t>(tape.length)), kCassetteSampleRate);
-    WriteBackMedium(m, MediumKind::kTape, tape, wav.data(), wav.size(), warn);
-  } else {
-    WriteBackMedium(m, MediumKind::kTape, tape, tape.image.data(), static_cast<size_t>(tape.length), warn);
+  const size_t length = static_cast<size_t>(std::clamp(tape.length, 0, static_cast<int>(tape.image.size())));
+  const std::optional<std::vector<uint8_t>> file = TapeFileBytes(tape.image.data(), length, tape.fileName);
+  if (!file) {
+    tape.writeError = EFBIG;
+    if (warn) PostWarningAbout(m, kMessageRecordingTooLargeToWrite, MediumPath(tape));
+    return;
   }
+  WriteBackMedium(m, MediumKind::kTape, tape, file->data(), file->size(), warn);
 }
 
 void SetTapePosition(Machine& m, int position) {
@@ -282,109 +234,6 @@ void SetTapePosition(Machine& m, int position) {
   }
   tape.position = std::clamp(position, 0, tape.length);
   m.host->MachineChanged(kChangeTapePosition);
-}
-
-std::vector<int> TapeFileOffsets(const TapeDeck& tape) {
-  std::vector<int> offsets;
-  // A name block: the last leader byte, the sync byte, block type 0, its
-  // length, then 8 name bytes and 7 bytes of type, flags and addresses.
-  constexpr int kNameBlockSpan = 33;
-  const uint8_t* b = tape.image.data();
-  for (int i = 0; i + kNameBlockSpan <= tape.length; ++i) {
-    if (b[i] == kTapeLeaderByte && b[i + 1] == kTapeSyncByte && b[i + 2] == kTapeNameBlock) offsets.push_back(i + 1);
-  }
-  return offsets;
-}
-
-std::vector<std::string> TapeFileList(const TapeDeck& tape) {
-  std::vector<std::string> lines;
-  const uint8_t* b = tape.image.data();
-  for (const int sync : TapeFileOffsets(tape)) {
-    const int i = sync - 1;
-    char name[9] = {};
-    std::copy(b + i + 4, b + i + 12, name);
-    char line[64];
-    std::snprintf(line, sizeof line, "%04d : %s\t%02x %02x %02x %02x%02x %02x%02x", i / 500, name,
-                  b[i + 12], b[i + 13], b[i + 14], b[i + 15], b[i + 16], b[i + 17], b[i + 18]);
-    lines.emplace_back(line);
-  }
-  return lines;
-}
-
-TapeFileKind TapeFileKindOf(const std::string& fileName) {
-  for (const TapeExtension& entry : kTapeExtensions)
-    if (EndsWithIgnoringCase(fileName, entry.extension)) return entry.kind;
-  return fileName.ends_with(".txt") ? TapeFileKind::kListing : TapeFileKind::kOther;
-}
-
-std::vector<TapeBlock> FindTapeBlocks(const uint8_t* image, int length) {
-  std::vector<TapeBlock> blocks;
-  // The sync byte, then type, length, data and checksum.
-  for (int i = 1; i + 1 < length; ++i) {
-    if (image[i - 1] != kTapeLeaderByte || image[i] != kTapeSyncByte) continue;
-    TapeBlock block{i, image[i + 1], 0, false};
-    if (i + 2 < length) {
-      block.length = image[i + 2];
-      const int checksumAt = i + 3 + block.length;
-      if (checksumAt < length) {
-        uint8_t sum = static_cast<uint8_t>(block.type + block.length);
-        for (int k = i + 3; k < checksumAt; ++k) sum = static_cast<uint8_t>(sum + image[k]);
-        block.checksumGood = sum == image[checksumAt];
-      }
-      i = std::min(checksumAt, length);
-    }
-    blocks.push_back(block);
-  }
-  return blocks;
-}
-
-TapeReading ReadRecording(const std::vector<uint8_t>& file) {
-  TapeReading reading;
-  if (file.empty()) return reading;
-  const WavReading wav = ReadWav(file);
-  if (wav.problem != WavProblem::kNone) {
-    reading.problem = WarningFor(wav.problem);
-    return reading;
-  }
-  DecodedTape decoded = DecodeCassetteSignal(wav.sound);
-  if (decoded.image.size() > kLargestTapeFile) {
-    reading.problem = kMessageTapeTooLarge;
-    return reading;
-  }
-  reading.image = std::move(decoded.image);
-  for (const DecodedBlock& b : decoded.blocks) {
-    reading.blocks.push_back({b.offset, b.type, b.length, b.checksumGood});
-    reading.seconds.push_back(b.seconds);
-  }
-  return reading;
-}
-
-TapeReport ReportOn(const TapeReading& reading) {
-  TapeReport report;
-  report.blocks = static_cast<int64_t>(reading.blocks.size());
-  report.failedBlocks = FailedBlockList(reading.blocks, reading.seconds);
-  if (reading.blocks.empty()) {
-    report.row = kMessageRecordingSilent;
-  } else {
-    report.row = report.failedBlocks.empty() ? kMessageRecordingRead : kMessageRecordingFailedBlocks;
-  }
-  return report;
-}
-
-std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vector<double>& seconds) {
-  std::string list;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    if (blocks[i].checksumGood) continue;
-    char entry[64];
-    if (i < seconds.size()) {
-      std::snprintf(entry, sizeof entry, "%zu (%04d, %.2f)", i + 1, blocks[i].offset / kTapeCounterUnit, seconds[i]);
-    } else {
-      std::snprintf(entry, sizeof entry, "%zu (%04d)", i + 1, blocks[i].offset / kTapeCounterUnit);
-    }
-    if (!list.empty()) list += ", ";
-    list += entry;
-  }
-  return list;
 }
 
 }  // namespace korvane

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "devices/tape.h"
+#include "files/tape_blocks.h"
 
 namespace korvane {
 namespace {

@@ -3,9 +3,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/machine.h"
-#include "core/messages.h"
-#include "core/warnings.h"
+#include "files/tape_blocks.h"
+#include "files/tape_file.h"
 
 namespace korvane {
 
@@ -40,23 +39,33 @@ int MatchKeyword(const char* source, size_t remaining) {
   return -1;
 }
 
-void WriteBlock(Machine& m, uint8_t type, const uint8_t* data, size_t length) {
-  if (m.listingReport.tapeFull) return;
-  auto put = [&m](uint8_t byte) {
-    if (!PutTapeByte(m, byte)) m.listingReport.tapeFull = true;
-  };
-  for (int i = 0; i < kLeaderLength; ++i) put(kTapeLeaderByte);
-  put(kTapeSyncByte);
-  put(type);
-  put(static_cast<uint8_t>(length));
-  uint8_t checksum = static_cast<uint8_t>(type + length);
-  for (size_t i = 0; i < length; ++i) {
-    put(data[i]);
-    checksum = static_cast<uint8_t>(checksum + data[i]);
+// The tape being made, which stops at the largest tape Korvane loads.
+struct TapeWriter {
+  ListingTape& tape;
+
+  void Put(uint8_t byte) {
+    if (tape.image.size() >= kLargestTapeFile) {
+      tape.report.tapeFull = true;
+      return;
+    }
+    tape.image.push_back(byte);
   }
-  put(checksum);
-  put(kTapeLeaderByte);
-}
+
+  void WriteBlock(uint8_t type, const uint8_t* data, size_t length) {
+    if (tape.report.tapeFull) return;
+    for (int i = 0; i < kLeaderLength; ++i) Put(kTapeLeaderByte);
+    Put(kTapeSyncByte);
+    Put(type);
+    Put(static_cast<uint8_t>(length));
+    uint8_t checksum = static_cast<uint8_t>(type + length);
+    for (size_t i = 0; i < length; ++i) {
+      Put(data[i]);
+      checksum = static_cast<uint8_t>(checksum + data[i]);
+    }
+    Put(checksum);
+    Put(kTapeLeaderByte);
+  }
+};
 
 // prog.txt becomes prog.k7; returns the new name's length.
 size_t RenameToK7(std::string& fileName) {
@@ -111,7 +120,7 @@ LineNumber ReadLineNumber(const std::string& line) {
 }
 
 struct Converter {
-  Machine& m;
+  TapeWriter& writer;
   uint16_t link = kFirstLink;
 
   void ConvertLine(const std::string& line) {
@@ -124,8 +133,7 @@ struct Converter {
     int count = TokenizeLine(line.data() + textStart, textLength, record.data());
     size_t recordLength = static_cast<size_t>(count) + 5;
     if (recordLength > kMaxBlockData) {
-      m.listingReport.skippedLines.push_back(number.written);
-      PostWarningAbout(m, kMessageListingLineTooLong, MediumPath(m.tape), number.written);
+      writer.tape.report.skippedLines.push_back(number.written);
       return;
     }
     link = static_cast<uint16_t>(link + count);
@@ -134,7 +142,7 @@ struct Converter {
     record[2] = static_cast<uint8_t>(number.stored >> 8);
     record[3] = static_cast<uint8_t>(number.stored);
     record[4 + count] = 0x00;
-    WriteBlock(m, kTapeDataBlock, record.data(), recordLength);
+    writer.WriteBlock(kTapeDataBlock, record.data(), recordLength);
   }
 };
 
@@ -167,31 +175,23 @@ int TokenizeLine(const char* source, size_t length, uint8_t* destination) {
   return static_cast<int>(out - (destination + 4));
 }
 
-bool ConvertListing(Machine& m, const std::string& text) {
-  m.listingReport = ListingReport{};
-  TapeDeck& tape = m.tape;
-  tape.image.assign(1024, 0);
-  tape.capacity = 1024;
-  tape.length = 0;
-  tape.position = 0;
-
-  std::string originalName = tape.fileName;
-  size_t renamedLength = RenameToK7(tape.fileName);
-  // The .k7 is a name Korvane made up: a tape already there under it is
-  // someone's work and is never overwritten by the conversion's write-back.
-  tape.nameOrigin = NameOrigin::kListing;
+ListingTape ConvertListing(const std::string& text, const std::string& fileName) {
+  ListingTape tape;
+  tape.fileName = fileName;
+  const size_t renamedLength = RenameToK7(tape.fileName);
+  TapeWriter writer{tape};
 
   uint8_t nameData[15] = {};  // BASIC program, not ASCII, no gaps, both addresses 0
-  BuildTapeName(originalName, renamedLength, nameData);
-  WriteBlock(m, kTapeNameBlock, nameData, sizeof nameData);
+  BuildTapeName(fileName, renamedLength, nameData);
+  writer.WriteBlock(kTapeNameBlock, nameData, sizeof nameData);
 
-  Converter converter{m};
+  Converter converter{writer};
   std::string line;
   // After a line has filled the buffer, the rest of it up to its end is
   // no line of its own: a digit there would start a bogus one.
   bool skippingRemainder = false;
   for (char c : text) {
-    if (m.listingReport.tapeFull) break;
+    if (tape.report.tapeFull) break;
     // CR LF, LF and CR all end a line: the LF of a CR LF pair ends an empty
     // line, which has no number and gives nothing.
     if (c == '\r' || c == '\n') {
@@ -211,9 +211,9 @@ bool ConvertListing(Machine& m, const std::string& text) {
   // Text after the last line end is not part of the program.
 
   const uint8_t endOfProgram[2] = {0x00, 0x00};
-  WriteBlock(m, kTapeDataBlock, endOfProgram, sizeof endOfProgram);
-  WriteBlock(m, kTapeEndOfFileBlock, nullptr, 0);
-  return !m.listingReport.tapeFull;
+  writer.WriteBlock(kTapeDataBlock, endOfProgram, sizeof endOfProgram);
+  writer.WriteBlock(kTapeEndOfFileBlock, nullptr, 0);
+  return tape;
 }
 
 }  // namespace korvane

@@ -8,14 +8,12 @@
 
 namespace korvane {
 
-struct Machine;
-
 constexpr int kKeywordCount = 73;
 extern const char* const kKeywordTable[kKeywordCount];  // token 0x80 + index
 
-// What the last conversion could not put on the tape. The warning posted for
-// each skipped line names only its message row; a front end reads the line
-// numbers (as written in the listing) here.
+// What a conversion could not put on the tape. The tape unit warns of each
+// skipped line by its message row only; a front end reads the line numbers
+// (as written in the listing) here.
 struct ListingReport {
   std::vector<int> skippedLines;
   bool tapeFull = false;  // the tape reached the largest one Korvane loads
@@ -25,12 +23,19 @@ struct ListingReport {
 // returns the count of token bytes. `destination` must hold 4 + length bytes.
 int TokenizeLine(const char* source, size_t length, uint8_t* destination);
 
-// Rebuilds the TapeDeck image from `text` and changes the tape's file name
-// extension to .k7, a name of NameOrigin::kListing: written back only if no
-// file holds it yet. A line whose record would not fit a block's one-byte
-// length is left out, with a warning and an entry in m.listingReport.
-// False when the tape would be larger than any tape Korvane loads; what was
-// converted up to there is in the tape, for the caller to drop.
-bool ConvertListing(Machine& m, const std::string& text);
+// A listing converted: the tape's bytes and the .k7 name it goes under.
+struct ListingTape {
+  std::vector<uint8_t> image;
+  std::string fileName;
+  ListingReport report;
+};
+
+// The tape of the listing `text` read from the file `fileName` (no folder):
+// its name block named after the file, whose extension turns into .k7. A
+// line whose record would not fit a block's one-byte length is left out,
+// with an entry in the report. With report.tapeFull the tape would be
+// larger than any tape Korvane loads; what was converted up to there is in
+// the image, for the caller to drop.
+ListingTape ConvertListing(const std::string& text, const std::string& fileName);
 
 }  // namespace korvane

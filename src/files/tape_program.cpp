@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "devices/tape.h"
+#include "files/tape_blocks.h"
 
 namespace korvane {
 namespace {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/messages.h"
+#include "files/tape_file.h"
 
 namespace korvane::ui {
 namespace {
@@ -86,10 +87,8 @@ FileRequest FileRequestFor(FileKind kind, const std::string& pathOnEntry, int la
 }
 
 DroppedFileKind DroppedFileKindOf(const std::string& path) {
+  if (HasTapeExtension(path)) return DroppedFileKind::kTape;
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-  if (suffix == "k7" || suffix == "c10" || suffix == "cas" || suffix == "wav" || suffix == "txt") {
-    return DroppedFileKind::kTape;
-  }
   if (suffix == "fd") return DroppedFileKind::kDisk;
   if (suffix == "mrx") return DroppedFileKind::kSnapshot;
   return DroppedFileKind::kUnknown;

@@ -190,7 +190,8 @@ void TapeUnitDialog::BuildControls() {
   fileList_->setItemDelegate(new TabStopDelegate(tabStop, fileList_));
   // A double click runs the file: the start winds the tape to its name block.
   connect(fileList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    const std::vector<int> offsets = TapeFileOffsets(machine().tape);
+    const TapeDeck& tape = machine().tape;
+    const std::vector<int> offsets = TapeFileOffsets(tape.image.data(), tape.length);
     const int row = fileList_->row(item);
     if (row >= 0 && row < static_cast<int>(offsets.size())) controller_.RunTapeProgram(offsets[row]);
   });
@@ -292,7 +293,7 @@ void TapeUnitDialog::ShowTapeContents() {
   if (!tape.fileName.empty()) fileName_->addItem(QString::fromStdString(tape.fileName));
   ShowTapeCounter();
   // The names come from the tape as bytes, not as host text.
-  for (const std::string& line : TapeFileList(tape)) fileList_->addItem(QString::fromLatin1(line));
+  for (const std::string& line : TapeFileList(tape.image.data(), tape.length)) fileList_->addItem(QString::fromLatin1(line));
 }
 
 void TapeUnitDialog::ShowRecordKey() { recordKey_->setChecked(!machine().tape.writeProtect); }

@@ -324,9 +324,7 @@ EMSCRIPTEN_KEEPALIVE int kv_open(const char* path, int drive) {
   Machine& m = M();
   const std::string name = path;
   const std::string extension = Extension(name);
-  if (extension == "k7" || extension == "c10" || extension == "cas" || extension == "wav" || extension == "txt") {
-    return LoadTapeFile(m, name);
-  }
+  if (HasTapeExtension(name)) return LoadTapeFile(m, name);
   if (extension == "fd") {
     if (!HasDiskDrives(m.settings.machineType)) {
       page->host.PostWarning(kMessageNoDiskDrive);

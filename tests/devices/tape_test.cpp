@@ -342,7 +342,7 @@ TEST(TapeFileListTest, ListsEveryNameBlock) {
     tape.image.assign(std::max<size_t>(c.length, c.at + 19), 0x55);
     PutNameBlock(tape.image, c.at, "GAME    ");
     tape.length = static_cast<int>(c.length);
-    EXPECT_EQ(TapeFileList(tape), c.expected);
+    EXPECT_EQ(TapeFileList(tape.image.data(), tape.length), c.expected);
   }
 }
 
@@ -351,7 +351,7 @@ TEST(TapeFileListTest, NameStopsAtAZeroByte) {
   tape.image.assign(40, 0);
   PutNameBlock(tape.image, 0, "AB\0CDEFG");
   tape.length = 40;
-  EXPECT_EQ(TapeFileList(tape), std::vector<std::string>{"0000 : AB\t02 00 ff 1234 abcd"});
+  EXPECT_EQ(TapeFileList(tape.image.data(), tape.length), std::vector<std::string>{"0000 : AB\t02 00 ff 1234 abcd"});
 }
 
 // A block as the ROMs write it: leader, sync, type, length, data, checksum
@@ -431,7 +431,7 @@ TEST_F(TapeTest, CleanRecordingLoadsAsItsBytesWithoutAWord) {
   ASSERT_TRUE(LoadTapeFile(m, Path("game.WAV")));
   EXPECT_EQ(std::vector<uint8_t>(m.tape.image.begin(), m.tape.image.begin() + m.tape.length), image);
   EXPECT_TRUE(host.warnings.empty());
-  EXPECT_EQ(TapeFileList(m.tape), std::vector<std::string>{"0000 : GAME    \t02 00 00 4300 4300"});
+  EXPECT_EQ(TapeFileList(m.tape.image.data(), m.tape.length), std::vector<std::string>{"0000 : GAME    \t02 00 00 4300 4300"});
   // A hard reset reads it again.
   m.tape.position = 9;
   ASSERT_TRUE(LoadTape(m));
@@ -544,6 +544,23 @@ TEST_F(TapeTest, ATapeStopsGrowingAtTheLimitAndItsSnapshotRestores) {
   ASSERT_EQ(RestoreSnapshot(m, Path("full.mrx")), SnapshotResult::kOk);
   EXPECT_EQ(m.tape.length, static_cast<int>(kLargestTapeFile));
   EXPECT_EQ(m.tape.image[kLargestTapeFile - 1], 0x3C);
+}
+
+// A recording whose tape would pass a gigabyte of sound (a snapshot may
+// hold a tape that long under a .wav name) is not written: the tape stays
+// in memory, changed, and the user hears why.
+TEST_F(TapeTest, ARecordingTooLongToReadBackIsKeptInMemory) {
+  LoadStored({}, "long.wav");
+  m.tape.writeProtect = false;
+  m.tape.image.assign(kLargestTapeFile, 0x00);  // the longest byte of sound
+  m.tape.length = m.tape.capacity = static_cast<int>(kLargestTapeFile);
+  ASSERT_TRUE(Write(0x55));
+  FlushTape(m);
+  EXPECT_EQ(host.warnings, std::vector<int>{kMessageRecordingTooLargeToWrite});
+  EXPECT_EQ(Said(kMessageRecordingTooLargeToWrite).rfind(Path("long.wav"), 0), 0u);
+  EXPECT_TRUE(ReadFile("long.wav").empty());
+  EXPECT_TRUE(m.tape.modified);
+  m.tape.modified = false;  // nothing goes back at the fixture's end
 }
 
 // The growth never overflows: a position anywhere up to the limit, on an

@@ -296,7 +296,7 @@ TEST_F(BadInputTest, TapeFile) {
       EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), m.tape.image.begin()));
       // The file list says what the tape lacks rather than showing nothing.
       if (!c.bytes.empty()) {
-        EXPECT_TRUE(TapeFileList(m.tape).empty());
+        EXPECT_TRUE(TapeFileList(m.tape.image.data(), m.tape.length).empty());
       }
     }
     if (c.warning) {
@@ -365,13 +365,15 @@ TEST_F(BadInputTest, ListingFile) {
     Place(c.name, c.shape, Bytes(c.text));
     ASSERT_TRUE(ChooseTape(c.name));
     // Every listing becomes a tape with its name block, whatever it held.
-    ASSERT_EQ(TapeFileList(m.tape).size(), 1u);
+    ASSERT_EQ(TapeFileList(m.tape.image.data(), m.tape.length).size(), 1u);
     EXPECT_TRUE(m.tape.fileName.ends_with(".k7"));
     if (c.warning) {
       EXPECT_EQ(host.warnings, std::vector<int>{*c.warning});
       EXPECT_EQ(Said(*c.warning), "Listing line 20 is too long: it was not converted");
+      EXPECT_EQ(m.listingReport.skippedLines, std::vector<int>{20});
     } else {
       EXPECT_TRUE(host.warnings.empty());
+      EXPECT_TRUE(m.listingReport.skippedLines.empty());
     }
   }
 }

@@ -151,9 +151,7 @@ class CassetteSignalTest : public FilesTest {
   std::vector<uint8_t> ListingTape() {
     std::ifstream in(std::string(KORVANE_TEST_DATA) + "/prog.txt", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    m.tape.fileName = "prog.txt";
-    ConvertListing(m, text);
-    return {m.tape.image.begin(), m.tape.image.begin() + m.tape.length};
+    return ConvertListing(text, "prog.txt").image;
   }
 };
 

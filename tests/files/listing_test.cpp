@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "files/files_fixture.h"
 #include "files/listing.h"
 
 namespace korvane::test {
@@ -42,13 +43,12 @@ std::vector<Block> Blocks(const std::vector<uint8_t>& tape) {
   return blocks;
 }
 
-class ListingTest : public FilesTest {
+class ListingTest : public ::testing::Test {
  protected:
   std::vector<uint8_t> Convert(const std::string& text, const std::string& fileName = "prog.txt") {
-    m.tape.fileName = fileName;
-    ConvertListing(m, text);
-    EXPECT_EQ(m.tape.image.size(), static_cast<size_t>(m.tape.capacity));
-    return {m.tape.image.begin(), m.tape.image.begin() + m.tape.length};
+    converted_ = ConvertListing(text, fileName);
+    EXPECT_FALSE(converted_.report.tapeFull);
+    return converted_.image;
   }
   // The line blocks only: the name block and the two closing blocks stripped.
   std::vector<Block> Lines(const std::string& text) {
@@ -57,6 +57,8 @@ class ListingTest : public FilesTest {
     if (blocks.size() < 3) return {};
     return {blocks.begin() + 1, blocks.end() - 2};
   }
+
+  ListingTape converted_;  // the last conversion
 };
 
 std::vector<uint8_t> Frame(uint8_t type, std::vector<uint8_t> data, uint8_t checksum) {
@@ -79,8 +81,7 @@ TEST_F(ListingTest, OnePrintLineGivesTheExpectedRecording) {
   std::vector<uint8_t> eof = Frame(0xFF, {}, 0xFF);
   for (const auto* part : {&line, &end, &eof}) expected.insert(expected.end(), part->begin(), part->end());
   EXPECT_EQ(tape, expected);
-  EXPECT_EQ(m.tape.fileName, "prog.k7");
-  EXPECT_EQ(m.tape.position, m.tape.length);
+  EXPECT_EQ(converted_.fileName, "prog.k7");
 }
 
 TEST_F(ListingTest, EmptyListingStillHasNameAndClosingBlocks) {
@@ -112,7 +113,7 @@ TEST_F(ListingTest, TapeNameFollowsTheFileName) {
     std::vector<Block> blocks = Blocks(Convert("", c.fileName));
     ASSERT_FALSE(blocks.empty()) << c.fileName;
     EXPECT_EQ(std::string(blocks[0].data.begin(), blocks[0].data.begin() + 8), c.tapeName) << c.fileName;
-    EXPECT_EQ(m.tape.fileName, c.renamed);
+    EXPECT_EQ(converted_.fileName, c.renamed);
   }
 }
 
@@ -211,27 +212,26 @@ TEST_F(ListingTest, TheRemainderOfAnOverlongLineIsSkipped) {
     const char* what;
     std::string text;
     std::vector<int> lineNumbers;
-    std::vector<int> warnings;
+    std::vector<int> skipped;
   };
   const std::string longA = "10 " + std::string(252, 'A');  // 255 characters, too long a record
   std::string fiftyPrints;  // 250 characters, 50 token bytes
   for (int i = 0; i < 50; ++i) fiftyPrints += "PRINT";
   const Case cases[] = {
-      {"skipped, then a number", longA + "20 PRINT\r30 END\r", {30}, {29}},
-      {"skipped, remainder over several bytes", longA + "99999 REM\n40 END\n", {40}, {29}},
+      {"skipped, then a number", longA + "20 PRINT\r30 END\r", {30}, {10}},
+      {"skipped, remainder over several bytes", longA + "99999 REM\n40 END\n", {40}, {10}},
       {"kept, then a number", "10 " + fiftyPrints + "AB" + "20 X\r30 END\r", {10, 30}, {}},
-      {"exactly full, then the line end", longA + "\r\n50 END\r\n", {50}, {29}},
+      {"exactly full, then the line end", longA + "\r\n50 END\r\n", {50}, {10}},
   };
   for (const Case& c : cases) {
-    host.warnings.clear();
     std::vector<int> numbers;
     for (const Block& line : Lines(c.text)) numbers.push_back(line.data[2] << 8 | line.data[3]);
     EXPECT_EQ(numbers, c.lineNumbers) << c.what;
-    EXPECT_EQ(host.warnings, c.warnings) << c.what;
+    EXPECT_EQ(converted_.report.skippedLines, c.skipped) << c.what;
   }
 }
 
-TEST_F(ListingTest, LineTooLongForABlockIsSkippedWithAWarning) {
+TEST_F(ListingTest, LineTooLongForABlockIsSkippedAndReported) {
   std::string fits = "10 " + std::string(250, 'A') + "\r";  // record of exactly 255 bytes
   std::string tooLong = "20 " + std::string(251, 'A') + "\r";
   std::vector<Block> lines = Lines(fits + tooLong + "30 END\r");
@@ -240,11 +240,10 @@ TEST_F(ListingTest, LineTooLongForABlockIsSkippedWithAWarning) {
   EXPECT_EQ(lines[1].data[3], 30);
   // The skipped line adds nothing to the links.
   EXPECT_EQ(lines[1].data[0] << 8 | lines[1].data[1], 0x3346 + 250 + 1);
-  EXPECT_EQ(host.warnings, (std::vector<int>{29}));
-  EXPECT_EQ(m.listingReport.skippedLines, (std::vector<int>{20}));
+  EXPECT_EQ(converted_.report.skippedLines, (std::vector<int>{20}));
 
   Convert("10 END\r");
-  EXPECT_TRUE(m.listingReport.skippedLines.empty());
+  EXPECT_TRUE(converted_.report.skippedLines.empty());
 }
 
 }  // namespace

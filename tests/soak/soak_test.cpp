@@ -52,12 +52,7 @@ void Run(Machine& m, uint64_t cycles) {
 
 // The tape the rounds load: a listing converted by Korvane itself.
 void WriteTape(const TempDirectory& directory) {
-  Machine converter;
-  KeepFilesIn(converter, directory.Directory());
-  HardReset(converter);
-  ConvertListing(converter, "10 PRINT \"SOAK\"\r20 GOTO 10\r");
-  directory.WriteFile("soak.k7", std::vector<uint8_t>(converter.tape.image.begin(),
-                                                      converter.tape.image.begin() + converter.tape.length));
+  directory.WriteFile("soak.k7", ConvertListing("10 PRINT \"SOAK\"\r20 GOTO 10\r", "").image);
 }
 
 struct Figures {
