@@ -355,7 +355,8 @@ concat	jsr toptmp
 	jsr popst
 	pulb
 	stab STRLEN
-	ldd TD
+; STRADR at the string of STRLEN bytes just copied, which ends at TD.
+tdstr	ldd TD
 	subb STRLEN
 	sbca #0
 	std STRADR

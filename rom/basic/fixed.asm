@@ -61,24 +61,7 @@ KEYHIT	jsr KEYHOOK		; R_KEYIN: the program's hook, then the scan
 
 	at $F9C6
 	jmp outch		; R_PUTC: A
-; The printer branch: the emulator sends the character in B and resumes at
-; PRTDONE; untrapped, the character is dropped.
-	at PRTOUT
-	pshb
-	psha
-	tab
-	tpa
-	psha
-	if * - PRTTRAP
-	fail the printer branch moved
-	endc
-	bra PRTDONE
-	at PRTDONE
-	pula
-	tap
-	pula
-	pulb
-	rts
+	include ../firmware/printer-branch.asm
 
 	at $FA7B
 	jmp mktab		; R_MKTAB

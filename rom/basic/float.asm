@@ -623,6 +623,17 @@ FFROMD	std FACM
 	jmp NORMD
 
 	code
+; BLK's top 32 bits plus one.
+BLKINC	ldd BLK+2
+	addd #1
+	std BLK+2
+	ldd BLK
+	adcb #0
+	adca #0
+	std BLK
+	rts
+
+	code
 ; BLK = FAC's integer part (magnitude, 32 bits) and BLK+4 the 8 bits below
 ; it; A nonzero when FAC has a fraction. C set when FAC is 2^32 or more.
 INTBLK	ldd FACM
@@ -700,13 +711,7 @@ FINT	ldaa FAC
 	bpl .whole
 	tsta
 	beq .whole
-	ldd BLK+2		; a negative number with a fraction: one further down
-	addd #1
-	std BLK+2
-	ldd BLK
-	adcb #0
-	adca #0
-	std BLK
+	jsr BLKINC		; a negative number with a fraction: one further down
 .whole	ldd BLK
 	std FACM
 	ldd BLK+2
@@ -992,13 +997,7 @@ FOUT	pshx
 	jsr INTBLK
 	ldaa BLK+4		; round half up
 	bpl .rounded
-	ldd BLK+2
-	addd #1
-	std BLK+2
-	ldd BLK
-	adcb #0
-	adca #0
-	std BLK
+	jsr BLKINC
 	ldd BLK+2
 	subd #1000000000 & $FFFF
 	bne .rounded

@@ -195,8 +195,10 @@ strbyt	jsr chrget
 	jsr synchr
 	jmp frmbyt
 
+; LEFT$( and RIGHT$(: the string as the current one, B the count, no more
+; than its length.
 	code
-fnleft	bsr strbyt
+lrarg	bsr strbyt
 	pshb
 	jsr parend
 	jsr popst
@@ -204,19 +206,14 @@ fnleft	bsr strbyt
 	cmpb STRLEN
 	bls .n
 	ldab STRLEN
-.n	clra
+.n	rts
+
+fnleft	bsr lrarg
+	clra
 	bra substr
 
-	code
-fnright	bsr strbyt
-	pshb
-	jsr parend
-	jsr popst
-	pulb
-	cmpb STRLEN
-	bls .n
-	ldab STRLEN
-.n	ldaa STRLEN
+fnright	bsr lrarg
+	ldaa STRLEN
 	sba
 	bra substr
 
@@ -265,11 +262,7 @@ substr	staa TG
 	jsr copyn
 	ldab TE
 	stab STRLEN
-	ldd TD
-	subb STRLEN
-	sbca #0
-	std STRADR
-	rts
+	jmp tdstr
 
 	code
 fninkey	jsr chrget

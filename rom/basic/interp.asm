@@ -192,11 +192,13 @@ brkchk	clr $02			; every column
 	tsta
 	beq .none
 	cmpa #3
-	beq .break
+	beq brkstop
 	staa INKEYB
 .none	rts
-.break	lds LOOPSP		; back to the statement loop's level, from
-	jsr keepcont		; LIST's loop too
+; BREAK, or STOP: back to the statement loop's level (from inside LIST or
+; INPUT too), CONT able to go on from TXTPTR.
+brkstop	lds LOOPSP
+	jsr keepcont
 	ldx #brkmsg-1
 	jmp rbreak
 

@@ -49,10 +49,7 @@ strass	ldx STRADR
 	ldx STRADR
 	ldab STRLEN
 	jsr copyn
-	ldd TD
-	subb STRLEN
-	sbca #0
-	std STRADR
+	jsr tdstr
 .keep	ldx VARPNT
 	ldd STRLEN
 	std 0,x
@@ -307,22 +304,12 @@ stnext	ins
 stend	ins
 	ins
 	jsr chrget
-	ldx TXTPTR
-	stx OLDTXT
-	ldx CURLIN
-	stx OLDLIN
+	jsr keepcont
 	jmp ready
 
 	code
-ststop	ins
-	ins
-	jsr chrget
-	ldx TXTPTR
-	stx OLDTXT
-	ldx CURLIN
-	stx OLDLIN
-	ldx #brkmsg-1
-	jmp rbreak
+ststop	jsr chrget
+	jmp brkstop
 
 	code
 stcont	ldx OLDTXT
@@ -450,64 +437,11 @@ stread	jsr chrget
 	inx
 	bra .item
 .search	jsr datnext
-.item	ldaa 0,x		; blanks before the item
-	cmpa #' '
-	bne .start
-	inx
-	bra .item
-.start	tst VALTYP
-	bne .string
-	jsr FIN
-.after	ldaa 0,x
-	cmpa #' '
-	bne .end
-	inx
-	bra .after
-.end	tsta
-	beq .numok
-	cmpa #':'
-	beq .numok
-	cmpa #','
-	bne .sn
-.numok	stx DATPTR
-	ldx VARPNT
-	jsr FSTFAC
-	bra .more
-.string	cmpa #'"'
-	bne .bare
-	inx
-	stx STRADR
-	clrb
-.qchar	ldaa 0,x
-	beq .qend
-	inx
-	cmpa #'"'
-	beq .qafter
-	incb
-	bra .qchar
-.qafter	ldaa 0,x
-	cmpa #' '
-	bne .qend
-	inx
-	bra .qafter
-.qend	stab STRLEN
+.item	ldaa #':'
+	staa ITMEND
+	jsr getitm
+	bcs .sn
 	stx DATPTR
-	bra .store
-.bare	stx STRADR
-	clrb
-.bchar	ldaa 0,x
-	beq .bend
-	cmpa #':'
-	beq .bend
-	cmpa #','
-	beq .bend
-	inx
-	incb
-	bra .bchar
-.bend	stab STRLEN
-	stx DATPTR
-.store	clr STRLEN+1
-	jsr strass
 .more	jsr chrgot
 	cmpa #','
 	bne .done
@@ -558,6 +492,79 @@ datnext	ldaa 0,x
 .od	ldab #EROD
 	jmp error
 
+; An item of DATA or of an answer to INPUT at X into the variable at
+; VARPNT, the blanks around it passed over: a number, or a string quoted
+; or bare; a bare one ends at ',', 0 or ITMEND (':' in DATA). X ends after
+; it; carry set when a number is followed by anything else.
+	code
+getitm	ldaa 0,x
+	cmpa #' '
+	bne .start
+	inx
+	bra getitm
+.start	tst VALTYP
+	bne .string
+	tsta
+	beq .zero		; an empty answer is 0
+	jsr FIN
+	bsr .blanks
+	tsta
+	beq .num
+	cmpa #','
+	beq .num
+	cmpa ITMEND
+	beq .num
+	sec
+	rts
+.zero	pshx
+	ldd #0
+	jsr FFROMD
+	pulx
+.num	pshx
+	ldx VARPNT
+	jsr FSTFAC
+	pulx
+	clc
+	rts
+.string	cmpa #'"'
+	bne .bare
+	inx
+	stx STRADR
+	clrb
+.quote	ldaa 0,x
+	beq .store
+	inx
+	cmpa #'"'
+	beq .closed
+	incb
+	bra .quote
+.closed	bsr .blanks
+	bra .store
+.bare	stx STRADR
+	clrb
+.char	ldaa 0,x
+	beq .store
+	cmpa #','
+	beq .store
+	cmpa ITMEND
+	beq .store
+	inx
+	incb
+	bra .char
+.store	stab STRLEN
+	clr STRLEN+1
+	pshx
+	jsr strass
+	pulx
+	clc
+	rts
+.blanks	ldaa 0,x
+	cmpa #' '
+	bne .end
+	inx
+	bra .blanks
+.end	rts
+
 ; ---- INPUT ---------------------------------------------------------------------
 
 	code
@@ -581,14 +588,7 @@ stinput	ldaa CURLIN
 	jsr outspc
 .line	jsr getln
 	bcc .got
-.brk	ldx TXTPTR		; BREAK
-	stx OLDTXT
-	ldx CURLIN
-	stx OLDLIN
-	ins
-	ins
-	ldx #brkmsg-1
-	jmp rbreak
+.brk	jmp brkstop
 .got	ldx #LINBUF
 	stx INPPTR
 	ldaa #1
@@ -613,58 +613,14 @@ stinput	ldaa CURLIN
 	stx INPPTR
 	bra .blank
 .take	clr INPFLG
-	tst VALTYP
-	bne .string
-	ldaa 0,x
-	beq .zero
-	jsr FIN
-.after	ldaa 0,x
-	cmpa #' '
-	bne .check
-	inx
-	bra .after
-.check	tsta
-	beq .numok
-	cmpa #','
-	beq .numok
+	ldaa #','
+	staa ITMEND
+	jsr getitm
+	bcc .taken
 	ldx #msgredo
 	jsr strout
 	jmp .ask
-.zero	pshx
-	ldd #0
-	jsr FFROMD
-	pulx
-.numok	stx INPPTR
-	ldx VARPNT
-	jsr FSTFAC
-	bra .next
-.string	cmpa #'"'
-	bne .bare
-	inx
-	stx STRADR
-	clrb
-.qchar	ldaa 0,x
-	beq .qend
-	inx
-	cmpa #'"'
-	beq .qend
-	incb
-	bra .qchar
-.qend	stab STRLEN
-	bra .sdone
-.bare	stx STRADR
-	clrb
-.bchar	ldaa 0,x
-	beq .bend
-	cmpa #','
-	beq .bend
-	inx
-	incb
-	bra .bchar
-.bend	stab STRLEN
-.sdone	stx INPPTR
-	clr STRLEN+1
-	jsr strass
+.taken	stx INPPTR
 .next	ldx INPPTR
 	ldaa 0,x
 	cmpa #','

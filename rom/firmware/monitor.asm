@@ -1091,24 +1091,7 @@ cmde	jsr atend
 	pulx
 	rts
 
-; The printer branch: the emulator sends the character in B and resumes at
-; PRTDONE; untrapped, the character is dropped.
-	* = PRTOUT
-	pshb
-	psha
-	tab
-	tpa
-	psha
-	if * - PRTTRAP
-	fail the printer branch moved
-	endc
-	bra PRTDONE
-	* = PRTDONE
-	pula
-	tap
-	pula
-	pulb
-	rts
+	include printer-branch.asm
 
 ; Untrapped byte write: no tape, or it is protected.
 	* = TAPEPUT

@@ -100,6 +100,8 @@ const ProgramCase kPrograms[] = {
     {"string space runs out", "NEW\rCLS:CLEAR 10:A$=\"ABCDEFGHIJKL\"+\"\"\r", {"?OS ERROR", "OK"}},
     {"input", "NEW\r10 INPUT \"NAME\";A$,B:PRINT A$;B*2\rCLS:RUN\rBOB,21\r",
      {"NAME? BOB,21", "BOB 42", "OK"}},
+    {"input of quoted and bare strings", "NEW\r10 INPUT A$,B$,C:PRINT A$;B$;C\rCLS:RUN\r\"X, Y\" ,Z:W,3\r",
+     {"? \"X, Y\" ,Z:W,3", "X, YZ:W 3", "OK"}},
     {"input asks again", "NEW\r10 INPUT A,B:PRINT A+B\rCLS:RUN\rX\r1\r2,3\r",
      {"? X", "?REDO", "? 1", "?? 2,3", "?EXTRA IGNORED", " 3", "OK"}},
     // INC $00C9 (FAC's exponent): USR(n) gives 2 * n.
@@ -394,6 +396,33 @@ TEST_F(FirmwareTest, BasicBootsOnTheMc6847MachinesAndReachesTheMonitor) {
     ASSERT_TRUE(RunUntilOk());
     EXPECT_EQ(Basic("RUN\r"), (Text{"OK", "RUN", "KEPT", "OK"}));
   }
+}
+
+// Machine code written for the MC-10 calls its ROM at fixed addresses: each
+// holds a jump to Korvane BASIC's routine (R_KEYIN calls its RAM hook
+// first, R_CLS loads the blank before its jump), the signature programs
+// test and the BREAK text are where they look; a routine called with the
+// machine's registers does what it does there.
+TEST_F(FirmwareTest, BasicKeepsTheRomEntryPoints) {
+  BootBasic(0);
+  for (const uint16_t address :
+       {0xE000, 0xE238, 0xE266, 0xE3EE, 0xE766, 0xE7B9, 0xE7BC, 0xE7C1, 0xE8AB, 0xF74A, 0xF76C, 0xF7AA, 0xF879,
+        0xF9C6, 0xFA7B, 0xFAA4, 0xFB44, 0xFB59, 0xFB7C, 0xFBC4, 0xFBD6, 0xFC5D, 0xFC8E, 0xFDC5, 0xFE1B, 0xFE37,
+        0xFFAB}) {
+    SCOPED_TRACE(address);
+    EXPECT_EQ(Peek(address), 0x7E);  // JMP
+  }
+  EXPECT_EQ((std::vector<uint8_t>{Peek(0xF883), Peek(0xF884), Peek(0xF885)}), (std::vector<uint8_t>{0xBD, 0x42, 0xA9}));
+  EXPECT_EQ((std::vector<uint8_t>{Peek(0xFBD4), Peek(0xFBD5)}), (std::vector<uint8_t>{0xC6, 0x60}));
+  EXPECT_EQ(Peek(0xE047) * 256 + Peek(0xE048), '1' * 256 + '0');
+  std::string text;
+  for (uint16_t at = 0xE1C1; Peek(at) != 0; ++at) text += static_cast<char>(Peek(at));
+  EXPECT_EQ(text, "BREAK");
+  EXPECT_EQ(Peek(0xFFFE) * 256 + Peek(0xFFFF), 0xE000);
+  // LDAA #'K', JSR R_PUTC, LDAB #8, JMP R_ERROR: a K, then ?FC ERROR.
+  EXPECT_EQ(Basic("POKE 17300,134:POKE 17301,75:POKE 17302,189:POKE 17303,249:POKE 17304,198\r"
+                  "POKE 17305,198:POKE 17306,8:POKE 17307,126:POKE 17308,226:POKE 17309,56\rCLS:EXEC 17300\r"),
+            (Text{"K", "?FC ERROR", "OK"}));
 }
 
 // MEM as the machine gives it: RAM top - 100 string bytes - the program.
