@@ -153,7 +153,12 @@ class MediaBoxesTest : public QObject {
     MakeReadOnly(f.directory.Path("second.fd"), true);
     MakeReadOnly(f.directory.Path("song.k7"), true);
     f.boxes->presses = {kRetry, kDiscard};
-    f.boxes->onChoose = [&] { MakeReadOnly(f.directory.Path("second.fd"), false); };
+    f.boxes->onChoose = [&] {
+      MakeReadOnly(f.directory.Path("second.fd"), false);
+      // A termination signal closes the window again while the box is up:
+      // the box still has its answer, and the next one comes.
+      f.window->close();
+    };
 
     f.window->close();
     MakeReadOnly(f.directory.Path("song.k7"), false);
