@@ -2,9 +2,9 @@
 # Runs every fuzz target (fuzz/targets.txt) from its corpus, briefly as
 # `make test` does: a finding (a crash, a sanitizer report, a leak, a hang)
 # fails the run and leaves the input that caused it in the folder named in
-# the message. With "keep" (`make fuzz`), the inputs a run found are merged
-# into fuzz/corpus/TARGET, minimised, so later runs start from them. JOBS
-# targets run at once (1 by default: one after the other).
+# the message. With "keep" (`make fuzz`), the inputs a run found that reach
+# something new are added to fuzz/corpus/TARGET, so later runs start from
+# them. JOBS targets run at once (1 by default: one after the other).
 #   usage: fuzz/run_short.sh FUZZ_BUILD_DIR [SECONDS_EACH [keep|nokeep [JOBS]]]
 set -e
 BUILD=$(cd "$1" && pwd)
@@ -14,8 +14,8 @@ JOBS=${4:-1}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$(mktemp -d /tmp/korvane-fuzz-run-XXXXXX)
 
-# One target: its log, its findings and its verdict ("ok" or "finding")
-# stay in $OUT/TARGET.
+# One target: its log, its findings and its verdict ("ok", "finding" or
+# "merge failed") stay in $OUT/TARGET.
 run_target() {
   target=$1
   mkdir -p "$OUT/$target/new" "$ROOT/fuzz/corpus/$target"
@@ -26,11 +26,14 @@ run_target() {
     return
   fi
   if [ "$KEEP" = keep ]; then
-    # Only the inputs that add coverage, the smallest first.
-    mkdir -p "$OUT/$target/merged"
-    (cd "$OUT/$target" && "$BUILD/fuzz_$target" -merge=1 -timeout=20 -rss_limit_mb=2560 merged \
-       "$ROOT/fuzz/corpus/$target" new > merge.log 2>&1) &&
-      rm -rf "$ROOT/fuzz/corpus/$target" && mv "$OUT/$target/merged" "$ROOT/fuzz/corpus/$target"
+    # Only the new inputs that reach a branch nothing in the corpus reaches
+    # (hit counts aside, which would keep thousands), the fewest that do;
+    # what the corpus holds stays, the named seeds among it.
+    (cd "$OUT/$target" && "$BUILD/fuzz_$target" -set_cover_merge=1 -use_counters=0 -timeout=20 \
+       -rss_limit_mb=2560 "$ROOT/fuzz/corpus/$target" new > merge.log 2>&1) || {
+      echo "merge failed" > "$OUT/$target/verdict"
+      return
+    }
   fi
   echo ok > "$OUT/$target/verdict"
 }
@@ -49,9 +52,11 @@ wait
 found=0
 for target in $(cat "$ROOT/fuzz/targets.txt"); do
   log="$OUT/$target/log"
-  if [ "$(cat "$OUT/$target/verdict" 2>/dev/null)" != ok ]; then
+  verdict=$(cat "$OUT/$target/verdict" 2>/dev/null || echo finding)
+  if [ "$verdict" != ok ]; then
+    [ "$verdict" = finding ] || log="$OUT/$target/merge.log"
     tail -40 "$log"
-    echo "fuzz_$target: finding; see $OUT/$target"
+    echo "fuzz_$target: $verdict; see $OUT/$target"
     found=1
     continue
   fi
