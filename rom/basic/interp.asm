@@ -16,6 +16,7 @@ bcold	sei
 	inx
 	cpx #$100
 	bne .dp
+	jsr FINIT		; the float package's flags, RND's first sequence
 	; The interrupt hooks return at once until a program installs its own.
 	ldx #HOOKS
 	ldab #7
@@ -172,8 +173,9 @@ stmtab	dw stfor, stgoto, stgosub, strem, stif, stdata, stprint, ston, stinput, s
 	dw stlist, stclear, stnew, stcload, stcsave, stllist, stlprint, stset, streset, stcls
 	dw stsound, stexec, stskipf
 
-; Between statements: a key down is read, BREAK stops the program, any
-; other key is kept for INKEY$ (and 17023, which programs PEEK). Port 1
+; Between statements: a key down is read, BREAK stops the program, SHIFT-@
+; holds it until another key is pressed, any other key is kept for INKEY$
+; (and 17023, which programs PEEK). Port 1
 ; is left at 0 while no key is down and at 0x7F while one is, so that
 ; PEEK(2) AND PEEK(17023) gives the key held.
 	code
@@ -193,8 +195,18 @@ brkchk	clr $02			; every column
 	beq .none
 	cmpa #3
 	beq brkstop
+	cmpa #19		; SHIFT-@: the program waits for another key
+	beq .pause
 	staa INKEYB
 .none	rts
+.pause	jsr KEYIN
+	tsta
+	beq .pause
+	cmpa #3
+	beq brkstop
+	ldab #$7F		; the key that goes on is not kept for INKEY$
+	stab $02
+	rts
 ; BREAK, or STOP: back to the statement loop's level (from inside LIST or
 ; INPUT too), CONT able to go on from TXTPTR.
 brkstop	lds LOOPSP

@@ -2,21 +2,27 @@
 ; the matrix (port 1 selects a column with a 0 bit, 0xBFFF answers with the
 ; rows, active low) and returns in A the character of the first key down, or
 ; 0. A key still held since the last call gives 0 again, so holding a key
-; types it once.
+; types it once. Every column is read on every scan, and its rows are kept
+; as read in the rollover table, one byte per column, where BASIC programs
+; PEEK them to see several keys held at once.
 
 	code
 ; The column loop below is where an idle machine spends its time: it starts
 ; on a fresh page rather than straddle two, so Korvane fetches all of it
 ; straight from one page.
-	if (* & $FF) > $D8
+	if (* & $FF) > $C8
 	ds $100 - (* & $FF),$FF
 	endc
 scanbody	ldaa #$FF
 	staa $00
+	ldx #ROLLTAB
+	clr KEYROWS		; no key found yet
 	clrb			; column
 	ldaa #$FE
 .column	staa $02
 	ldaa $BFFF
+	staa 0,x
+	inx
 	coma
 	anda #$7F		; rows 0..6
 	tstb
@@ -24,19 +30,23 @@ scanbody	ldaa #$FF
 	cmpb #7
 	bne .test
 .modifier anda #$3F		; row 6 there is CONTROL or SHIFT, not a key
-.test	tsta
-	bne .found
-	ldaa $02
+.test	tst KEYROWS		; the first column with a key down counts
+	bne .next
+	staa KEYROWS
+	stab KEYCODE
+.next	ldaa $02
 	sec
 	rola
 	incb
 	cmpb #8
 	bne .column
+	ldaa KEYROWS
+	bne .row
 	ldaa #$FF		; all keys up: the next one counts
 	staa LASTKEY
 	clra
 	bra .done
-.found	stab KEYCODE		; code = row * 8 + column, lowest row first
+; KEYCODE holds the column: code = row * 8 + column, lowest row first.
 .row	lsra
 	bcs .code
 	ldab KEYCODE
@@ -73,7 +83,12 @@ keytab	asc "@ABCDEFG"
 	asc "01234567"
 	asc "89:;,-./"
 	db 0, 0, 3, 8, 10, 9, '^', 0
+	if BASIC
+	db 19			; SHIFT-@: BASIC's pause
+	asc "ABCDEFG"
+	else
 	asc "@ABCDEFG"
+	endc
 	asc "HIJKLMNO"
 	asc "PQRSTUVW"
 	asc "XYZ\0\0\0\r "
@@ -89,7 +104,12 @@ keytab	asc "@QBCDEFG"
 	asc "01234567"
 	asc "89:M,-.;"
 	db 0, 0, 3, 8, 10, 9, '^', 0
+	if BASIC
+	db 19			; SHIFT-@: BASIC's pause
+	asc "QBCDEFG"
+	else
 	asc "@QBCDEFG"
+	endc
 	asc "HIJKL?NO"
 	asc "PARSTUVZ"
 	asc "XYW\0\0\0\r "

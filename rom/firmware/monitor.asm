@@ -59,6 +59,12 @@ DIGIT	= $301D
 DECFLAG	= $301E
 VMODE	= $301F
 SCRPTR	= $3030		; 2, the screen cell being written
+KEYROWS	= $3034		; the scan: rows of the first column with a key down
+	if BASIC
+ROLLTAB	= $4231		; 8, rows last read by column, where BASIC programs PEEK them
+	else
+ROLLTAB	= $3038		; 8
+	endc
 NAMEBUF	= $3020		; the 15 bytes of a name block
 TAPEBUF	= $3100		; one tape block
 LINEBUF	= $3200		; the typed line, zero-terminated

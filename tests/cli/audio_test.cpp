@@ -31,11 +31,20 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
     std::vector<std::string> volume;
     uint8_t high;  // the sample of sound level 1
   };
+  // The run up to the moment T is typed, alone: what it recorded is the
+  // start of the tone's run, before the tone.
+  const std::vector<std::string> before = {"run",         "--machine", "0",    "--frames", "20",    "--type",
+                                           kEnterMonitor, "--frames",  "20",   "--type",   "T\r",   "--stats",
+                                           "--audio",     "before.wav"};
+  const CliResult start = Run(before);
+  ASSERT_EQ(start.status, 0) << start.err;
+  const size_t samplesBefore = ReadFile("before.wav").size() - 44;
   for (const Case& c : {Case{{}, 188}, Case{{"--volume", "9"}, 7}, Case{{"--volume", "0"}, 128}}) {
     SCOPED_TRACE(c.high);
+    // The tone's 261,600 cycles and a little of the prompt after it.
     std::vector<std::string> args = {"run",     "--machine", "0",      "--frames", "20",       "--type",
-                                     kEnterMonitor, "--frames", "20", "--type",   "T\r",      "--frames",
-                                     "20",      "--audio",   "tone.wav", "--stats"};
+                                     kEnterMonitor, "--frames", "20", "--type",   "T\r",      "--cycles",
+                                     "270000",  "--audio",   "tone.wav", "--stats"};
     args.insert(args.end(), c.volume.begin(), c.volume.end());
     const CliResult run = Run(args);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -67,14 +76,19 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
     }
     if (c.high == 128) continue;
 
-    // 40 frames of 83,200 cycles, each sample a little over 40 cycles (a
-    // call ends after the instruction that crosses its budget).
+    // Each sample a little over 40 cycles (a call ends after the
+    // instruction that crosses its budget). How much over depends on the
+    // instructions run, so the tone's own samples are the ones counted:
+    // those recorded after T was typed.
     const double cyclesPerSample = static_cast<double>(StatsCycles(run.out)) / static_cast<double>(samples.size());
     EXPECT_GE(cyclesPerSample, 40.0);
     EXPECT_LT(cyclesPerSample, 44.0);
+    ASSERT_GT(samples.size(), samplesBefore);
+    const double toneCyclesPerSample = static_cast<double>(StatsCycles(run.out) - StatsCycles(start.out)) /
+                                       static_cast<double>(samples.size() - samplesBefore);
     EXPECT_EQ(rises, static_cast<size_t>(kPeriods));
     const double period = static_cast<double>(lastRise - firstRise) / (kPeriods - 1);
-    EXPECT_NEAR(period, kPeriodCycles / cyclesPerSample, 0.5);
+    EXPECT_NEAR(period, kPeriodCycles / toneCyclesPerSample, 0.5);
     EXPECT_EQ(samples.back(), 128) << "the tone ends with the sound off";
   }
 }

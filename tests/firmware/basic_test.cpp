@@ -1,6 +1,8 @@
 // Korvane BASIC: small programs and the screens they must give, typed
 // through the keyboard simulation on the built-in MC-10 and Alice 4K
 // firmware.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -321,6 +323,69 @@ TEST_F(FirmwareTest, BasicProgramsSeeTheKeyHeld) {
   ASSERT_TRUE(RunUntilOk());
   SetMachineKey(*m, 1, false);
   EXPECT_EQ(ScreenLines()[0], "A 65");
+}
+
+// The rollover table at 16945..16952 holds, for each column, the rows read
+// by the last scan (0 where a key is down): PEEK(2) AND mask AND NOT
+// PEEK(column) tells each key held, several at once.
+TEST_F(FirmwareTest, BasicKeepsTheRolloverTableOfTheKeysHeld) {
+  BootBasic(0);
+  StartTypingText(*m, "NEW\r10 IF (PEEK(2) AND 8 AND NOT PEEK(16952))=0 THEN 10\r"
+                      "20 FOR I=16945 TO 16952:PRINT 255-PEEK(I);:NEXT\rCLS:RUN\r");
+  while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+  RunCycles(*m, 1'000'000);
+  EXPECT_NE(LastLine(), "OK");   // waiting for SPACE
+  SetMachineKey(*m, 1, true);    // A: column 1, row 0
+  SetMachineKey(*m, 31, true);   // SPACE: column 7, row 3
+  ASSERT_TRUE(RunUntilOk());
+  SetMachineKey(*m, 1, false);
+  SetMachineKey(*m, 31, false);
+  EXPECT_EQ(ScreenLines()[0], " 0  1  0  0  0  0  0  8");
+}
+
+// SHIFT-@ holds a running program until another key is pressed; BREAK
+// still stops it while it waits.
+TEST_F(FirmwareTest, BasicPausesOnShiftAt) {
+  BootBasic(0);
+  StartTypingText(*m, "NEW\r10 PRINT @0,I;:I=I+1:GOTO 10\rCLS:RUN\r");
+  while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+  RunCycles(*m, 1'000'000);
+  PressKey(0, true);  // SHIFT-@
+  const std::string paused = ScreenLines()[0];
+  RunCycles(*m, 3'000'000);
+  EXPECT_EQ(ScreenLines()[0], paused);
+  PressKey(1);  // A: it goes on
+  EXPECT_NE(ScreenLines()[0], paused);
+  PressKey(0, true);
+  PressKey(kBreakKey);
+  ASSERT_TRUE(RunUntilOk());
+  EXPECT_EQ(ScreenLines()[1], "BREAK IN 10");
+}
+
+// RND starts the same sequence at every cold start, by the reset or by a
+// program's EXEC of the cold start entry, whatever ran before.
+TEST_F(FirmwareTest, BasicRandomNumbersStartTheSameAtEachBoot) {
+  const char* draw = "CLS:PRINT RND(1000);RND(1000);RND(1000):PRINT RND(0)\r";
+  BootBasic(0);
+  const Text first = Basic(draw);
+  ASSERT_EQ(first.size(), 3u);
+  int draws[3] = {};
+  ASSERT_EQ(std::sscanf(first[0].c_str(), "%d %d %d", &draws[0], &draws[1], &draws[2]), 3) << first[0];
+  for (int n : draws) {
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 1000);
+  }
+  EXPECT_FALSE(draws[0] == draws[1] && draws[1] == draws[2]);
+  const double fraction = std::atof(first[1].c_str());
+  EXPECT_GT(fraction, 0.0);
+  EXPECT_LT(fraction, 1.0);
+  EXPECT_EQ(first[1].rfind(" .", 0), 0u) << first[1];
+
+  Basic(draw);  // the sequence moves on
+  Basic("EXEC 57344\r");
+  EXPECT_EQ(Basic(draw), first);
+  BootBasic(0);
+  EXPECT_EQ(Basic(draw), first);
 }
 
 // BREAK stops a running program with its line; CONT goes on from there.
