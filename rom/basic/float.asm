@@ -1219,12 +1219,7 @@ FSQR	ldaa FAC
 	dec FAC
 	dec PLN
 	bne .step
-	pula
-	pulx
-	pulx
-	pula
-	pulx
-	pulx
+	jmp POP10
 .done	rts
 
 	code
@@ -1438,13 +1433,7 @@ FTAN	pshx			; x
 	jsr FCOS
 	tsx
 	jsr FDIVX
-	pula
-	pulx
-	pulx
-	pula
-	pulx
-	pulx
-	rts
+	jmp POP10
 
 	code
 ; atan x for x > 1 is pi/2 - atan(1/x); above 2 - sqrt(3) (tan 15 degrees)
@@ -1579,10 +1568,10 @@ FPOW	ldaa FAC
 .whole	tsx
 	jsr FLDFAC
 	tst PLN
-	beq .done
+	beq POP10
 	ldx #FONE
 	jsr FDIVX
-	bra .done
+	bra POP10
 .real	tsx
 	ldab #5
 	abx
@@ -1594,12 +1583,12 @@ FPOW	ldaa FAC
 	tsx
 	jsr FMULX
 	jsr FEXP
-.done	pula
-	pulx
-	pulx
-	pula
-	pulx
-	pulx
+; Drops the two 5-byte numbers on top of the stack and returns, for the
+; power above and the functions that jump here.
+POP10	tsx
+	ldab #10
+	abx
+	txs
 	rts
 
 FHALF	db $80,$00,$00,$00,$00	; 0.5
