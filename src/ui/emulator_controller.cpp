@@ -415,11 +415,13 @@ void EmulatorController::LoadTapeCommand() {
     if (m.tape.loaded) return;  // it could not be written back: it stays, and said so
   }
   std::string path = m.tape.directory;
-  if (ChooseFile(FileKind::kTape, path)) LoadTapeFile(m, path);
+  if (ChooseFile(FileKind::kTape, path) && LoadTapeFile(m, path)) Q_EMIT fileOpened(QString::fromStdString(path));
 }
 
 void EmulatorController::RunTapeFile(const std::string& path) {
-  if (LoadTapeFile(machine(), path)) RunTapeProgram();
+  if (!LoadTapeFile(machine(), path)) return;
+  Q_EMIT fileOpened(QString::fromStdString(path));
+  RunTapeProgram();
 }
 
 void EmulatorController::RunTapeProgram(int from) {
@@ -440,7 +442,8 @@ void EmulatorController::LoadDiskCommand(int drive) {
     if (!disk.fileName.empty()) return;  // kept with its unsaved changes
   }
   std::string path = disk.directory;
-  if (ChooseFile(drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1, path)) LoadDiskFile(m, drive, path);
+  if (ChooseFile(drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1, path) && LoadDiskFile(m, drive, path))
+    Q_EMIT fileOpened(QString::fromStdString(path));
 }
 
 }  // namespace korvane::ui

@@ -168,6 +168,8 @@ class EmulatorController : public QObject, private Host {
   void warning(int row);
   // The keyboard simulation typed its next chunk.
   void typed();
+  // A tape or disk the user chose in a file dialog was loaded.
+  void fileOpened(const QString& path);
 
  private:
   // Host.

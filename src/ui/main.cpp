@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
   window.Start(std::move(options));
   windowUp = true;
   window.show();
-  if (given.fullScreen) window.SetFullScreen(true);
+  if (given.fullScreen || window.RemembersFullScreen()) window.SetFullScreen(true);
   const QStringList files = given.files;
   const bool run = given.run;
   if (!files.isEmpty()) QTimer::singleShot(0, &window, [&window, files, run] { window.OpenFiles(files, run); });

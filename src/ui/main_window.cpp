@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/messages.h"
 #include "core/warning_text.h"
@@ -249,6 +250,13 @@ void MainWindow::BuildMenu() {
     connect(action, &QAction::triggered, this, [this, run] { run(*this); });
     actions_[entry.command] = action;
   }
+  // File > Recent files, after the media commands.
+  recentMenu_ = new QMenu(this);
+  recentMenu_->setObjectName("recentFilesMenu");
+  const QList<QAction*> fileItems = menus_[0]->actions();
+  const auto afterMedia = std::find(fileItems.begin(), fileItems.end(), actions_[kUnloadDisk1]);
+  menus_[0]->insertMenu(afterMedia + 1 < fileItems.end() ? *(afterMedia + 1) : nullptr, recentMenu_);
+  connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::FillRecentFilesMenu);
   actions_[kPauseCommand]->setCheckable(true);
   actions_[kFastForward]->setCheckable(true);
   for (int command : {kUnloadTape, kUnloadDisk0, kUnloadDisk1}) actions_[command]->setEnabled(false);
@@ -280,6 +288,7 @@ void MainWindow::ConnectController() {
     actions_.at(kPauseCommand)->setChecked(paused);
   });
   connect(&c, &EmulatorController::warning, this, &MainWindow::ShowWarningBox);
+  connect(&c, &EmulatorController::fileOpened, this, &MainWindow::RememberOpenedFile);
 }
 
 // --- Start-up ------------------------------------------------------------------
@@ -290,9 +299,11 @@ void MainWindow::Start(StartOptions options) {
   if (!startedAt_.isValid()) startedAt_.start();
   version_ = VersionString();
   if (!controller_->LoadStartSettings(options)) ShowAbout();
+  desktop_ = ReadDesktopState(DesktopStatePath());
   ApplyLanguage();
   controller_->OpenDevices(options);
   ResizeMainWindow();
+  PlaceWindow();
   controller_->StartRunning(options.startTimer);
   RefreshMenuState();
 }
@@ -309,6 +320,8 @@ void MainWindow::ApplyLanguage() {
     QCoreApplication::installTranslator(&qtTexts_);
   setWindowTitle(Text(kMessageWindowTitle).replace("%s", QString::fromStdString(version_)));
   for (size_t popup = 0; popup < std::size(kMenuTitles); ++popup) menus_[popup]->setTitle(Text(kMenuTitles[popup]));
+  recentMenu_->setTitle(Text(kMessageMenuRecentFiles));
+  FillRecentFilesMenu();
   for (const CommandEntry& entry : Commands()) {
     if (entry.popup < 0 || entry.command == kSeparator) continue;
     QString label = Text(entry.row);
@@ -541,6 +554,9 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::SetFullScreen(bool fullScreen) {
   if (fullScreen == fullScreen_) return;
+  // The window comes back there, and is remembered there if the run
+  // ends in full screen.
+  if (fullScreen) positionBeforeFullScreen_ = pos();
   fullScreen_ = fullScreen;
   machine().fullScreen = fullScreen ? 1 : 0;
   menuBar()->setVisible(!fullScreen);
@@ -688,6 +704,7 @@ void MainWindow::RestoreSnapshotFromFile() {
   if (!controller_->ChooseFile(FileKind::kSnapshot, path)) return;
   const SnapshotResult result = RestoreSnapshot(m, path);
   AfterSnapshotRestore();
+  if (result == SnapshotResult::kOk) RememberOpenedFile(QString::fromStdString(path));
   // A refused file has its own warning already.
   if (result == SnapshotResult::kOk) Box(path, kMessageSnapshotLoaded);
   if (result == SnapshotResult::kCannotOpen) Box(path, kMessageSnapshotError);
@@ -726,20 +743,23 @@ void MainWindow::OpenFiles(const QStringList& paths, bool run) {
         // finds them in their drives.
         if (run)
           tapeToRun = path;
-        else
-          LoadTapeFile(machine(), path);
+        else if (LoadTapeFile(machine(), path))
+          RememberOpenedFile(QString::fromStdString(path));
         break;
       case DroppedFileKind::kDisk:
         if (!HasDiskDrives(machine().settings.machineType)) {
           machine().host->PostWarning(kMessageNoDiskDrive);
           break;
         }
-        LoadDiskFile(machine(), std::min(nextDrive++, 1), path);
+        if (LoadDiskFile(machine(), std::min(nextDrive++, 1), path)) RememberOpenedFile(QString::fromStdString(path));
         break;
-      case DroppedFileKind::kSnapshot:
-        if (RestoreSnapshot(machine(), path) == SnapshotResult::kCannotOpen) Box(path, kMessageSnapshotError);
+      case DroppedFileKind::kSnapshot: {
+        const SnapshotResult result = RestoreSnapshot(machine(), path);
+        if (result == SnapshotResult::kCannotOpen) Box(path, kMessageSnapshotError);
+        if (result == SnapshotResult::kOk) RememberOpenedFile(QString::fromStdString(path));
         AfterSnapshotRestore();
         break;
+      }
       case DroppedFileKind::kUnknown:
         PostWarningAbout(machine(), kMessageUnknownFileKind, path);
         break;
@@ -763,6 +783,53 @@ void MainWindow::dropEvent(QDropEvent* event) {
   OpenFiles(paths, event->modifiers() & Qt::ControlModifier);
 }
 
+// --- Recent files and the window's place -----------------------------------------
+
+std::string MainWindow::DesktopStatePath() const { return controller_->machine().programDirectory + kDesktopStateFile; }
+
+void MainWindow::RememberOpenedFile(const QString& path) {
+  AddRecentFile(desktop_, QFileInfo(path).absoluteFilePath().toStdString());
+}
+
+void MainWindow::FillRecentFilesMenu() {
+  recentMenu_->clear();
+  if (desktop_.recentFiles.empty()) {
+    recentMenu_->addAction(Text(kMessageNoRecentFiles))->setEnabled(false);
+    return;
+  }
+  int number = 0;
+  for (const std::string& path : desktop_.recentFiles) {
+    QString label = QString::fromStdString(path).replace('&', "&&");
+    // The first nine take their number as the key.
+    QAction* item = recentMenu_->addAction(QString("&%1  %2").arg(++number).arg(label));
+    connect(item, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+  }
+}
+
+void MainWindow::OpenRecentFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    // A medium would be created empty under the old name: say it is gone.
+    RemoveRecentFile(desktop_, path);
+    PostWarningAbout(machine(), kMessageRecentFileGone, path);
+    return;
+  }
+  OpenFiles({QString::fromStdString(path)});
+}
+
+// Back where the last run left it, provided that place is still on a screen
+// (a monitor unplugged since would hide the window).
+void MainWindow::PlaceWindow() {
+  if (!desktop_.position) return;
+  const QPoint corner(desktop_.position->x, desktop_.position->y);
+  if (QGuiApplication::screenAt(corner + QPoint(32, 32))) move(corner);
+}
+
+void MainWindow::SaveDesktopState() {
+  // Read-only settings (another Korvane writes them): nothing is written.
+  if (!machine().settingsReadOnly) WriteDesktopState(DesktopStatePath(), desktop_);
+}
+
 // --- Exit ----------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -773,8 +840,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QTimer::singleShot(20, this, &QWidget::close);
     return;
   }
+  // The window's size goes to korvane.ini with the zoom, its place and
+  // full screen beside it. A window never shown or minimised has no size
+  // of the user's.
+  if (!fullScreen_ && isVisible() && !isMinimized()) ZoomFromWindow();
+  const QPoint position = fullScreen_ ? positionBeforeFullScreen_ : pos();
+  desktop_.position = WindowPosition{position.x(), position.y()};
+  desktop_.fullScreen = fullScreen_;
   if (isFullScreen()) showNormal();
   controller_->Shutdown();
+  SaveDesktopState();
   for (QDialog* window : {help_.data(), aliceKeyboard_.data(), mc10Keyboard_.data()})
     if (window) window->close();
   for (QDialog* window :

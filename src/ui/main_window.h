@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/boxes.h"
+#include "ui/desktop_state.h"
 #include "ui/emulator_controller.h"
 
 class QDialog;
@@ -82,6 +83,11 @@ class MainWindow : public QMainWindow {
 
   void RunCommand(int command);
 
+  // What korvane-desktop.ini brought: the window starts full screen.
+  bool RemembersFullScreen() const { return desktop_.fullScreen; }
+  const DesktopState& desktopState() const { return desktop_; }
+  QMenu* recentFilesMenu() const { return recentMenu_; }
+
   void ApplyLanguage();
   void ZoomFromWindow();
   void SetFullScreen(bool fullScreen);
@@ -145,6 +151,14 @@ class MainWindow : public QMainWindow {
   void OpenModeless(QPointer<Handle>& handle, Args&&... args);
   void ShowAbout();
 
+  // File > Recent files: a file opened goes first; a click opens it again.
+  void RememberOpenedFile(const QString& path);
+  void FillRecentFilesMenu();
+  void OpenRecentFile(const std::string& path);
+  std::string DesktopStatePath() const;
+  void PlaceWindow();
+  void SaveDesktopState();
+
   void Box(const std::string& text, int captionRow);
   QString Text(int row) const;
   Machine& machine() { return controller_->machine(); }
@@ -163,6 +177,9 @@ class MainWindow : public QMainWindow {
 
   bool warningBoxOpen_ = false;
   bool fullScreen_ = false;
+  QPoint positionBeforeFullScreen_;
+  DesktopState desktop_;
+  QMenu* recentMenu_ = nullptr;
   bool reportFirstFrame_ = false;
   QElapsedTimer startedAt_;
 
