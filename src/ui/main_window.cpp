@@ -391,7 +391,7 @@ void MainWindow::FollowProgramStart() {
   const Machine& m = machine();
   startNote_.clear();
   if (m.programStart.outcome == StartOutcome::kListed)
-    startNote_ = QString::fromStdString(WarningMessage(m, kMessageBasicNeedsRom, Language()));
+    startNote_ = QString::fromStdString(WarningMessage(m, kMessageBasicNeedsRom, controller_->Language()));
   if (reportFirstFrame_ && m.programStart.outcome == StartOutcome::kRunning)
     std::fprintf(stderr, "korvane: program started after %lld ms\n", startedAt_.elapsed());
   RefreshStatusBar();
@@ -492,7 +492,7 @@ void MainWindow::ShowWarningBox(int row) {
   warningBoxOpen_ = true;
   const Machine& m = machine();
   // The row filled with what it names: a file and its size, a listing line.
-  QString text = QString::fromStdString(WarningMessage(m, row, Language()));
+  QString text = QString::fromStdString(WarningMessage(m, row, controller_->Language()));
   if (row == kMessageIllegalOpcode)
     text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
   if (ComesFromTheRunningMachine(row)) text += "\n\n" + Text(kMessageWarningAdvice);
@@ -641,7 +641,7 @@ void MainWindow::RunSettings() {
 }
 
 void MainWindow::ShowAbout() {
-  AboutDialog about(Language(), QString::fromStdString(version_), this);
+  AboutDialog about(controller_->Language(), QString::fromStdString(version_), this);
   about.SetIcon(KorvaneIcon().pixmap(64, 64));
   about.SetProgramDirectory(QString::fromStdString(machine().programDirectory));
   controller_->boxes().RunModal(about);

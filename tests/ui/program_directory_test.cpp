@@ -158,9 +158,10 @@ class ProgramDirectoryTest : public QObject {
 
     std::filesystem::remove(f.directory.Path("d.fd"));
     UnloadDisk(f.m(), 0);
+    f.m().settings.language = kEnglish;  // the box speaks the settings' language
     ClickRecent(*f.window, 2);
     QCoreApplication::processEvents();
-    QCOMPARE(BoxesSaying(*f.boxes, Row(kMessageRecentFileGone).replace("%s", f.P("d.fd"))), 1);
+    QCOMPARE(BoxesSaying(*f.boxes, Row(kMessageRecentFileGone, kEnglish).replace("%s", f.P("d.fd"))), 1);
     QVERIFY(!std::filesystem::exists(f.directory.Path("d.fd")));  // not made again
     QCOMPARE(RecentItems(*f.window).size(), 2);
 
