@@ -135,6 +135,9 @@ constexpr char kHelpFrench[] =
     "- Retirer disquette 0 : retire la disquette du lecteur 0.\n"
     "- Charger disquette 1... : la même chose pour le lecteur 1.\n"
     "- Retirer disquette 1 : retire la disquette du lecteur 1.\n"
+    "- Fichiers récents : les huit dernières cassettes, disquettes et\n"
+    "  sauvegardes ouvertes ; un clic en rouvre une (une disquette dans le\n"
+    "  lecteur 0). Un fichier qui n'existe plus est retiré de la liste.\n"
     "- Copier l'écran... : enregistre l'écran en image bitmap (.bmp) sous un nom\n"
     "  choisi, un pixel par point : 336 x 270 pixels, ou 504 x 270 en 80 colonnes.\n"
     "- Sauver état actuel... : enregistre l'ordinateur entier dans un fichier\n"
@@ -340,6 +343,9 @@ constexpr char kHelpEnglish[] =
     "- Unload disk 0: removes the disk from drive 0.\n"
     "- Load disk 1...: the same for drive 1.\n"
     "- Unload disk 1: removes the disk from drive 1.\n"
+    "- Recent files: the last eight tapes, disks and snapshots opened; a click\n"
+    "  opens one again (a disk into drive 0). A file that is gone leaves the\n"
+    "  list.\n"
     "- Save screenshot...: saves the screen as a bitmap (.bmp) under a chosen\n"
     "  name, one pixel per dot: 336 x 270 pixels, or 504 x 270 in 80 columns.\n"
     "- Save snapshot...: saves the whole computer in a .mrx file: configuration,\n"
@@ -442,8 +448,8 @@ constexpr int WidestLine(std::string_view text) {
 
 // An edit that adds or drops a line, or runs past the width the window was
 // sized for, fails here rather than on screen.
-static_assert(CountLines(kHelpFrench) == 210, "the French help has 210 lines");
-static_assert(CountLines(kHelpEnglish) == 191, "the English help has 191 lines");
+static_assert(CountLines(kHelpFrench) == 213, "the French help has 213 lines");
+static_assert(CountLines(kHelpEnglish) == 194, "the English help has 194 lines");
 static_assert(WidestLine(kHelpFrench) <= 83 && WidestLine(kHelpEnglish) <= 83,
               "help lines hold at most 83 characters");
 

@@ -92,11 +92,11 @@ static void AddLanguages() {
   QTest::addColumn<int>("language");
   QTest::addColumn<int>("lineCount");
   QTest::addColumn<QStringList>("headings");
-  QTest::newRow("French") << int(korvane::kFrench) << 210
+  QTest::newRow("French") << int(korvane::kFrench) << 213
                           << QStringList{"Avertissement", "Raccourcis clavier", "Configuration du clavier",
                                          "Le menu Fichier", "Le menu Options", "Le menu Outils", "Le menu Aide",
                                          "Émulation de l'imprimante", "Émulation des manettes de jeu"};
-  QTest::newRow("English") << int(korvane::kEnglish) << 191
+  QTest::newRow("English") << int(korvane::kEnglish) << 194
                            << QStringList{"Warning", "Keyboard shortcuts", "Keyboard mapping", "File menu",
                                           "Options menu", "Tools menu", "Help menu", "Printer emulation",
                                           "Joystick emulation"};
@@ -163,7 +163,7 @@ void HelpTest::sectionBodies() {
     return std::count_if(s.body.begin(), s.body.end(), [](const QString& l) { return l.startsWith("- "); });
   };
   QCOMPARE(entryCount(sections[1]), 10);
-  QCOMPARE(entryCount(sections[3]), 15);
+  QCOMPARE(entryCount(sections[3]), 16);
   QCOMPARE(entryCount(sections[4]), 2);
   QCOMPARE(entryCount(sections[5]), 3);
   QCOMPARE(entryCount(sections[6]), 4);
@@ -177,7 +177,7 @@ void HelpTest::textsDescribeTheirOwnFiles_data() {
   // left out) and the shortcuts by the keys' names.
   QTest::newRow("French") << int(korvane::kFrench)
                           << QStringList{"Charger cassette...", "Charger et lancer une cassette...", "Retirer cassette", "Charger disquette 0...",
-                                         "Retirer disquette 0", "Charger disquette 1...", "Retirer disquette 1",
+                                         "Retirer disquette 0", "Charger disquette 1...", "Retirer disquette 1", "Fichiers récents",
                                          "Copier l'écran...", "Sauver état actuel...", "Restaurer état...",
                                          "Simuler le clavier...", "Pause processeur", "Initialisation prog.",
                                          "Démarrage à froid", "Quitter"}
@@ -185,7 +185,7 @@ void HelpTest::textsDescribeTheirOwnFiles_data() {
                                          "Page précédente", "Page suivante", "Tab"};
   QTest::newRow("English") << int(korvane::kEnglish)
                            << QStringList{"Load tape...", "Load and run a tape...", "Unload tape", "Load disk 0...", "Unload disk 0",
-                                          "Load disk 1...", "Unload disk 1", "Save screenshot...",
+                                          "Load disk 1...", "Unload disk 1", "Recent files", "Save screenshot...",
                                           "Save snapshot...", "Restore snapshot...", "Simulate keyboard...",
                                           "Processor pause", "Reset program", "Hard reset", "Exit"}
                            << QStringList{"Pause", "Esc", "Scroll Lock", "F12", "F11", "F9", "F8", "Page Up",
