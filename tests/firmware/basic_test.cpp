@@ -266,6 +266,8 @@ TEST_F(FirmwareTest, BasicLoadsTapesSavedByTheMachine) {
     EXPECT_EQ(Basic("CLS:PRINT PEEK(149)*256+PEEK(150)-PEEK(147)*256-PEEK(148)\r"),
               (Text{std::string(" ").append(std::to_string(length)), "OK"}));
   }
+  SetTapePosition(*m, 0);
+  EXPECT_EQ(Basic("NEW\r10 CLOADM\rCLS:RUN\r"), (Text{"?FM ERROR IN 10", "OK"}));  // not machine code
 }
 
 // A program saved as text (the name block's ASCII flag set): its lines
