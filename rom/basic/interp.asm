@@ -3,12 +3,7 @@
 	code
 bcold	sei
 	lds #$3EFF		; until the top of memory is known
-	ldaa #$FF
-	staa $00		; port 1 drives the keyboard columns
-	staa $02
-	staa LASTKEY
-	ldaa #$80		; sound off, MC6847 in text mode
-	staa $BFFF
+	jsr hwinit
 	clr VDGSHD
 	clr MONIRQ
 	ldx #$80		; the direct page starts cleared

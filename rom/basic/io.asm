@@ -231,16 +231,9 @@ getln	clr CNT
 	beq .break
 	cmpa #8
 	beq .del
-	cmpa #' '
+	jsr keychr
 	bcs .wait
-	cmpa #$7F
-	bcc .wait
-	cmpa #'a'
-	bcs .store
-	cmpa #'z'
-	bhi .store
-	suba #$20
-.store	ldab CNT
+	ldab CNT
 	cmpb #LINMAX
 	bcc .wait
 	ldx #LINBUF

@@ -83,12 +83,7 @@ PROGLIMIT = $4000
 	code
 	sei
 	lds #STACKTOP
-	ldaa #$FF
-	staa $00		; port 1 drives the keyboard columns
-	staa $02
-	staa LASTKEY
-	ldaa #$80		; sound off, MC6847 in text mode
-	staa $BFFF
+	jsr hwinit
 	ldd #0
 	std TICKS
 	std PROGAREA		; no program
@@ -291,16 +286,9 @@ getline	clr LINELEN
 	beq .break
 	cmpa #8
 	beq .del
-	cmpa #$20
+	jsr keychr
 	bcs .wait
-	cmpa #$7F
-	bcc .wait
-	cmpa #'a'
-	bcs .store
-	cmpa #'z'
-	bhi .store
-	suba #$20
-.store	ldab LINELEN
+	ldab LINELEN
 	cmpb #MAXLINE
 	bcc .wait
 	ldx #LINEBUF
@@ -323,6 +311,34 @@ getline	clr LINELEN
 	rts
 .break	jsr putch13
 	sec
+	rts
+
+; A key typed into a line, as the monitor and BASIC take it: lower case
+; made upper; carry set when it is not printable.
+	code
+keychr	cmpa #' '
+	bcs .no
+	cmpa #$7F
+	bcc .no
+	cmpa #'a'
+	bcs .yes
+	cmpa #'z'
+	bhi .yes
+	suba #$20
+.yes	clc
+	rts
+.no	sec
+	rts
+
+; The keyboard's columns driven and released, no key held, the speaker
+; off and the MC6847 in text mode: the start of the monitor and of BASIC.
+	code
+hwinit	ldaa #$FF
+	staa $00		; port 1 drives the keyboard columns
+	staa $02
+	staa LASTKEY
+	ldaa #$80
+	staa $BFFF
 	rts
 
 ; The cursor: B nonzero draws it, zero erases it. It sits on the blank cell
