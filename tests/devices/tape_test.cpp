@@ -11,6 +11,7 @@
 #include "files/wav_file.h"
 
 #include "device_fixture.h"
+#include "support/tape_blocks.h"
 
 namespace korvane::test {
 namespace {
@@ -316,109 +317,11 @@ TEST_F(TapeTest, UnloadEmptiesButKeepsTheFolder) {
   EXPECT_TRUE(m.tape.image.empty());
 }
 
-// A name block as the ROM writes it, its last leader byte at `at`.
-void PutNameBlock(std::vector<uint8_t>& tape, size_t at, const char (&name)[9]) {
-  const uint8_t block[] = {0x55, 0x3C, 0x00, 15, 0, 0, 0, 0, 0, 0, 0, 0,
-                           0x02, 0x00, 0xFF, 0x12, 0x34, 0xAB, 0xCD};
-  std::copy(std::begin(block), std::end(block), tape.begin() + at);
-  std::copy(name, name + 8, tape.begin() + at + 4);
-}
-
-TEST(TapeFileListTest, ListsEveryNameBlock) {
-  struct Case {
-    const char* what;
-    size_t length;
-    size_t at;
-    std::vector<std::string> expected;
-  } cases[] = {
-      {"counter in units of 500", 1100, 1000, {"0002 : GAME    \t02 00 ff 1234 abcd"}},
-      {"last offset tested", 33, 0, {"0000 : GAME    \t02 00 ff 1234 abcd"}},
-      {"32 bytes list nothing", 32, 0, {}},
-      {"block too close to the end", 1032, 1000, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TapeDeck tape;
-    tape.image.assign(std::max<size_t>(c.length, c.at + 19), 0x55);
-    PutNameBlock(tape.image, c.at, "GAME    ");
-    tape.length = static_cast<int>(c.length);
-    EXPECT_EQ(TapeFileList(tape.image.data(), tape.length), c.expected);
-  }
-}
-
-TEST(TapeFileListTest, NameStopsAtAZeroByte) {
-  TapeDeck tape;
-  tape.image.assign(40, 0);
-  PutNameBlock(tape.image, 0, "AB\0CDEFG");
-  tape.length = 40;
-  EXPECT_EQ(TapeFileList(tape.image.data(), tape.length), std::vector<std::string>{"0000 : AB\t02 00 ff 1234 abcd"});
-}
-
-// A block as the ROMs write it: leader, sync, type, length, data, checksum
-// and trailer; `checksumDelta` spoils the sum.
-std::vector<uint8_t> Block(uint8_t type, const std::vector<uint8_t>& data, int leader = 16, int checksumDelta = 0) {
-  std::vector<uint8_t> bytes(leader, 0x55);
-  bytes.insert(bytes.end(), {0x3C, type, static_cast<uint8_t>(data.size())});
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  int sum = type + static_cast<int>(data.size()) + checksumDelta;
-  for (uint8_t b : data) sum += b;
-  bytes.push_back(static_cast<uint8_t>(sum));
-  bytes.push_back(0x55);
-  return bytes;
-}
-
-std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> bytes;
-  for (const std::vector<uint8_t>& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
-  return bytes;
-}
-
-TEST(TapeBlocksTest, FindsEachBlockAndChecksItsSum) {
-  // Data holding 0x55 0x3C must not start a block of its own.
-  const std::vector<uint8_t> tricky = {0x55, 0x3C, 0x01, 0x02};
-  struct Expected {
-    int offset;
-    uint8_t type;
-    int length;
-    bool good;
-  };
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> image;
-    std::vector<Expected> blocks;
-  } cases[] = {
-      {"a whole file",
-       Joined({Block(0x00, std::vector<uint8_t>(15, 0x41), 128), Block(0x01, tricky, 1), Block(0xFF, {}, 1)}),
-       {{128, 0x00, 15, true}, {149, 0x01, 4, true}, {159, 0xFF, 0, true}}},
-      {"a wrong sum", Block(0x01, {1, 2, 3}, 2, 1), {{2, 0x01, 3, false}}},
-      {"cut in its data", {0x55, 0x3C, 0x01, 0x05, 0x01}, {{1, 0x01, 5, false}}},
-      {"cut before its length", {0x55, 0x55, 0x3C, 0x01}, {{2, 0x01, 0, false}}},
-      {"no leader before the sync byte", {0x3C, 0x01, 0x00, 0x01}, {}},
-      {"nothing", {}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::vector<TapeBlock> found = FindTapeBlocks(c.image.data(), static_cast<int>(c.image.size()));
-    ASSERT_EQ(found.size(), c.blocks.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-      EXPECT_EQ(found[i].offset, c.blocks[i].offset) << i;
-      EXPECT_EQ(found[i].type, c.blocks[i].type) << i;
-      EXPECT_EQ(found[i].length, c.blocks[i].length) << i;
-      EXPECT_EQ(found[i].checksumGood, c.blocks[i].good) << i;
-    }
-  }
-  const std::vector<TapeBlock> blocks = {{10, 0, 15, true}, {1030, 1, 255, false}, {2000, 1, 9, false}};
-  EXPECT_EQ(FailedBlockList(blocks, {1.0, 12.364, 20.0}), "2 (0002, 12.36), 3 (0003, 20.00)");
-  EXPECT_EQ(FailedBlockList(blocks, {}), "2 (0002), 3 (0003)");
-  EXPECT_EQ(FailedBlockList({{10, 0, 15, true}}, {}), "");
-}
-
 // A recording of a whole tape file: a name block, two data blocks, the end.
 std::vector<uint8_t> TapeImage() {
   std::vector<uint8_t> name = {'G', 'A', 'M', 'E', ' ', ' ', ' ', ' ', 0x02, 0x00, 0x00, 0x43, 0x00, 0x43, 0x00};
-  return Joined({Block(0x00, name, 128), Block(0x01, DeviceTest::Counting(200), 128),
-                 Block(0x01, DeviceTest::Counting(100, 7), 1),
-                 Block(0xFF, {}, 1)});
+  return Joined({BlockWithLeader(0x00, name, 128), BlockWithLeader(0x01, DeviceTest::Counting(200), 128),
+                 BlockWithLeader(0x01, DeviceTest::Counting(100, 7), 1), BlockWithLeader(0xFF, {}, 1)});
 }
 
 std::vector<uint8_t> Recording(const std::vector<uint8_t>& image) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace korvane::test {
@@ -24,6 +25,22 @@ inline void PutBlock(std::vector<uint8_t>& tape, uint8_t type, const std::vector
 inline void PutLeaderAndBlock(std::vector<uint8_t>& tape, uint8_t type, const std::vector<uint8_t>& data) {
   tape.insert(tape.end(), 15, 0x55);
   PutBlock(tape, type, data);
+}
+
+// A block of its own after `leader` leader bytes; `checksumDelta` spoils
+// the sum.
+inline std::vector<uint8_t> BlockWithLeader(uint8_t type, const std::vector<uint8_t>& data, int leader = 16,
+                                            int checksumDelta = 0) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(leader), 0x55);
+  PutBlock(bytes, type, data);
+  bytes[bytes.size() - 2] = static_cast<uint8_t>(bytes[bytes.size() - 2] + checksumDelta);
+  return bytes;
+}
+
+inline std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> bytes;
+  for (const std::vector<uint8_t>& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
 }
 
 }  // namespace korvane::test
