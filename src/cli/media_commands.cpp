@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "cli/commands.h"
 #include "core/messages.h"
@@ -24,7 +25,7 @@ bool ReadTape(const std::string& file, TapeFileKind kind, int language, TapeRead
   std::vector<uint8_t> bytes;
   const size_t limit = kind == TapeFileKind::kRecording ? kLargestRecordingFile : kLargestTapeFile;
   if (!ReadWholeFile(file, bytes, limit)) return false;
-  tape = ReadTapeImage(bytes, FileNameOf(file), kind);
+  tape = ReadTapeImage(std::move(bytes), FileNameOf(file), kind);
   for (const int line : tape.listing.skippedLines)
     std::fprintf(stderr, "warning: %s\n",
                  FillWarningText(MessageText(kMessageListingLineTooLong, language), line, tape.fileName).c_str());

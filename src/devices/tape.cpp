@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "core/machine.h"
 #include "core/warnings.h"
@@ -74,7 +75,7 @@ bool ReadTape(Machine& m, bool chosen) {
   const bool listing = kind == TapeFileKind::kListing;
   // A listing's own file is never written: its tape goes to a new .k7.
   if (!listing) PrepareMediumFile(m, tape);
-  TapeReading reading = ReadTapeImage(*file, tape.fileName, kind);
+  TapeReading reading = ReadTapeImage(std::move(*file), tape.fileName, kind);
   if (listing) m.listingReport = reading.listing;
   ReportReading(m, reading, MediumPath(tape));
   if (reading.problem) {

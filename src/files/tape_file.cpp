@@ -90,7 +90,7 @@ TapeFileRead ReadTapeFile(const std::string& path) {
   return read;
 }
 
-TapeReading ReadTapeImage(const std::vector<uint8_t>& file, const std::string& fileName, TapeFileKind kind) {
+TapeReading ReadTapeImage(std::vector<uint8_t> file, const std::string& fileName, TapeFileKind kind) {
   if (kind == TapeFileKind::kListing) return ReadListing(file, fileName);
   TapeReading reading;
   if (kind == TapeFileKind::kRecording) {
@@ -100,7 +100,7 @@ TapeReading ReadTapeImage(const std::vector<uint8_t>& file, const std::string& f
       if (report.row != kMessageRecordingRead) reading.notice = report;
     }
   } else {
-    reading.image = file;
+    reading.image = std::move(file);
     reading.blocks = FindTapeBlocks(reading.image.data(), static_cast<int>(reading.image.size()));
   }
   reading.fileName = fileName;

@@ -90,7 +90,7 @@ struct TapeReading {
 // recording: an empty tape), a listing converted. A recording that holds no
 // WAV Korvane reads, or decodes past the largest tape, and a listing whose
 // tape would pass it, give only a problem.
-TapeReading ReadTapeImage(const std::vector<uint8_t>& file, const std::string& fileName, TapeFileKind kind);
+TapeReading ReadTapeImage(std::vector<uint8_t> file, const std::string& fileName, TapeFileKind kind);
 
 // A WAV file's recording, read as ReadTapeImage reads it.
 TapeReading ReadRecording(const std::vector<uint8_t>& file);
