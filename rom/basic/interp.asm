@@ -121,7 +121,8 @@ newstt	sts LOOPSP		; the level a BREAK comes back to
 	jsr chrgot
 	beq .sep
 	jmp snerr
-.sep	tsta
+.sep	stx STMPTR		; where the next statement starts again
+	tsta
 	bne .next		; ':'
 	ldaa CURLIN		; end of the line
 	cmpa #$FF

@@ -588,7 +588,9 @@ stinput	ldaa CURLIN
 	jsr outspc
 .line	jsr getln
 	bcc .got
-.brk	jmp brkstop
+.brk	ldx STMPTR		; CONT asks again
+	stx TXTPTR
+	jmp brkstop
 .got	ldx #LINBUF
 	stx INPPTR
 	ldaa #1

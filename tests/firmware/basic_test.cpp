@@ -437,6 +437,18 @@ TEST_F(FirmwareTest, BasicContinuesOnlyAStoppedProgram) {
   EXPECT_EQ(Basic("CLS:CONT\r"), (Text{"REND", "OK"}));
 }
 
+// BREAK while INPUT waits stops the program there; CONT asks again.
+TEST_F(FirmwareTest, BasicContinuesABrokenInput) {
+  BootBasic(0);
+  StartTypingText(*m, "NEW\r10 PRINT \"A\";:INPUT \"N\";X:PRINT X*2\rCLS:RUN\r");
+  while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+  RunCycles(*m, 1'000'000);
+  ASSERT_EQ(LastLine(), "AN?");
+  PressKey(kBreakKey);
+  ASSERT_TRUE(RunUntilOk());
+  EXPECT_EQ(Basic("CONT\r21\r"), (Text{"AN?", "BREAK IN 10", "OK", "CONT", "N? 21", " 42", "OK"}));
+}
+
 // The banner names the monitor's address; the monitor's E comes back to
 // BASIC with the program kept.
 TEST_F(FirmwareTest, BasicBootsOnTheMc6847MachinesAndReachesTheMonitor) {
