@@ -67,7 +67,6 @@ inline Machine& ScratchMachine() {
   m.keyMap = DefaultKeyMap();
   m.keyboardSimulation = KeyboardSimulation{};
   m.quickRestorePath.clear();
-  m.fullScreen = 0;
   return m;
 }
 

@@ -34,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.language = input.Byte() & 1;
   s.optionalRam = input.Byte() & 1;
   s.volume = input.Byte() % 10;
-  s.zoomWidth = 1 + input.Word() % 999;
-  s.zoomHeight = 1 + input.Word() % 999;
+  ViewSettings view;
+  view.zoomWidth = 1 + input.Word() % 999;
+  view.zoomHeight = 1 + input.Word() % 999;
+  view.fullScreen = input.Byte() & 1;
   HardReset(*m);
   m->cpu.a = input.Byte();
   m->cpu.b = input.Byte();
@@ -57,18 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m->tape.position = static_cast<int>(tapeLength / 2);
 
   const std::string path = fuzz::ScratchDirectory() + "round.mrx";
-  Check(SaveSnapshot(*m, path) == SnapshotResult::kOk);
+  Check(SaveSnapshot(*m, path, view) == SnapshotResult::kOk);
   static Machine* other = new Machine();
   other->host = m->host;
   other->programDirectory = m->programDirectory;
   other->romDirectory = m->romDirectory;
   other->keyMapPath = m->keyMapPath;
-  Check(RestoreSnapshot(*other, path) == SnapshotResult::kOk);
+  ViewSettings otherView;
+  Check(RestoreSnapshot(*other, path, otherView) == SnapshotResult::kOk);
 
   const Settings& t = other->settings;
   Check(t.machineType == s.machineType && t.frequencyKhz == s.frequencyKhz && t.language == s.language &&
-        t.optionalRam == s.optionalRam && t.volume == s.volume && t.zoomWidth == s.zoomWidth &&
-        t.zoomHeight == s.zoomHeight);
+        t.optionalRam == s.optionalRam && t.volume == s.volume);
+  Check(otherView.zoomWidth == view.zoomWidth && otherView.zoomHeight == view.zoomHeight &&
+        otherView.fullScreen == view.fullScreen);
   Check(other->cpu.a == m->cpu.a && other->cpu.b == m->cpu.b && other->cpu.x == m->cpu.x &&
         other->cpu.sp == m->cpu.sp && other->cpu.pc == m->cpu.pc && other->cpu.cc == m->cpu.cc);
   Check(other->memory.ram == m->memory.ram);

@@ -8,9 +8,10 @@ using namespace korvane;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteScratchFile("korvane.ini", data, size);
   Machine* m = &fuzz::ScratchMachine();
-  LoadSettings(*m);
+  ViewSettings view;
+  LoadSettings(*m, view);
   HardReset(*m);
   RunCycles(*m, 2000);
-  EncodeSettings(*m);
+  EncodeSettings(*m, view);
   return 0;
 }

@@ -6,6 +6,7 @@
 // (offset, length, bytes) anywhere in it. The host applies what the desktop
 // applies (window size from the zoom, sound at the volume, full screen);
 // whatever the snapshot says, the other program's file is never written.
+#include <cstring>
 #include <vector>
 
 #include "core/audio.h"
@@ -30,7 +31,7 @@ const std::vector<uint8_t> kVictim = {'n', 'o', 't', ' ', 'y', 'o', 'u', 'r', 's
 class DesktopLikeHost : public Host {
  public:
   bool answer = false;
-  Machine* machine = nullptr;
+  const ViewSettings* view = nullptr;  // what the restore shows the machine with
 
   bool Confirm(int row) override {
     (void)row;
@@ -38,15 +39,21 @@ class DesktopLikeHost : public Host {
   }
   void MachineChanged(unsigned what) override {
     if (!(what & kChangeWindowSize)) return;
-    const Settings& s = machine->settings;
-    Check(s.zoomWidth >= kLowestZoom && s.zoomWidth <= kHighestZoom);
-    Check(s.zoomHeight >= kLowestZoom && s.zoomHeight <= kHighestZoom);
-    volatile int width = (kFrameWidth * s.zoomWidth / 3 + 50) / 100;
-    volatile int height = (kFrameHeight * s.zoomHeight + 50) / 100;
+    const ViewSettings& v = *view;
+    Check(v.zoomWidth >= kLowestZoom && v.zoomWidth <= kHighestZoom);
+    Check(v.zoomHeight >= kLowestZoom && v.zoomHeight <= kHighestZoom);
+    volatile int width = (kFrameWidth * v.zoomWidth / 3 + 50) / 100;
+    volatile int height = (kFrameHeight * v.zoomHeight + 50) / 100;
     (void)width;
     (void)height;
   }
 };
+
+size_t FieldOffset(const char* content) {
+  for (const SnapshotField& field : kSnapshotFieldTable)
+    if (std::strcmp(field.content, content) == 0) return static_cast<size_t>(field.offset);
+  __builtin_trap();
+}
 
 DesktopLikeHost& TheHost() {
   static DesktopLikeHost host;
@@ -85,7 +92,7 @@ const std::vector<uint8_t>& ValidSnapshot() {
     m->tape.writeProtect = m->disks[0].writeProtect = m->disks[1].writeProtect = false;
     m->tape.modified = m->disks[0].modified = m->disks[1].modified = true;
     const std::string path = fuzz::ScratchDirectory() + "template.mrx";
-    SaveSnapshot(*m, path);
+    SaveSnapshot(*m, path, ViewSettings{});
     m->tape.fileName.clear();
     m->disks[0].fileName.clear();
     m->disks[1].fileName.clear();
@@ -117,14 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteScratchFile("fuzz.mrx", file.data(), file.size());
 
   Machine* m = &fuzz::ScratchMachine();
-  host.machine = m;
+  ViewSettings view;
+  host.view = &view;
   m->host = &host;
   PrepareRunningMachine(*m);
-  if (RestoreSnapshot(*m, fuzz::ScratchDirectory() + "fuzz.mrx") == SnapshotResult::kOk) {
+  if (RestoreSnapshot(*m, fuzz::ScratchDirectory() + "fuzz.mrx", view) == SnapshotResult::kOk) {
     const Settings& s = m->settings;
     Check(s.volume >= kLowestVolume && s.volume <= kHighestVolume);
     Check(s.language == 0 || s.language == 1);
-    Check(m->fullScreen == 0 || m->fullScreen == 1);
+    // Full screen only when the file says exactly 1.
+    const uint8_t* fullScreen = file.data() + FieldOffset("FullScreen");
+    Check(view.fullScreen == (fullScreen[0] == 1 && fullScreen[1] == 0 && fullScreen[2] == 0 && fullScreen[3] == 0));
     volatile uint8_t sample = SampleValue(1, s.volume);
     (void)sample;
     RunCycles(*m, 5000);

@@ -226,7 +226,8 @@ void PrintStats(const Machine& m, double seconds) {
   if (seconds > 0) std::printf("speed: %.1fx real time\n", emulatedSeconds / seconds);
 }
 
-bool WriteOutputs(Machine& m, const RunOptions& options, SoundRecording& sound, double seconds) {
+bool WriteOutputs(Machine& m, const ViewSettings& view, const RunOptions& options, SoundRecording& sound,
+                  double seconds) {
   bool ok = true;
   if (sound.writer && sound.writer->Finish() != WriteOutcome::kWritten) {
     ReportWriteFailure(options.audio);
@@ -242,7 +243,7 @@ bool WriteOutputs(Machine& m, const RunOptions& options, SoundRecording& sound, 
   if (options.printScreen) {
     for (const std::string& line : ScreenText(m)) std::printf("%s\n", line.c_str());
   }
-  if (!options.saveSnapshot.empty() && SaveSnapshot(m, options.saveSnapshot) != SnapshotResult::kOk) {
+  if (!options.saveSnapshot.empty() && SaveSnapshot(m, options.saveSnapshot, view) != SnapshotResult::kOk) {
     ReportWriteFailure(options.saveSnapshot);
     ok = false;
   }
@@ -256,6 +257,9 @@ int RunMachine(const RunOptions& options) {
   if (!CheckInputs(options) || !CheckOutputs(options)) return 1;
   auto machine = std::make_unique<Machine>();  // large: keep it off the stack
   Machine& m = *machine;
+  // No window here: a restored snapshot's zoom and full screen are only
+  // carried to the snapshot saved at the end.
+  ViewSettings view;
   CliHost host(options.language, m);
   m.host = &host;
   SetUp(m, options);
@@ -266,7 +270,7 @@ int RunMachine(const RunOptions& options) {
 
   bool ok = NamedMediaLoaded(m, options);
   if (ok && !options.loadSnapshot.empty()) {
-    if (RestoreSnapshot(m, options.loadSnapshot) == SnapshotResult::kOk) {
+    if (RestoreSnapshot(m, options.loadSnapshot, view) == SnapshotResult::kOk) {
       if (!m.memory.diskDrives && (!options.disk0.empty() || !options.disk1.empty())) {
         std::fprintf(stderr, "korvane-cli: %s\n", DiskDrivesMissing(m.memory.machineType).c_str());
         return 2;
@@ -294,7 +298,7 @@ int RunMachine(const RunOptions& options) {
     ok = PerformAction(m, sound, action);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (ok) ok = WriteOutputs(m, options, sound, seconds);
+  if (ok) ok = WriteOutputs(m, view, options, sound, seconds);
 
   // Changed media reach their files as when the desktop exits; one that
   // could not be written fails the run.

@@ -93,8 +93,6 @@ struct Machine {
   // Full name of the file the last quick snapshot of this run wrote.
   std::string quickRestorePath;
 
-  int fullScreen = 0;  // kept for snapshots; the desktop owns the real window state
-
  private:
   std::unique_ptr<Host> defaultHost_;
 };

@@ -83,8 +83,12 @@ void SetDefaultSettings(Machine& m) {
   m.memory.ef9345Video = UsesEf9345(m.settings.machineType);
 }
 
-bool LoadSettings(Machine& m) {
+bool LoadSettings(Machine& m, ViewSettings& view) {
   SetDefaultSettings(m);
+  const ViewSettings defaults;
+  view.zoomWidth = defaults.zoomWidth;
+  view.zoomHeight = defaults.zoomHeight;
+  view.integerScaling = defaults.integerScaling;
   m.tape.fileName.clear();
   for (DiskDrive& disk : m.disks) disk.fileName.clear();
 
@@ -105,11 +109,11 @@ bool LoadSettings(Machine& m) {
   m.disks[1].writeProtect = flags & kDisk1WriteProtect;
   s.stopOnInvalidOpcode = flags & kStopOnInvalidOpcode;
   s.optionalRam = flags & kOptionalRam;
-  s.integerScaling = flags & kIntegerScaling;
+  view.integerScaling = flags & kIntegerScaling;
   TakeIfWithin(s.frequencyKhz, BigEndian16(bytes, 4), 100, 9999);
   TakeIfWithin(s.joystickAssignment, bytes[6], 0, 1);
-  TakeIfWithin(s.zoomWidth, BigEndian16(bytes, 7), kLowestZoom, kHighestZoom);
-  TakeIfWithin(s.zoomHeight, BigEndian16(bytes, 9), kLowestZoom, kHighestZoom);
+  TakeIfWithin(view.zoomWidth, BigEndian16(bytes, 7), kLowestZoom, kHighestZoom);
+  TakeIfWithin(view.zoomHeight, BigEndian16(bytes, 9), kLowestZoom, kHighestZoom);
   s.breakpointAddress = static_cast<uint16_t>(BigEndian16(bytes, 11));
   s.patchAddress = static_cast<uint16_t>(BigEndian16(bytes, 13));
   TakeIfWithin(s.volume, bytes[15], kLowestVolume, kHighestVolume);
@@ -122,7 +126,7 @@ bool LoadSettings(Machine& m) {
   return true;
 }
 
-std::vector<uint8_t> EncodeSettings(const Machine& m) {
+std::vector<uint8_t> EncodeSettings(const Machine& m, const ViewSettings& view) {
   const Settings& s = m.settings;
   std::vector<uint8_t> out;
   out.push_back(kFormatTag);
@@ -134,12 +138,12 @@ std::vector<uint8_t> EncodeSettings(const Machine& m) {
   if (m.disks[1].writeProtect) flags |= kDisk1WriteProtect;
   if (s.stopOnInvalidOpcode) flags |= kStopOnInvalidOpcode;
   if (s.optionalRam) flags |= kOptionalRam;
-  if (s.integerScaling) flags |= kIntegerScaling;
+  if (view.integerScaling) flags |= kIntegerScaling;
   out.push_back(flags);
   PutBigEndian16(out, s.frequencyKhz);
   out.push_back(static_cast<uint8_t>(s.joystickAssignment));
-  PutBigEndian16(out, s.zoomWidth);
-  PutBigEndian16(out, s.zoomHeight);
+  PutBigEndian16(out, view.zoomWidth);
+  PutBigEndian16(out, view.zoomHeight);
   PutBigEndian16(out, s.breakpointAddress);
   PutBigEndian16(out, s.patchAddress);
   out.push_back(static_cast<uint8_t>(s.volume));
@@ -149,10 +153,10 @@ std::vector<uint8_t> EncodeSettings(const Machine& m) {
   return out;
 }
 
-bool SaveSettings(Machine& m) {
+bool SaveSettings(Machine& m, const ViewSettings& view) {
   if (m.settingsReadOnly) return true;
   const std::string path = m.programDirectory + "korvane.ini";
-  if (WriteHostFile(path, EncodeSettings(m)) == WriteOutcome::kWritten) return true;
+  if (WriteHostFile(path, EncodeSettings(m, view)) == WriteOutcome::kWritten) return true;
   PostWarningAbout(m, kMessageWriteFailed, path);
   return false;
 }

@@ -24,24 +24,33 @@ struct Settings {
   bool stopOnInvalidOpcode = false;
   int frequencyKhz = 1000;
   int volume = 4;
-  int zoomWidth = 200;
-  int zoomHeight = 200;
-  bool integerScaling = false;  // the picture grows by whole multiples only
   uint16_t breakpointAddress = 0x0000;
   uint16_t patchAddress = 0xF000;
+};
+
+// How a front end shows the machine's picture. None of it is the machine's:
+// the front end owns it and hands it to the settings and snapshot code,
+// which keep it beside the machine's own choices (korvane.ini the zoom and
+// the whole multiples, a snapshot the zoom and full screen).
+struct ViewSettings {
+  int zoomWidth = 200;  // percent of the 336 pixels across
+  int zoomHeight = 200;  // percent of the 270 lines down
+  bool integerScaling = false;  // the picture grows by whole multiples only
+  bool fullScreen = false;
 };
 
 // Settings defaults, plus the write protections and the tape's presence,
 // which live in the units themselves.
 void SetDefaultSettings(Machine& m);
 
-// Reads korvane.ini from the program directory. Returns false when the file
-// is missing, short or foreign (the defaults then stay; the desktop shows
-// its About box).
-bool LoadSettings(Machine& m);
+// Reads korvane.ini from the program directory into the machine and the
+// view (whose full screen the file does not keep). Returns false when the
+// file is missing, short or foreign (the defaults then stay; the desktop
+// shows its About box).
+bool LoadSettings(Machine& m, ViewSettings& view);
 // Writes korvane.ini; with the settings read-only (see HoldSettings) it
 // writes nothing and counts as done.
-bool SaveSettings(Machine& m);
+bool SaveSettings(Machine& m, const ViewSettings& view);
 
 // korvane.ini and korvane.key belong to one running Korvane at a time: the
 // first in a program directory holds them until it ends. A second finds
@@ -50,6 +59,6 @@ bool SaveSettings(Machine& m);
 bool HoldSettings(Machine& m);
 
 // The 16 fixed bytes and three 0-terminated paths, as written to the file.
-std::vector<uint8_t> EncodeSettings(const Machine& m);
+std::vector<uint8_t> EncodeSettings(const Machine& m, const ViewSettings& view);
 
 }  // namespace korvane

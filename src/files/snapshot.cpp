@@ -85,45 +85,61 @@ constexpr int kTapeLengthField = 25;
 constexpr uint8_t kFormatStamp[5] = {0x78, 0x06, 0x33, 0x01, 0x00};  // 20121208, then 0
 constexpr size_t kTextFieldLength = 260;
 
-// How one field reaches the machine. Exactly one accessor is set.
+// What a snapshot holds: the machine, and how its front end shows it.
+struct Subject {
+  Machine& m;
+  ViewSettings& view;
+};
+
+// How one field reaches the machine or the view. Exactly one accessor is set.
 struct FieldAccess {
-  int32_t (*get)(const Machine&) = nullptr;  // 32-bit little-endian number
-  void (*set)(Machine&, int32_t) = nullptr;
-  uint8_t* (*bytes)(Machine&) = nullptr;        // raw stretch of the field's length
-  uint32_t* (*words)(Machine&) = nullptr;       // 32-bit little-endian words
-  std::string* (*text)(Machine&) = nullptr;     // text, 0, filler
+  int32_t (*get)(const Subject&) = nullptr;  // 32-bit little-endian number
+  void (*set)(Subject&, int32_t) = nullptr;
+  uint8_t* (*bytes)(Subject&) = nullptr;        // raw stretch of the field's length
+  uint32_t* (*words)(Subject&) = nullptr;       // 32-bit little-endian words
+  std::string* (*text)(Subject&) = nullptr;     // text, 0, filler
 };
 
 constexpr FieldAccess Stamp() { return {}; }
-constexpr FieldAccess Number(int32_t (*get)(const Machine&), void (*set)(Machine&, int32_t)) {
+constexpr FieldAccess Number(int32_t (*get)(const Subject&), void (*set)(Subject&, int32_t)) {
   FieldAccess a;
   a.get = get;
   a.set = set;
   return a;
 }
-constexpr FieldAccess Bytes(uint8_t* (*bytes)(Machine&)) {
+constexpr FieldAccess Bytes(uint8_t* (*bytes)(Subject&)) {
   FieldAccess a;
   a.bytes = bytes;
   return a;
 }
-constexpr FieldAccess Words(uint32_t* (*words)(Machine&)) {
+constexpr FieldAccess Words(uint32_t* (*words)(Subject&)) {
   FieldAccess a;
   a.words = words;
   return a;
 }
-constexpr FieldAccess Text(std::string* (*text)(Machine&)) {
+constexpr FieldAccess Text(std::string* (*text)(Subject&)) {
   FieldAccess a;
   a.text = text;
   return a;
 }
 
-// Each field names its place in the machine once; the two lambdas read and
-// write the same member.
-#define KORVANE_NUMBER(place)                                        \
-  Number([](const Machine& m) -> int32_t { return (place); },         \
-         [](Machine& m, int32_t v) { (place) = static_cast<std::remove_reference_t<decltype(place)>>(v); })
-#define KORVANE_BYTES(place) Bytes([](Machine& m) -> uint8_t* { return (place); })
-#define KORVANE_TEXT(place) Text([](Machine& m) -> std::string* { return &(place); })
+// Each field names its place once, in the machine `m` or the view `view`;
+// the two lambdas read and write the same member.
+#define KORVANE_PLACES(subject)                \
+  [[maybe_unused]] Machine& m = (subject).m; \
+  [[maybe_unused]] ViewSettings& view = (subject).view
+#define KORVANE_NUMBER(place)                                                 \
+  Number(                                                                     \
+      [](const Subject& s) -> int32_t {                                       \
+        KORVANE_PLACES(s);                                                    \
+        return (place);                                                       \
+      },                                                                      \
+      [](Subject& s, int32_t v) {                                             \
+        KORVANE_PLACES(s);                                                    \
+        (place) = static_cast<std::remove_reference_t<decltype(place)>>(v);   \
+      })
+#define KORVANE_BYTES(place) Bytes([](Subject& s) -> uint8_t* { KORVANE_PLACES(s); return (place); })
+#define KORVANE_TEXT(place) Text([](Subject& s) -> std::string* { KORVANE_PLACES(s); return &(place); })
 
 // clang-format off
 const FieldAccess kFieldAccess[kSnapshotFieldCount] = {
@@ -134,8 +150,8 @@ const FieldAccess kFieldAccess[kSnapshotFieldCount] = {
     KORVANE_NUMBER(m.settings.frequencyKhz),
     KORVANE_NUMBER(m.tape.present),
     KORVANE_NUMBER(m.settings.volume),
-    KORVANE_NUMBER(m.settings.zoomWidth),
-    KORVANE_NUMBER(m.settings.zoomHeight),
+    KORVANE_NUMBER(view.zoomWidth),
+    KORVANE_NUMBER(view.zoomHeight),
     KORVANE_NUMBER(m.memory.ramTop),
     KORVANE_BYTES(m.memory.ram.data()),
     KORVANE_BYTES(m.ef9345.memory.data()),
@@ -147,8 +163,10 @@ const FieldAccess kFieldAccess[kSnapshotFieldCount] = {
     KORVANE_NUMBER(m.cpu.sp),
     KORVANE_BYTES(m.ef9345.registers.data()),
     KORVANE_BYTES(&m.ef9345.status),
-    Words([](Machine& m) -> uint32_t* { return m.palette.data(); }),
-    KORVANE_NUMBER(m.fullScreen),
+    Words([](Subject& s) -> uint32_t* { return s.m.palette.data(); }),
+    // Only 1 means full screen; any other number, a window.
+    Number([](const Subject& s) -> int32_t { return s.view.fullScreen ? 1 : 0; },
+           [](Subject& s, int32_t v) { s.view.fullScreen = v == 1; }),
     KORVANE_NUMBER(m.mc6847.borderIndex),
     KORVANE_NUMBER(m.tape.writeProtect),
     KORVANE_NUMBER(m.tape.position),
@@ -171,6 +189,7 @@ const FieldAccess kFieldAccess[kSnapshotFieldCount] = {
 };
 // clang-format on
 
+#undef KORVANE_PLACES
 #undef KORVANE_NUMBER
 #undef KORVANE_BYTES
 #undef KORVANE_TEXT
@@ -187,44 +206,44 @@ int32_t NumberField(const std::vector<uint8_t>& file, int field) {
   return static_cast<int32_t>(LittleEndian32(file.data() + kSnapshotFieldTable[field].offset));
 }
 
-void StoreField(Machine& m, int field, uint8_t* out) {
+void StoreField(Subject& subject, int field, uint8_t* out) {
   const SnapshotField& f = kSnapshotFieldTable[field];
   const FieldAccess& a = kFieldAccess[field];
   if (a.get) {
-    PutLittleEndian32(out, static_cast<uint32_t>(a.get(m)));
+    PutLittleEndian32(out, static_cast<uint32_t>(a.get(subject)));
   } else if (a.bytes) {
-    std::memcpy(out, a.bytes(m), static_cast<size_t>(f.length));
+    std::memcpy(out, a.bytes(subject), static_cast<size_t>(f.length));
   } else if (a.words) {
-    const uint32_t* words = a.words(m);
+    const uint32_t* words = a.words(subject);
     for (int i = 0; i < f.length / 4; ++i) PutLittleEndian32(out + 4 * i, words[i]);
   } else if (a.text) {
     // Longer texts lose their tail: the field keeps room for its 0 byte.
-    const std::string& text = *a.text(m);
+    const std::string& text = *a.text(subject);
     std::memcpy(out, text.data(), std::min(text.size(), kTextFieldLength - 1));
   } else {
     std::memcpy(out, kFormatStamp, sizeof kFormatStamp);
   }
 }
 
-void LoadField(Machine& m, int field, const uint8_t* in) {
+void LoadField(Subject& subject, int field, const uint8_t* in) {
   const SnapshotField& f = kSnapshotFieldTable[field];
   const FieldAccess& a = kFieldAccess[field];
   if (a.set) {
-    a.set(m, static_cast<int32_t>(LittleEndian32(in)));
+    a.set(subject, static_cast<int32_t>(LittleEndian32(in)));
   } else if (a.bytes) {
-    std::memcpy(a.bytes(m), in, static_cast<size_t>(f.length));
+    std::memcpy(a.bytes(subject), in, static_cast<size_t>(f.length));
   } else if (a.words) {
-    uint32_t* words = a.words(m);
+    uint32_t* words = a.words(subject);
     for (int i = 0; i < f.length / 4; ++i) words[i] = LittleEndian32(in + 4 * i);
   } else if (a.text) {
     const uint8_t* end = std::find(in, in + kTextFieldLength, 0);
-    a.text(m)->assign(in, end);
+    a.text(subject)->assign(in, end);
   }
   // The stamp is not read: older or foreign stamps restore alike.
 }
 
-void LoadFields(Machine& m, const std::vector<uint8_t>& file, int first, int last) {
-  for (int field = first; field <= last; ++field) LoadField(m, field, file.data() + kSnapshotFieldTable[field].offset);
+void LoadFields(Subject& subject, const std::vector<uint8_t>& file, int first, int last) {
+  for (int field = first; field <= last; ++field) LoadField(subject, field, file.data() + kSnapshotFieldTable[field].offset);
 }
 
 // Everything is checked before the machine is touched, so a refused file
@@ -250,13 +269,13 @@ void KeepWithin(int& value, int low, int high, int fallback) {
   if (value < low || value > high) value = fallback;
 }
 
-void KeepConfigurationInRange(Machine& m) {
-  Settings& s = m.settings;
+void KeepConfigurationInRange(Settings& s, ViewSettings& view) {
   const Settings defaults;
   KeepWithin(s.language, 0, 1, defaults.language);
   KeepWithin(s.volume, kLowestVolume, kHighestVolume, defaults.volume);
-  KeepWithin(s.zoomWidth, kLowestZoom, kHighestZoom, defaults.zoomWidth);
-  KeepWithin(s.zoomHeight, kLowestZoom, kHighestZoom, defaults.zoomHeight);
+  const ViewSettings defaultView;
+  KeepWithin(view.zoomWidth, kLowestZoom, kHighestZoom, defaultView.zoomWidth);
+  KeepWithin(view.zoomHeight, kLowestZoom, kHighestZoom, defaultView.zoomHeight);
 }
 
 // Every medium's changes are written first; where that fails, the user is
@@ -281,13 +300,15 @@ void EnsureDiskImagesWhole(Machine& m) {
 
 }  // namespace
 
-SnapshotResult SaveSnapshot(Machine& m, const std::string& path) {
+SnapshotResult SaveSnapshot(Machine& m, const std::string& path, const ViewSettings& view) {
   EnsureDiskImagesWhole(m);
+  ViewSettings shown = view;
+  Subject subject{m, shown};
   const TapeDeck& tape = m.tape;
   size_t tapeBytes = tape.length > 0 ? static_cast<size_t>(tape.length) : 0;
   std::vector<uint8_t> file(kSnapshotFixedSize + tapeBytes, 0);
   for (int field = 0; field < kSnapshotFieldCount; ++field)
-    StoreField(m, field, file.data() + kSnapshotFieldTable[field].offset);
+    StoreField(subject, field, file.data() + kSnapshotFieldTable[field].offset);
   std::copy_n(tape.image.begin(), std::min(tapeBytes, tape.image.size()), file.begin() + kSnapshotFixedSize);
 
   switch (WriteHostFile(path, file)) {
@@ -302,7 +323,7 @@ SnapshotResult SaveSnapshot(Machine& m, const std::string& path) {
   return SnapshotResult::kWriteFailed;
 }
 
-SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
+SnapshotResult RestoreSnapshot(Machine& m, const std::string& path, ViewSettings& view) {
   // No snapshot carries more than its fields and the largest tape: a longer
   // file (a device that never ends) is read no further, and its tape
   // length then fails the checks.
@@ -321,13 +342,13 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
 
   // The configuration first: the hard reset rebuilds ROMs, palette, RAM and
   // media from it, and everything read afterwards must not be reset again.
-  LoadFields(m, file, 0, kLastConfigurationField);
-  KeepConfigurationInRange(m);
+  Subject subject{m, view};
+  LoadFields(subject, file, 0, kLastConfigurationField);
+  KeepConfigurationInRange(m.settings, view);
   HardReset(m);
   m.host->MachineChanged(kChangeWindowSize);
   EnsureDiskImagesWhole(m);
-  LoadFields(m, file, kLastConfigurationField + 1, kSnapshotFieldCount - 1);
-  KeepWithin(m.fullScreen, 0, 1, 0);
+  LoadFields(subject, file, kLastConfigurationField + 1, kSnapshotFieldCount - 1);
   Ef9345DisplaySetup(m);
   // The MC6847's mode has no field of its own: the last byte written to
   // 0xBFFF travels in the RAM field (0, text mode, in older files).
@@ -343,12 +364,12 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path) {
   return SnapshotResult::kOk;
 }
 
-std::string QuickSnapshot(Machine& m, SnapshotResult* outcome) {
+std::string QuickSnapshot(Machine& m, const ViewSettings& view, SnapshotResult* outcome) {
   PauseHold hold(m);
   std::string path = NextNumberedFile(m.programDirectory, ".mrx");
   SnapshotResult result = SnapshotResult::kNoFreeNumber;
   if (!path.empty()) {
-    result = SaveSnapshot(m, path);
+    result = SaveSnapshot(m, path, view);
     if (result == SnapshotResult::kOk)
       m.quickRestorePath = path;
     else
@@ -358,10 +379,10 @@ std::string QuickSnapshot(Machine& m, SnapshotResult* outcome) {
   return path;
 }
 
-std::optional<SnapshotResult> QuickRestore(Machine& m) {
+std::optional<SnapshotResult> QuickRestore(Machine& m, ViewSettings& view) {
   if (m.quickRestorePath.empty()) return std::nullopt;
   PauseHold hold(m);
-  return RestoreSnapshot(m, m.quickRestorePath);
+  return RestoreSnapshot(m, m.quickRestorePath, view);
 }
 
 }  // namespace korvane

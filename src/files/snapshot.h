@@ -8,6 +8,7 @@
 namespace korvane {
 
 struct Machine;
+struct ViewSettings;
 
 constexpr int kSnapshotFieldCount = 41;
 constexpr int kSnapshotFixedSize = 1542103;  // fields 0..40; the tape follows
@@ -24,22 +25,24 @@ extern const SnapshotField kSnapshotFieldTable[kSnapshotFieldCount];
 // have the snapshot replace them.
 enum class SnapshotResult { kOk, kCannotOpen, kRefused, kWriteFailed, kNoFreeNumber, kCancelled };
 
+// The machine, with the zoom and full screen of the view that shows it.
 // kCannotOpen when the file cannot be created; kWriteFailed when it was
 // created but not completely written.
-SnapshotResult SaveSnapshot(Machine& m, const std::string& path);
+SnapshotResult SaveSnapshot(Machine& m, const std::string& path, const ViewSettings& view);
 // A file too short for its fields, with an impossible MachineType, a
 // frequency outside 100..9999 kHz, or an impossible tape length or tape
 // position, changes nothing and is refused with a warning. Any other number
 // out of its range (language, volume, zoom, full screen) takes its default.
-// The media it names are trusted only as TrustSnapshotMedia says.
-SnapshotResult RestoreSnapshot(Machine& m, const std::string& path);
+// The media it names are trusted only as TrustSnapshotMedia says. The zoom
+// and full screen go to `view`, and only when the restore goes through.
+SnapshotResult RestoreSnapshot(Machine& m, const std::string& path, ViewSettings& view);
 
 // F11: saves under the next free number. Returns the path, "" when all 99
 // numbers are taken or the file could not be written; `outcome`, when
 // given, tells the two apart.
-std::string QuickSnapshot(Machine& m, SnapshotResult* outcome = nullptr);
+std::string QuickSnapshot(Machine& m, const ViewSettings& view, SnapshotResult* outcome = nullptr);
 // F8: restores what the last QuickSnapshot of this run wrote, if any;
 // nothing when this run saved none.
-std::optional<SnapshotResult> QuickRestore(Machine& m);
+std::optional<SnapshotResult> QuickRestore(Machine& m, ViewSettings& view);
 
 }  // namespace korvane

@@ -78,7 +78,7 @@ bool EmulatorController::LoadStartSettings(const StartOptions& options) {
   m.tape.directory.clear();
   for (DiskDrive& disk : m.disks) disk.directory.clear();
   HoldSettings(m);
-  const bool loaded = LoadSettings(m);
+  const bool loaded = LoadSettings(m, view_);
   if (!options.romDirectory.empty()) {
     m.romDirectory = options.romDirectory;
     if (m.romDirectory.back() != '/') m.romDirectory += '/';
@@ -127,7 +127,7 @@ void EmulatorController::Shutdown() {
   SettleUnsavedMedium(MediumUnit::kDisk0);
   SettleUnsavedMedium(MediumUnit::kDisk1);
   SettleUnsavedMedium(MediumUnit::kTape);
-  SaveSettings(m);
+  SaveSettings(m, view_);
   ClosePrinter(m);
 }
 

@@ -106,6 +106,10 @@ class EmulatorController : public QObject, private Host {
   Machine& machine() { return *machine_; }
   const Machine& machine() const { return *machine_; }
   Boxes& boxes() { return *boxes_; }
+  // How the main window shows the machine: the zoom and whole multiples
+  // korvane.ini keeps, and full screen, which snapshots keep.
+  ViewSettings& view() { return view_; }
+  const ViewSettings& view() const { return view_; }
   int Language() const { return machine_->settings.language; }
   // A MessageTable row in the current language.
   QString Text(int row) const;
@@ -192,6 +196,7 @@ class EmulatorController : public QObject, private Host {
   void FollowTickRate();
 
   std::unique_ptr<Machine> machine_;
+  ViewSettings view_;
   std::unique_ptr<Boxes> boxes_;
   std::unique_ptr<AudioSink> audio_;
   std::unique_ptr<SdlJoysticks> joysticks_;

@@ -433,12 +433,12 @@ void MainWindow::RefreshMenuState() {
 }
 
 void MainWindow::ResizeMainWindow() {
-  const Settings& s = machine().settings;
-  screen_->SetIntegerScaling(s.integerScaling);
+  const ViewSettings& view = controller_->view();
+  screen_->SetIntegerScaling(view.integerScaling);
   if (fullScreen_) return;
-  int width = (kFrameWidth * s.zoomWidth / 3 + 50) / 100;
+  int width = (kFrameWidth * view.zoomWidth / 3 + 50) / 100;
   const int menuHeight = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
-  int height = (kFrameHeight * s.zoomHeight + 50) / 100 + menuHeight + status_->height();
+  int height = (kFrameHeight * view.zoomHeight + 50) / 100 + menuHeight + status_->height();
   // A zoom larger than the screen's free area is held to what fits, title
   // bar and frame included.
   if (const QScreen* display = QWidget::screen()) {
@@ -453,9 +453,9 @@ void MainWindow::ResizeMainWindow() {
 }
 
 void MainWindow::ZoomFromWindow() {
-  Settings& s = machine().settings;
-  s.zoomWidth = (screen_->width() * 100 + 168) / 336;
-  s.zoomHeight = (screen_->height() * 100 + 135) / 270;
+  ViewSettings& view = controller_->view();
+  view.zoomWidth = (screen_->width() * 100 + 168) / 336;
+  view.zoomHeight = (screen_->height() * 100 + 135) / 270;
 }
 
 // --- Boxes ---------------------------------------------------------------------
@@ -558,7 +558,7 @@ void MainWindow::SetFullScreen(bool fullScreen) {
   // ends in full screen.
   if (fullScreen) positionBeforeFullScreen_ = pos();
   fullScreen_ = fullScreen;
-  machine().fullScreen = fullScreen ? 1 : 0;
+  controller_->view().fullScreen = fullScreen;
   menuBar()->setVisible(!fullScreen);
   status_->setVisible(!fullScreen);
   if (fullScreen) {
@@ -665,8 +665,8 @@ void MainWindow::QuickFileCommand(const char* extension, const std::function<boo
 
 void MainWindow::QuickSnapshotCommand() {
   QuickFileCommand(
-      ".mrx", [this] { return !QuickSnapshot(machine()).empty(); }, kMessageSnapshotSaved, kMessageSnapshotNumbersUsed,
-      kMessageSnapshotError);
+      ".mrx", [this] { return !QuickSnapshot(machine(), controller_->view()).empty(); }, kMessageSnapshotSaved,
+      kMessageSnapshotNumbersUsed, kMessageSnapshotError);
 }
 
 void MainWindow::QuickScreenshotCommand() {
@@ -676,7 +676,7 @@ void MainWindow::QuickScreenshotCommand() {
 }
 
 void MainWindow::QuickRestoreCommand() {
-  const std::optional<SnapshotResult> result = QuickRestore(machine());
+  const std::optional<SnapshotResult> result = QuickRestore(machine(), controller_->view());
   if (!result) return;
   AfterSnapshotRestore();
   // No box when it worked; a quick snapshot deleted since says so.
@@ -695,14 +695,15 @@ void MainWindow::SnapshotToFile() {
   Machine& m = machine();
   std::string path = m.programDirectory + "korvane.mrx";
   if (!controller_->ChooseFile(FileKind::kSnapshot, path)) return;
-  Box(path, SaveSnapshot(m, path) == SnapshotResult::kOk ? kMessageSnapshotSaved : kMessageSnapshotError);
+  const SnapshotResult result = SaveSnapshot(m, path, controller_->view());
+  Box(path, result == SnapshotResult::kOk ? kMessageSnapshotSaved : kMessageSnapshotError);
 }
 
 void MainWindow::RestoreSnapshotFromFile() {
   Machine& m = machine();
   std::string path = m.programDirectory + "korvane.mrx";
   if (!controller_->ChooseFile(FileKind::kSnapshot, path)) return;
-  const SnapshotResult result = RestoreSnapshot(m, path);
+  const SnapshotResult result = RestoreSnapshot(m, path, controller_->view());
   AfterSnapshotRestore();
   if (result == SnapshotResult::kOk) RememberOpenedFile(QString::fromStdString(path));
   // A refused file has its own warning already.
@@ -711,10 +712,9 @@ void MainWindow::RestoreSnapshotFromFile() {
 }
 
 void MainWindow::AfterSnapshotRestore() {
-  Machine& m = machine();
   // The window follows the restored full-screen flag, so the two never
   // disagree about which boxes to show.
-  const bool restoredFullScreen = m.fullScreen != 0;
+  const bool restoredFullScreen = controller_->view().fullScreen;
   fullScreen_ = !restoredFullScreen;
   SetFullScreen(restoredFullScreen);
   RefreshStatusBar();
@@ -754,7 +754,7 @@ void MainWindow::OpenFiles(const QStringList& paths, bool run) {
         if (LoadDiskFile(machine(), std::min(nextDrive++, 1), path)) RememberOpenedFile(QString::fromStdString(path));
         break;
       case DroppedFileKind::kSnapshot: {
-        const SnapshotResult result = RestoreSnapshot(machine(), path);
+        const SnapshotResult result = RestoreSnapshot(machine(), path, controller_->view());
         if (result == SnapshotResult::kCannotOpen) Box(path, kMessageSnapshotError);
         if (result == SnapshotResult::kOk) RememberOpenedFile(QString::fromStdString(path));
         AfterSnapshotRestore();

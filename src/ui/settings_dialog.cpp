@@ -400,10 +400,11 @@ void SettingsDialog::ShowSettings() {
   ShowMachineType(s.machineType);
   stick_[s.joystickAssignment == 1 ? 1 : 0]->setChecked(true);
   SetNumber(frequency_, static_cast<unsigned>(s.frequencyKhz));
-  SetNumber(zoomWidth_, static_cast<unsigned>(s.zoomWidth));
-  SetNumber(zoomHeight_, static_cast<unsigned>(s.zoomHeight));
+  const ViewSettings& view = controller_.view();
+  SetNumber(zoomWidth_, static_cast<unsigned>(view.zoomWidth));
+  SetNumber(zoomHeight_, static_cast<unsigned>(view.zoomHeight));
   stopOnInvalid_->setChecked(s.stopOnInvalidOpcode);
-  integerScaling_->setChecked(s.integerScaling);
+  integerScaling_->setChecked(view.integerScaling);
   tapeProtect_->setChecked(m.tape.writeProtect);
   diskProtect_[0]->setChecked(m.disks[0].writeProtect);
   diskProtect_[1]->setChecked(m.disks[1].writeProtect);
@@ -449,9 +450,10 @@ void SettingsDialog::Apply() {
   controller_.Announce(kChangeLanguage);
   s.joystickAssignment = stick_[1]->isChecked() ? 1 : 0;
   s.stopOnInvalidOpcode = stopOnInvalid_->isChecked();
-  s.zoomWidth = static_cast<int>(NumberIn(zoomWidth_));
-  s.zoomHeight = static_cast<int>(NumberIn(zoomHeight_));
-  s.integerScaling = integerScaling_->isChecked();
+  ViewSettings& view = controller_.view();
+  view.zoomWidth = static_cast<int>(NumberIn(zoomWidth_));
+  view.zoomHeight = static_cast<int>(NumberIn(zoomHeight_));
+  view.integerScaling = integerScaling_->isChecked();
   controller_.Announce(kChangeWindowSize);
   m.tape.writeProtect = tapeProtect_->isChecked();
   m.disks[0].writeProtect = diskProtect_[0]->isChecked();

@@ -119,6 +119,9 @@ class WebHost : public Host, public AudioSink {
 
 struct Page {
   Machine machine;
+  // The page scales its canvas itself; the zoom and full screen of
+  // korvane.ini and of snapshots are carried through unchanged.
+  ViewSettings view;
   WebHost host{machine};
   std::string text;  // the last string handed to the script
   Page() { machine.host = &host; }
@@ -168,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE int kv_start() {
   m.keyMapPath = std::string(kProgramDirectory) + "korvane.key";
   m.tape.directory = kProgramDirectory;
   for (DiskDrive& disk : m.disks) disk.directory = kProgramDirectory;
-  const bool known = LoadSettings(m);
+  const bool known = LoadSettings(m, page->view);
   HardReset(m);
   return known ? 1 : 0;
 }
@@ -333,7 +336,7 @@ EMSCRIPTEN_KEEPALIVE int kv_open(const char* path, int drive) {
     return LoadDiskFile(m, std::clamp(drive, 0, 1), name);
   }
   if (extension == "mrx") {
-    return RestoreSnapshot(m, name) == SnapshotResult::kOk;
+    return RestoreSnapshot(m, name, page->view) == SnapshotResult::kOk;
   }
   page->host.PostWarning(kMessageUnknownFileKind);
   return 0;
@@ -355,21 +358,21 @@ EMSCRIPTEN_KEEPALIVE const char* kv_disk_path(int drive) {
 // the disks, as the desktop does when it closes.
 EMSCRIPTEN_KEEPALIVE void kv_flush() {
   Machine& m = M();
-  SaveSettings(m);
+  SaveSettings(m, page->view);
   FlushTape(m);
   FlushDisk(m, 0);
   FlushDisk(m, 1);
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_save_snapshot(const char* path) {
-  return path && SaveSnapshot(M(), path) == SnapshotResult::kOk;
+  return path && SaveSnapshot(M(), path, page->view) == SnapshotResult::kOk;
 }
 // F11 and F8 as on the desktop: the next free korvaneNN.mrx of /korvane/
 // ("" when none could be written), and the last one this page wrote: -1
 // when there is none, else a SnapshotResult.
-EMSCRIPTEN_KEEPALIVE const char* kv_quick_snapshot() { return Hand(QuickSnapshot(M())); }
+EMSCRIPTEN_KEEPALIVE const char* kv_quick_snapshot() { return Hand(QuickSnapshot(M(), page->view)); }
 EMSCRIPTEN_KEEPALIVE int kv_quick_restore() {
-  const std::optional<SnapshotResult> result = QuickRestore(M());
+  const std::optional<SnapshotResult> result = QuickRestore(M(), page->view);
   return result ? static_cast<int>(*result) : -1;
 }
 

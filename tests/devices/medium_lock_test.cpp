@@ -117,13 +117,14 @@ TEST_F(MediumLockTest, TheSecondLoadsTheTapeWriteProtected) {
 TEST_F(MediumLockTest, ASnapshotsMediumTheOtherHoldsIsWriteProtected) {
   WriteFile("d0.fd", Counting(kDiskImageSize));
   ASSERT_TRUE(LoadDiskFile(m, 0, Path("d0.fd")));
-  ASSERT_EQ(SaveSnapshot(m, Path("s.mrx")), SnapshotResult::kOk);
+  ViewSettings view;
+  ASSERT_EQ(SaveSnapshot(m, Path("s.mrx"), view), SnapshotResult::kOk);
   UnloadDisk(m, 0);
   // The snapshot names a writable disk this machine chose, now held by
   // the other.
   ASSERT_TRUE(LoadDiskFile(other, 0, Path("d0.fd")));
   ASSERT_TRUE(host.warnings.empty());
-  ASSERT_EQ(RestoreSnapshot(m, Path("s.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(RestoreSnapshot(m, Path("s.mrx"), view), SnapshotResult::kOk);
   EXPECT_EQ(m.disks[0].fileName, "d0.fd");
   EXPECT_TRUE(m.disks[0].writeProtect);
   EXPECT_EQ(host.warnings, std::vector<int>{kMessageMediumInUse});

@@ -442,9 +442,10 @@ TEST_F(TapeTest, ATapeStopsGrowingAtTheLimitAndItsSnapshotRestores) {
   m.tape.fileName = "full.k7";
   m.tape.image.assign(kLargestTapeFile, 0x3C);
   m.tape.length = m.tape.capacity = static_cast<int>(kLargestTapeFile);
-  ASSERT_EQ(SaveSnapshot(m, Path("full.mrx")), SnapshotResult::kOk);
+  ViewSettings view;
+  ASSERT_EQ(SaveSnapshot(m, Path("full.mrx"), view), SnapshotResult::kOk);
   m.tape.length = 0;
-  ASSERT_EQ(RestoreSnapshot(m, Path("full.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(RestoreSnapshot(m, Path("full.mrx"), view), SnapshotResult::kOk);
   EXPECT_EQ(m.tape.length, static_cast<int>(kLargestTapeFile));
   EXPECT_EQ(m.tape.image[kLargestTapeFile - 1], 0x3C);
 }

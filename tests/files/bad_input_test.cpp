@@ -119,7 +119,7 @@ TEST_F(BadInputTest, SettingsFile) {
     SCOPED_TRACE(ShapeName(c.shape));
     Place("korvane.ini", c.shape, c.bytes);
     m.settings.language = 0;
-    EXPECT_EQ(LoadSettings(m), c.taken);
+    EXPECT_EQ(LoadSettings(m, view), c.taken);
     EXPECT_EQ(m.settings.language, c.taken ? 1 : 0);
     EXPECT_EQ(m.settings.machineType, c.taken ? 2 : 11);
     EXPECT_EQ(m.settings.frequencyKhz, c.taken ? 2000 : 1000);
@@ -127,7 +127,7 @@ TEST_F(BadInputTest, SettingsFile) {
   }
   // The oversized file still gives its tape path.
   Place("korvane.ini", Shape::kOversized, oversized);
-  ASSERT_TRUE(LoadSettings(m));
+  ASSERT_TRUE(LoadSettings(m, view));
   EXPECT_EQ(m.tape.directory + m.tape.fileName, tapePath);
 }
 
@@ -136,7 +136,7 @@ TEST_F(BadInputTest, SettingsFile) {
 TEST_F(BadInputTest, SettingsFileThatIsADeviceGivesTheDefaults) {
   if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
   std::filesystem::create_symlink("/dev/zero", Path("korvane.ini"));
-  EXPECT_FALSE(LoadSettings(m));
+  EXPECT_FALSE(LoadSettings(m, view));
   EXPECT_EQ(m.settings.machineType, 11);
   EXPECT_TRUE(host.warnings.empty());
 }
@@ -197,7 +197,7 @@ TEST_F(BadInputTest, SnapshotFile) {
   saved.host = &savedHost;
   KeepFilesIn(saved, dir_);
   HardReset(saved);
-  ASSERT_EQ(SaveSnapshot(saved, Path("good.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(SaveSnapshot(saved, Path("good.mrx"), view), SnapshotResult::kOk);
   const std::vector<uint8_t> good = ReadFile("good.mrx");
   std::vector<uint8_t> oversized = good;
   const std::vector<uint8_t> trailer = Noise(5000);
@@ -225,7 +225,7 @@ TEST_F(BadInputTest, SnapshotFile) {
     m.settings.machineType = 3;
     host.warnings.clear();
     Place("bad.mrx", c.shape, c.bytes);
-    EXPECT_EQ(RestoreSnapshot(m, Path("bad.mrx")), c.result);
+    EXPECT_EQ(RestoreSnapshot(m, Path("bad.mrx"), view), c.result);
     if (c.result == SnapshotResult::kOk) {
       EXPECT_EQ(m.memory.ram[0x4000], saved.memory.ram[0x4000]);
       EXPECT_EQ(m.settings.machineType, saved.settings.machineType);

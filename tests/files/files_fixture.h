@@ -29,6 +29,7 @@ class FilesTest : public ::testing::Test, protected TempDirectory {
 
   RecordingHost host;
   Machine m;
+  ViewSettings view;  // how a front end would show m
   const std::string dir_ = Directory();
 };
 

@@ -22,8 +22,8 @@ TEST_F(SafeWriteTest, AFullDiskLeavesEveryOldFileWhole) {
   m.tape.fileName = std::string(200, 'x');  // a settings file longer than the limit
   {
     FileSizeLimit limit(10);
-    EXPECT_FALSE(SaveSettings(m));
-    EXPECT_EQ(SaveSnapshot(m, Path("state.mrx")), SnapshotResult::kWriteFailed);
+    EXPECT_FALSE(SaveSettings(m, view));
+    EXPECT_EQ(SaveSnapshot(m, Path("state.mrx"), view), SnapshotResult::kWriteFailed);
     EXPECT_FALSE(WriteScreenshot(m, Path("screen.bmp")));
   }
   for (const char* name : {"korvane.ini", "state.mrx", "screen.bmp"}) EXPECT_EQ(ReadFile(name), old) << name;
@@ -34,8 +34,8 @@ TEST_F(SafeWriteTest, AFullDiskLeavesEveryOldFileWhole) {
             "Le fichier " + Path("korvane.ini") +
                 " n'a pas pu être écrit : l'ancien fichier est intact et les nouvelles données restent en mémoire");
 
-  EXPECT_TRUE(SaveSettings(m));
-  EXPECT_EQ(ReadFile("korvane.ini"), EncodeSettings(m));
+  EXPECT_TRUE(SaveSettings(m, view));
+  EXPECT_EQ(ReadFile("korvane.ini"), EncodeSettings(m, view));
 }
 
 TEST_F(SafeWriteTest, NewRowsAreFilledInBothLanguages) {

@@ -22,7 +22,7 @@ class SettingsTest : public FilesTest {
   }
   bool Load(const std::vector<uint8_t>& file) {
     WriteFile("korvane.ini", file);
-    return LoadSettings(m);
+    return LoadSettings(m, view);
   }
 };
 
@@ -32,7 +32,7 @@ TEST_F(SettingsTest, DefaultsWithNoMediaEncodeToNineteenBytes) {
   SetDefaultSettings(m);
   m.tape.directory.clear();
   for (DiskDrive& disk : m.disks) disk.directory.clear();
-  EXPECT_EQ(EncodeSettings(m), kDefaultFile);
+  EXPECT_EQ(EncodeSettings(m, view), kDefaultFile);
   EXPECT_TRUE(m.tape.present);
   EXPECT_TRUE(m.memory.ef9345Video);
 }
@@ -44,8 +44,9 @@ TEST_F(SettingsTest, SavedFileReadsBackTheSameValues) {
   m.settings.stopOnInvalidOpcode = true;
   m.settings.frequencyKhz = 9999;
   m.settings.joystickAssignment = 1;
-  m.settings.zoomWidth = 1;
-  m.settings.zoomHeight = 999;
+  view.zoomWidth = 1;
+  view.zoomHeight = 999;
+  view.integerScaling = true;
   m.settings.breakpointAddress = 0x1234;
   m.settings.patchAddress = 0xF000;
   m.settings.volume = 9;
@@ -54,11 +55,13 @@ TEST_F(SettingsTest, SavedFileReadsBackTheSameValues) {
   m.tape.fileName = "space.k7";
   m.disks[0].directory = "/floppies/";
   m.disks[1].directory.clear();
-  ASSERT_TRUE(SaveSettings(m));
+  ASSERT_TRUE(SaveSettings(m, view));
 
   Machine other;
   other.programDirectory = dir_;
-  ASSERT_TRUE(LoadSettings(other));
+  ViewSettings otherView;
+  otherView.fullScreen = true;
+  ASSERT_TRUE(LoadSettings(other, otherView));
   const Settings& s = other.settings;
   EXPECT_EQ(s.language, 1);
   EXPECT_EQ(s.machineType, 2);
@@ -66,8 +69,10 @@ TEST_F(SettingsTest, SavedFileReadsBackTheSameValues) {
   EXPECT_TRUE(s.stopOnInvalidOpcode);
   EXPECT_EQ(s.frequencyKhz, 9999);
   EXPECT_EQ(s.joystickAssignment, 1);
-  EXPECT_EQ(s.zoomWidth, 1);
-  EXPECT_EQ(s.zoomHeight, 999);
+  EXPECT_EQ(otherView.zoomWidth, 1);
+  EXPECT_EQ(otherView.zoomHeight, 999);
+  EXPECT_TRUE(otherView.integerScaling);
+  EXPECT_TRUE(otherView.fullScreen) << "korvane.ini keeps no full screen: the window's stays";
   EXPECT_EQ(s.breakpointAddress, 0x1234);
   EXPECT_EQ(s.patchAddress, 0xF000);
   EXPECT_EQ(s.volume, 9);
@@ -90,33 +95,35 @@ TEST_F(SettingsTest, OutOfRangeValuesKeepTheirDefaultOneByOne) {
     size_t offset;
     std::vector<uint8_t> bytes;
     int Settings::*field;
+    int ViewSettings::*viewField;
     int expected;
   };
   const Case cases[] = {
-      {"frequency 99", 4, {0x00, 0x63}, &Settings::frequencyKhz, 1000},
-      {"frequency 100", 4, {0x00, 0x64}, &Settings::frequencyKhz, 100},
-      {"frequency 9999", 4, {0x27, 0x0F}, &Settings::frequencyKhz, 9999},
-      {"frequency 10000", 4, {0x27, 0x10}, &Settings::frequencyKhz, 1000},
-      {"zoom width 0", 7, {0x00, 0x00}, &Settings::zoomWidth, 200},
-      {"zoom width 1", 7, {0x00, 0x01}, &Settings::zoomWidth, 1},
-      {"zoom height 999", 9, {0x03, 0xE7}, &Settings::zoomHeight, 999},
-      {"zoom height 1000", 9, {0x03, 0xE8}, &Settings::zoomHeight, 200},
-      {"machine 12", 2, {12}, &Settings::machineType, 11},
-      {"machine 7", 2, {7}, &Settings::machineType, 11},
-      {"machine 0", 2, {0}, &Settings::machineType, 0},
-      {"language 2", 1, {2}, &Settings::language, 0},
-      {"joystick 2", 6, {2}, &Settings::joystickAssignment, 0},
-      {"volume with bit 4", 15, {0x10}, &Settings::volume, 4},
-      {"volume 9", 15, {0x09}, &Settings::volume, 9},
-      {"volume 10", 15, {0x0A}, &Settings::volume, 4},
-      {"volume 15", 15, {0x0F}, &Settings::volume, 4},
-      {"volume as a signed byte", 15, {0xE0}, &Settings::volume, 4},
+      {"frequency 99", 4, {0x00, 0x63}, &Settings::frequencyKhz, nullptr, 1000},
+      {"frequency 100", 4, {0x00, 0x64}, &Settings::frequencyKhz, nullptr, 100},
+      {"frequency 9999", 4, {0x27, 0x0F}, &Settings::frequencyKhz, nullptr, 9999},
+      {"frequency 10000", 4, {0x27, 0x10}, &Settings::frequencyKhz, nullptr, 1000},
+      {"zoom width 0", 7, {0x00, 0x00}, nullptr, &ViewSettings::zoomWidth, 200},
+      {"zoom width 1", 7, {0x00, 0x01}, nullptr, &ViewSettings::zoomWidth, 1},
+      {"zoom height 999", 9, {0x03, 0xE7}, nullptr, &ViewSettings::zoomHeight, 999},
+      {"zoom height 1000", 9, {0x03, 0xE8}, nullptr, &ViewSettings::zoomHeight, 200},
+      {"machine 12", 2, {12}, &Settings::machineType, nullptr, 11},
+      {"machine 7", 2, {7}, &Settings::machineType, nullptr, 11},
+      {"machine 0", 2, {0}, &Settings::machineType, nullptr, 0},
+      {"language 2", 1, {2}, &Settings::language, nullptr, 0},
+      {"joystick 2", 6, {2}, &Settings::joystickAssignment, nullptr, 0},
+      {"volume with bit 4", 15, {0x10}, &Settings::volume, nullptr, 4},
+      {"volume 9", 15, {0x09}, &Settings::volume, nullptr, 9},
+      {"volume 10", 15, {0x0A}, &Settings::volume, nullptr, 4},
+      {"volume 15", 15, {0x0F}, &Settings::volume, nullptr, 4},
+      {"volume as a signed byte", 15, {0xE0}, &Settings::volume, nullptr, 4},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> file = FixedWith(c.offset, c.bytes);
     file[13] = 0x12;  // the other fields are still taken
+    view.zoomWidth = view.zoomHeight = 50;  // a file's zoom out of range takes the default, not this
     ASSERT_TRUE(Load(file)) << c.what;
-    EXPECT_EQ(m.settings.*c.field, c.expected) << c.what;
+    EXPECT_EQ(c.field ? m.settings.*c.field : view.*c.viewField, c.expected) << c.what;
     EXPECT_EQ(m.settings.patchAddress, 0x1200) << c.what;
   }
 }
@@ -124,7 +131,7 @@ TEST_F(SettingsTest, OutOfRangeValuesKeepTheirDefaultOneByOne) {
 TEST_F(SettingsTest, MissingShortOrForeignFilesLeaveTheDefaults) {
   m.settings.language = 1;
   m.tape.fileName = "old.k7";
-  EXPECT_FALSE(LoadSettings(m));  // no file at all
+  EXPECT_FALSE(LoadSettings(m, view));  // no file at all
   EXPECT_EQ(m.settings.language, 0);
   EXPECT_EQ(m.tape.fileName, "");
 
@@ -186,14 +193,14 @@ TEST_F(SettingsTest, SettingsAnotherKorvaneHoldsAreReadOnly) {
   EXPECT_EQ(secondHost.warnings, std::vector<int>{kMessageSettingsInUse});
   EXPECT_EQ(WarningMessage(second, kMessageSettingsInUse, kEnglish),
             "Another Korvane is using the settings in " + dir_ + ": this one will not save them");
-  ASSERT_TRUE(LoadSettings(second));
+  ASSERT_TRUE(LoadSettings(second, view));
   EXPECT_EQ(second.settings.language, 1);
 
   second.settings.language = 0;
-  EXPECT_TRUE(SaveSettings(second));
+  EXPECT_TRUE(SaveSettings(second, view));
   EXPECT_EQ(ReadFile("korvane.ini"), FixedWith(1, {0x01}));
   EXPECT_EQ(secondHost.warnings.size(), 1u);
-  ASSERT_TRUE(SaveSettings(m));
+  ASSERT_TRUE(SaveSettings(m, view));
   EXPECT_NE(ReadFile("korvane.ini"), FixedWith(1, {0x01}));
 
   // Once the first has ended, the next Korvane holds them.

@@ -53,8 +53,8 @@ class SnapshotMediaTest : public FilesTest {
     source.disks[0].directory = directory;
     source.disks[0].fileName = diskName;
     source.tape.writeProtect = source.disks[0].writeProtect = writeProtect;
-    ASSERT_EQ(SaveSnapshot(source, Path("crafted.mrx")), SnapshotResult::kOk);
-    ASSERT_EQ(RestoreSnapshot(m, Path("crafted.mrx")), SnapshotResult::kOk);
+    ASSERT_EQ(SaveSnapshot(source, Path("crafted.mrx"), view), SnapshotResult::kOk);
+    ASSERT_EQ(RestoreSnapshot(m, Path("crafted.mrx"), view), SnapshotResult::kOk);
     host.warnings.clear();
   }
 
@@ -179,19 +179,27 @@ TEST_F(SnapshotMediaTest, HugeZoomAndVolumeTakeTheirDefaults) {
   RecordingHost quiet;
   source.host = &quiet;
   KeepFilesIn(source, dir_);
-  source.settings.zoomWidth = 100000;
-  source.settings.zoomHeight = 2000000000;
+  ViewSettings huge;
+  huge.zoomWidth = 100000;
+  huge.zoomHeight = 2000000000;
   source.settings.volume = 2000000000;
   source.settings.language = -5;
-  source.fullScreen = 7;
-  ASSERT_EQ(SaveSnapshot(source, Path("huge.mrx")), SnapshotResult::kOk);
-  ASSERT_EQ(RestoreSnapshot(m, Path("huge.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(SaveSnapshot(source, Path("huge.mrx"), huge), SnapshotResult::kOk);
+  // Full screen is 1 or nothing.
+  const SnapshotField& fullScreen = kSnapshotFieldTable[21];
+  ASSERT_STREQ(fullScreen.content, "FullScreen");
+  std::vector<uint8_t> file = ReadFile("huge.mrx");
+  file[fullScreen.offset] = 7;
+  WriteFile("huge.mrx", file);
+  view.fullScreen = true;
+  ASSERT_EQ(RestoreSnapshot(m, Path("huge.mrx"), view), SnapshotResult::kOk);
   const Settings defaults;
-  EXPECT_EQ(m.settings.zoomWidth, defaults.zoomWidth);
-  EXPECT_EQ(m.settings.zoomHeight, defaults.zoomHeight);
+  const ViewSettings defaultView;
+  EXPECT_EQ(view.zoomWidth, defaultView.zoomWidth);
+  EXPECT_EQ(view.zoomHeight, defaultView.zoomHeight);
   EXPECT_EQ(m.settings.volume, defaults.volume);
   EXPECT_EQ(m.settings.language, defaults.language);
-  EXPECT_EQ(m.fullScreen, 0);
+  EXPECT_FALSE(view.fullScreen);
 }
 
 // Changes that could not be written are not replaced without a question.
@@ -204,7 +212,7 @@ TEST_F(SnapshotMediaTest, UnwrittenChangesAreReplacedOnlyIfTheUserAgrees) {
   for (const bool answer : {false, true}) {
     host.questions.clear();
     host.answer = answer;
-    EXPECT_EQ(RestoreSnapshot(m, Path("crafted.mrx")), answer ? SnapshotResult::kOk : SnapshotResult::kCancelled);
+    EXPECT_EQ(RestoreSnapshot(m, Path("crafted.mrx"), view), answer ? SnapshotResult::kOk : SnapshotResult::kCancelled);
     ASSERT_FALSE(host.questions.empty());
     EXPECT_EQ(host.questions.front(), kMessageConfirmLoseChanges);
     EXPECT_EQ(m.disks[0].image[0], answer ? 0xD5 : 0x77);
@@ -232,13 +240,13 @@ TEST_F(SnapshotMediaTest, TheUsersNextChoiceIsWrittenAsChosen) {
 TEST_F(SnapshotMediaTest, TheSettingsKeepOnlyTheFolderOfARefusedName) {
   // Stored whole, the name would come back at the next start as the user's.
   RestoreCrafted(dir_ + "sub/", "../victim.txt", "disk.fd");
-  const std::vector<uint8_t> refused = EncodeSettings(m);
+  const std::vector<uint8_t> refused = EncodeSettings(m, view);
   const std::string refusedPaths(refused.begin() + 16, refused.end());
   EXPECT_EQ(refusedPaths, dir_ + "sub/" + '\0' + dir_ + "sub/" + '\0' + dir_ + '\0');
 
   host.answer = true;
   RestoreCrafted(dir_, "good.k7", "good.fd");
-  const std::vector<uint8_t> kept = EncodeSettings(m);
+  const std::vector<uint8_t> kept = EncodeSettings(m, view);
   const std::string keptPaths(kept.begin() + 16, kept.end());
   EXPECT_EQ(keptPaths, dir_ + "good.k7" + '\0' + dir_ + "good.fd" + '\0' + dir_ + '\0');
 }

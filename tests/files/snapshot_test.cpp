@@ -21,16 +21,16 @@ std::vector<uint8_t> TextField(const std::string& text) {
 
 class SnapshotTest : public FilesTest {
  protected:
-  // A machine whose every stored piece holds a value of its own.
-  void FillDistinctState(Machine& s) {
+  // A machine and a view whose every stored piece holds a value of its own.
+  void FillDistinctState(Machine& s, ViewSettings& shown) {
     s.settings.language = 1;
     s.settings.machineType = 2;
     s.settings.optionalRam = true;
     s.settings.frequencyKhz = 1234;
     s.tape.present = true;
     s.settings.volume = 7;
-    s.settings.zoomWidth = 150;
-    s.settings.zoomHeight = 250;
+    shown.zoomWidth = 150;
+    shown.zoomHeight = 250;
     s.memory.ramTop = 0x4FFF;
     for (size_t i = 0; i < s.memory.ram.size(); ++i) s.memory.ram[i] = static_cast<uint8_t>(i * 7 + 3);
     for (size_t i = 0; i < s.ef9345.memory.size(); ++i) s.ef9345.memory[i] = static_cast<uint8_t>(i * 5 + 1);
@@ -38,7 +38,7 @@ class SnapshotTest : public FilesTest {
     for (int i = 0; i < kEf9345RegisterCount; ++i) s.ef9345.registers[i] = static_cast<uint8_t>(0xA0 + i);
     s.ef9345.status = 0x5A;
     for (int i = 0; i < 16; ++i) s.palette[i] = 0x00102030u * static_cast<uint32_t>(i + 1);
-    s.fullScreen = 1;
+    shown.fullScreen = true;
     s.mc6847.borderIndex = 9;
     s.tape.writeProtect = false;
     s.tape.image.assign(1256, 0);
@@ -65,8 +65,9 @@ class SnapshotTest : public FilesTest {
   std::vector<uint8_t> SavedDistinctState() {
     Machine source;
     source.programDirectory = dir_;
-    FillDistinctState(source);
-    EXPECT_EQ(SaveSnapshot(source, Path("distinct.mrx")), SnapshotResult::kOk);
+    ViewSettings shown;
+    FillDistinctState(source, shown);
+    EXPECT_EQ(SaveSnapshot(source, Path("distinct.mrx"), shown), SnapshotResult::kOk);
     return ReadFile("distinct.mrx");
   }
 };
@@ -123,7 +124,7 @@ TEST_F(SnapshotTest, FieldsLieAtTheirOffsets) {
 
 TEST_F(SnapshotTest, EmptyTapeGivesTheBareFieldSize) {
   m.tape.length = 0;
-  ASSERT_EQ(SaveSnapshot(m, Path("a.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(SaveSnapshot(m, Path("a.mrx"), view), SnapshotResult::kOk);
   EXPECT_EQ(ReadFile("a.mrx").size(), 1542103u);
 }
 
@@ -135,9 +136,10 @@ TEST_F(SnapshotTest, RestoreSwitchesMachineBeforeLoadingTheRest) {
   HardReset(m);
   host.resizes = 0;
 
-  ASSERT_EQ(RestoreSnapshot(m, Path("stamped.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(RestoreSnapshot(m, Path("stamped.mrx"), view), SnapshotResult::kOk);
   Machine expected;
-  FillDistinctState(expected);
+  ViewSettings expectedView;
+  FillDistinctState(expected, expectedView);
   // The hard reset ran with the restored type ...
   EXPECT_EQ(m.memory.machineType, 2);
   EXPECT_TRUE(m.memory.ef9345Video);
@@ -151,7 +153,9 @@ TEST_F(SnapshotTest, RestoreSwitchesMachineBeforeLoadingTheRest) {
   EXPECT_EQ(m.cpu.cc, 0xE5);
   EXPECT_EQ(m.settings.language, 1);
   EXPECT_EQ(m.settings.frequencyKhz, 1234);
-  EXPECT_EQ(m.fullScreen, 1);
+  EXPECT_TRUE(view.fullScreen);
+  EXPECT_EQ(view.zoomWidth, 150);
+  EXPECT_EQ(view.zoomHeight, 250);
   EXPECT_EQ(m.disks[0].image, expected.disks[0].image);
   EXPECT_EQ(m.disks[1].image[12345], 0xD2);
   // The file's modified flags are not trusted: nothing counts as changed
@@ -181,12 +185,12 @@ TEST_F(SnapshotTest, EveryMc6847GraphicsModeComesBack) {
       WriteMemory(m, 0xBFFF, static_cast<uint8_t>(latch | 0x81));  // sound bit and a stray bit 0 too
       EXPECT_EQ(m.memory.videoModeLatch, latch);
       EXPECT_NE(ReadMemory(m, 0xBFFF), latch | 0x81) << "a read still gives the keyboard rows";
-      ASSERT_EQ(SaveSnapshot(m, Path("mode.mrx")), SnapshotResult::kOk);
+      ASSERT_EQ(SaveSnapshot(m, Path("mode.mrx"), view), SnapshotResult::kOk);
 
       Machine restored;
       restored.host = &host;
       KeepFilesIn(restored, dir_);
-      ASSERT_EQ(RestoreSnapshot(restored, Path("mode.mrx")), SnapshotResult::kOk);
+      ASSERT_EQ(RestoreSnapshot(restored, Path("mode.mrx"), view), SnapshotResult::kOk);
       EXPECT_EQ(restored.memory.videoModeLatch, latch);
     }
   }
@@ -198,12 +202,12 @@ TEST_F(SnapshotTest, OlderFilesComeBackInTextMode) {
   m.settings.machineType = 0;
   HardReset(m);
   WriteMemory(m, 0xBFFF, 0x3C);
-  ASSERT_EQ(SaveSnapshot(m, Path("old.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(SaveSnapshot(m, Path("old.mrx"), view), SnapshotResult::kOk);
   std::vector<uint8_t> file = ReadFile("old.mrx");
   ASSERT_EQ(file[41 + 0xBFFF], 0x3C);
   file[41 + 0xBFFF] = 0x00;
   WriteFile("old.mrx", file);
-  ASSERT_EQ(RestoreSnapshot(m, Path("old.mrx")), SnapshotResult::kOk);
+  ASSERT_EQ(RestoreSnapshot(m, Path("old.mrx"), view), SnapshotResult::kOk);
   EXPECT_EQ(m.memory.videoModeLatch, 0x00);
 }
 
@@ -243,7 +247,7 @@ TEST_F(SnapshotTest, ImpossibleFilesAreRefusedAndChangeNothing) {
     m.memory.ram[0x4000] = 0x99;
     host.warnings.clear();
     host.resizes = 0;
-    EXPECT_EQ(RestoreSnapshot(m, Path("bad.mrx")), SnapshotResult::kRefused) << c.what;
+    EXPECT_EQ(RestoreSnapshot(m, Path("bad.mrx"), view), SnapshotResult::kRefused) << c.what;
     EXPECT_EQ(host.warnings, (std::vector<int>{139})) << c.what;
     EXPECT_EQ(m.settings.machineType, 0) << c.what;
     EXPECT_EQ(m.memory.ram[0x4000], 0x99) << c.what;
@@ -252,12 +256,12 @@ TEST_F(SnapshotTest, ImpossibleFilesAreRefusedAndChangeNothing) {
 }
 
 TEST_F(SnapshotTest, FilesThatCannotBeOpenedReportIt) {
-  EXPECT_EQ(RestoreSnapshot(m, Path("missing.mrx")), SnapshotResult::kCannotOpen);
-  EXPECT_EQ(SaveSnapshot(m, Path("no-such-folder/a.mrx")), SnapshotResult::kCannotOpen);
+  EXPECT_EQ(RestoreSnapshot(m, Path("missing.mrx"), view), SnapshotResult::kCannotOpen);
+  EXPECT_EQ(SaveSnapshot(m, Path("no-such-folder/a.mrx"), view), SnapshotResult::kCannotOpen);
   EXPECT_TRUE(host.warnings.empty());
   // A device that accepts the file but not its bytes.
   if (std::filesystem::exists("/dev/full")) {
-    EXPECT_EQ(SaveSnapshot(m, "/dev/full"), SnapshotResult::kWriteFailed);
+    EXPECT_EQ(SaveSnapshot(m, "/dev/full", view), SnapshotResult::kWriteFailed);
   }
 }
 
@@ -265,20 +269,20 @@ TEST_F(SnapshotTest, QuickSnapshotTakesTheFirstFreeNumberAndQuickRestoreReturnsT
   HardReset(m);
   WriteFile("korvane01.mrx", {});
   host.pauseCalls.clear();
-  QuickRestore(m);  // nothing saved yet in this run, whatever files exist
+  QuickRestore(m, view);  // nothing saved yet in this run, whatever files exist
   EXPECT_TRUE(host.pauseCalls.empty());
 
   WriteFile("korvane03.mrx", {});
   m.memory.ram[0x4000] = 0x42;
   host.pauseCalls.clear();
   SnapshotResult outcome = SnapshotResult::kRefused;
-  EXPECT_EQ(QuickSnapshot(m, &outcome), Path("korvane02.mrx"));
+  EXPECT_EQ(QuickSnapshot(m, view, &outcome), Path("korvane02.mrx"));
   EXPECT_EQ(outcome, SnapshotResult::kOk);
   EXPECT_EQ(ReadFile("korvane02.mrx").size(), static_cast<size_t>(kSnapshotFixedSize + m.tape.length));
   EXPECT_EQ(host.pauseCalls, (std::vector<bool>{true, false}));
 
   m.memory.ram[0x4000] = 0x00;
-  QuickRestore(m);
+  QuickRestore(m, view);
   EXPECT_EQ(m.memory.ram[0x4000], 0x42);
   EXPECT_FALSE(IsPaused(m));
   EXPECT_EQ(m.pause.holds, 0);
@@ -288,7 +292,7 @@ TEST_F(SnapshotTest, QuickSnapshotTakesTheFirstFreeNumberAndQuickRestoreReturnsT
     std::snprintf(name, sizeof name, "korvane%02d.mrx", n);
     WriteFile(name, {});
   }
-  EXPECT_EQ(QuickSnapshot(m, &outcome), "");
+  EXPECT_EQ(QuickSnapshot(m, view, &outcome), "");
   EXPECT_EQ(outcome, SnapshotResult::kNoFreeNumber);
   EXPECT_EQ(m.quickRestorePath, Path("korvane02.mrx"));
 }

@@ -201,30 +201,30 @@ class MainWindowTest : public QObject {
     Fixture f;
     f.window->show();
     QCOMPARE(f.window->screen()->size(), QSize(672, 540));  // 200 % x 200 %
-    f.m().settings.zoomWidth = 100;
-    f.m().settings.zoomHeight = 150;
+    f.view().zoomWidth = 100;
+    f.view().zoomHeight = 150;
     f.window->ResizeMainWindow();
     QCOMPARE(f.window->screen()->size(), QSize(336, 405));
     f.window->ZoomFromWindow();
-    QCOMPARE(f.m().settings.zoomWidth, 100);
-    QCOMPARE(f.m().settings.zoomHeight, 150);
+    QCOMPARE(f.view().zoomWidth, 100);
+    QCOMPARE(f.view().zoomHeight, 150);
 
     // A zoom larger than the screen is held to its free area.
-    f.m().settings.zoomWidth = 999;
-    f.m().settings.zoomHeight = 999;
+    f.view().zoomWidth = 999;
+    f.view().zoomHeight = 999;
     f.window->ResizeMainWindow();
     const QSize room = f.window->QWidget::screen()->availableGeometry().size();
     QVERIFY(f.window->width() <= room.width() && f.window->height() <= room.height());
-    f.m().settings.zoomWidth = 100;
-    f.m().settings.zoomHeight = 150;
+    f.view().zoomWidth = 100;
+    f.view().zoomHeight = 150;
     f.window->ResizeMainWindow();
 
     // A window dragged to a 504 x 405 picture reads as 150 %.
     f.window->resize(f.window->width() + 504 - 336, f.window->height());
     QTRY_COMPARE(f.window->screen()->size(), QSize(504, 405));
     f.window->ZoomFromWindow();
-    QCOMPARE(f.m().settings.zoomWidth, 150);
-    QCOMPARE(f.m().settings.zoomHeight, 150);
+    QCOMPARE(f.view().zoomWidth, 150);
+    QCOMPARE(f.view().zoomHeight, 150);
   }
 
   // The picture keeps the machine's proportions (336 x 270 at 100 %),
@@ -436,7 +436,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.m().disks[1].fileName, std::string("1.fd"));
     QVERIFY(f.boxes->requests.empty());  // no dialog was shown for them
 
-    SaveSnapshot(f.m(), f.directory.Path("s.mrx"));
+    SaveSnapshot(f.m(), f.directory.Path("s.mrx"), f.view());
     f.m().memory.ram[0x4000] ^= 0xFF;
     const uint8_t saved = f.m().memory.ram[0x4000] ^ 0xFF;
     f.window->OpenFiles({f.P("s.mrx")});

@@ -132,7 +132,8 @@ class MediaBoxesTest : public QObject {
         QCOMPARE(f.m().disks[0].fileName, std::string(c.savedTo));
         Machine next;
         next.programDirectory = f.directory.Directory();
-        QVERIFY(LoadSettings(next));
+        ViewSettings nextView;
+        QVERIFY(LoadSettings(next, nextView));
         QCOMPARE(next.disks[0].fileName, std::string(c.savedTo));
       }
       // No failed write left a temporary file behind.
@@ -202,7 +203,7 @@ class MediaBoxesTest : public QObject {
         source.disks[0].fileName = "other.fd";
         source.disks[0].writeProtect = false;
         source.disks[0].modified = true;
-        QCOMPARE(SaveSnapshot(source, f.directory.Path("sent.mrx")), SnapshotResult::kOk);
+        QCOMPARE(SaveSnapshot(source, f.directory.Path("sent.mrx"), ViewSettings{}), SnapshotResult::kOk);
       }
       if (c.chosenBefore) QVERIFY(LoadDiskFile(f.m(), 0, f.directory.Path("other.fd")));
       f.boxes->confirmAnswer = c.answer;

@@ -38,7 +38,7 @@ void WriteSnapshotWithChangedMedia(const TempDirectory& directory, const std::ve
   m.disks[0].image.assign(kDiskImageSize, 0xE5);
   m.disks[0].modified = true;
   m.disks[0].writeProtect = false;
-  SaveSnapshot(m, directory.Path("changed.mrx"));
+  SaveSnapshot(m, directory.Path("changed.mrx"), ViewSettings{});
 }
 
 QProcessEnvironment Environment() {

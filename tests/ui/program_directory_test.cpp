@@ -146,7 +146,7 @@ class ProgramDirectoryTest : public QObject {
     f.directory.WriteFile("a & b.k7", std::vector<uint8_t>(50, 0x55));
     f.directory.WriteFile("d.fd", std::vector<uint8_t>(kDiskImageSize, 0));
     f.window->OpenFiles({f.P("a & b.k7"), f.P("d.fd")});
-    QCOMPARE(SaveSnapshot(f.m(), f.directory.Path("s.mrx")), SnapshotResult::kOk);
+    QCOMPARE(SaveSnapshot(f.m(), f.directory.Path("s.mrx"), f.view()), SnapshotResult::kOk);
     f.window->OpenFiles({f.P("s.mrx")});
     QCOMPARE(RecentItems(*f.window),
              (QStringList{"&1  " + f.P("s.mrx"), "&2  " + f.P("d.fd"), "&3  " + f.P("a && b.k7")}));

@@ -259,7 +259,7 @@ class SettingsDialogTest : public QObject {
       QCOMPARE(s.language, int(kFrench));
       QCOMPARE(s.machineType, 11);
       QCOMPARE(s.volume, 4);
-      QCOMPARE(s.zoomWidth, 200);
+      QCOMPARE(f.view().zoomWidth, 200);
       QCOMPARE(s.frequencyKhz, 1000);
       QCOMPARE(s.joystickAssignment, 1);
       QVERIFY(f.m().tape.writeProtect);
@@ -283,8 +283,8 @@ class SettingsDialogTest : public QObject {
       d.Click("cancel");
     }
     // Kept even though the dialog was cancelled.
-    QCOMPARE(f.m().settings.zoomWidth, 150);
-    QCOMPARE(f.m().settings.zoomHeight, 150);
+    QCOMPARE(f.view().zoomWidth, 150);
+    QCOMPARE(f.view().zoomHeight, 150);
   }
 
   void ZoomButtonsAndApplyResizeTheWindow_data() {

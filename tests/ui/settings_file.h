@@ -16,7 +16,7 @@ inline void WriteDefaultSettings(const TempDirectory& directory, int machineType
   defaults.settings.machineType = machineType;
   defaults.tape.directory.clear();
   for (DiskDrive& disk : defaults.disks) disk.directory.clear();
-  directory.WriteFile("korvane.ini", EncodeSettings(defaults));
+  directory.WriteFile("korvane.ini", EncodeSettings(defaults, ViewSettings{}));
 }
 
 }  // namespace korvane::test

@@ -60,6 +60,7 @@ struct Fixture {
   }
 
   Machine& m() { return window->controller().machine(); }
+  ViewSettings& view() { return window->controller().view(); }
   QString P(const std::string& name) const { return QString::fromStdString(directory.Path(name)); }
 
   void Key(QEvent::Type type, int qtKey, int inputCode, bool autoRepeat = false,
