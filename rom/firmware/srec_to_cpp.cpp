@@ -14,9 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/hex_number.h"
 
 namespace {
 
@@ -28,10 +31,9 @@ namespace {
 int HexByte(const std::string& line, size_t at, const std::string& where) {
   if (at + 2 > line.size()) Fail(where + ": record cut short");
   const std::string pair = line.substr(at, 2);
-  char* end = nullptr;
-  const long value = std::strtol(pair.c_str(), &end, 16);
-  if (*end != '\0') Fail(where + ": not hexadecimal: " + pair);
-  return static_cast<int>(value);
+  const std::optional<uint64_t> value = korvane::ParseHex(pair, 0xFF);
+  if (!value) Fail(where + ": not hexadecimal: " + pair);
+  return static_cast<int>(*value);
 }
 
 void PlaceRecords(const std::string& path, long base, std::vector<int>& image) {
@@ -90,8 +92,9 @@ Image BuildImage(const std::string& layout) {
   while (std::getline(pieces, piece, ',')) {
     const size_t equals = piece.find('=');
     if (equals == std::string::npos) Fail("bad piece: " + piece);
-    PlaceRecords(piece.substr(equals + 1), std::strtol(piece.substr(0, equals).c_str(), nullptr, 16),
-                 image.bytes);
+    const std::optional<uint64_t> base = korvane::ParseHex(piece.substr(0, equals), 0xFFFF);
+    if (!base) Fail("bad base address in " + piece);
+    PlaceRecords(piece.substr(equals + 1), static_cast<long>(*base), image.bytes);
   }
   return image;
 }

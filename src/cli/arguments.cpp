@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/hex_number.h"
 #include "core/machine_table.h"
 
 namespace korvane::cli {
@@ -24,21 +25,14 @@ class ArgumentReader {
   size_t next_ = 0;
 };
 
-bool ParseDigits(const std::string& text, int base, uint64_t max, uint64_t& value) {
+bool ParseDigits(const std::string& text, uint64_t max, uint64_t& value) {
   if (text.empty() || text.size() > 20) return false;
   value = 0;
   for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    int digit;
-    if (std::isdigit(u)) {
-      digit = c - '0';
-    } else if (base == 16 && std::isxdigit(u)) {
-      digit = std::tolower(u) - 'a' + 10;
-    } else {
-      return false;
-    }
-    if (static_cast<uint64_t>(digit) > max || value > (max - digit) / base) return false;
-    value = value * base + digit;
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    const int digit = c - '0';
+    if (static_cast<uint64_t>(digit) > max || value > (max - digit) / 10) return false;
+    value = value * 10 + digit;
   }
   return true;
 }
@@ -46,7 +40,7 @@ bool ParseDigits(const std::string& text, int base, uint64_t max, uint64_t& valu
 // One message for every bad value, naming the values that are good.
 int ParseMachineType(const std::string& text) {
   uint64_t type = 0;
-  if (!ParseDigits(text, 10, kMachineTypeCount - 1, type) || !IsValidMachineType(static_cast<int>(type))) {
+  if (!ParseDigits(text, kMachineTypeCount - 1, type) || !IsValidMachineType(static_cast<int>(type))) {
     throw UsageError{"--machine must be 0..6 or 8..11, not '" + text + "'"};
   }
   return static_cast<int>(type);
@@ -56,7 +50,7 @@ int ParseMachineType(const std::string& text) {
 int ParseInRange(const std::string& option, const std::string& text, int low, int high,
                  const std::string& unit = "") {
   uint64_t value = 0;
-  if (!ParseDigits(text, 10, static_cast<uint64_t>(high), value) || value < static_cast<uint64_t>(low)) {
+  if (!ParseDigits(text, static_cast<uint64_t>(high), value) || value < static_cast<uint64_t>(low)) {
     throw UsageError{option + " must be " + std::to_string(low) + ".." + std::to_string(high) + unit + ", not '" +
                      text + "'"};
   }
@@ -83,20 +77,18 @@ bool IsHelpRequest(const std::vector<std::string>& args) {
 
 uint64_t ParseCount(const std::string& option, const std::string& text, uint64_t max) {
   uint64_t value = 0;
-  if (!ParseDigits(text, 10, max, value)) {
+  if (!ParseDigits(text, max, value)) {
     throw UsageError{option + " must be a whole number 0.." + std::to_string(max) + ", not '" + text + "'"};
   }
   return value;
 }
 
 uint16_t ParseHexAddress(const std::string& option, const std::string& text) {
-  std::string digits = text;
-  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits = digits.substr(2);
-  uint64_t value = 0;
-  if (!ParseDigits(digits, 16, 0xFFFF, value)) {
-    throw UsageError{option + " needs a hexadecimal address 0000..FFFF, not '" + text + "'"};
-  }
-  return static_cast<uint16_t>(value);
+  std::string_view digits = text;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
+  const std::optional<uint64_t> address = ParseHex(digits, 0xFFFF);
+  if (!address) throw UsageError{option + " needs a hexadecimal address 0000..FFFF, not '" + text + "'"};
+  return static_cast<uint16_t>(*address);
 }
 
 RunOptions ParseRunArguments(const std::vector<std::string>& args) {

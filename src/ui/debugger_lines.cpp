@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
+#include "core/hex_number.h"
 #include "core/machine.h"
 #include "cpu/disassembler.h"
 #include "video/ef9345.h"
@@ -11,15 +13,10 @@
 namespace korvane::ui {
 namespace {
 
+constexpr std::string_view kBlanks = " \t";
+
 // Control codes, DEL and the upper half have no glyph of their own here.
 char Printable(uint8_t byte) { return byte < 0x20 || byte >= 0x7F ? '.' : static_cast<char>(byte); }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The patch area ends 4 KB on, or at the top of the address space.
 int PatchEnd(int address) { return std::min(address + kPatchRange, 0xFFFF); }
@@ -69,30 +66,22 @@ std::string FlagsText(uint8_t cc) {
 }
 
 unsigned ParseHexField(const std::string& text, int maxDigits) {
-  size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  unsigned value = 0;
-  for (int digits = 0; digits < maxDigits && at < text.size(); ++digits, ++at) {
-    const int digit = HexDigit(text[at]);
-    if (digit < 0) break;
-    value = value << 4 | static_cast<unsigned>(digit);
-  }
-  return value;
+  const std::string_view field(text);
+  const size_t start = std::min(field.find_first_not_of(kBlanks), field.size());
+  return static_cast<unsigned>(LeadingHex(field.substr(start), static_cast<size_t>(maxDigits)).value);
 }
 
 std::optional<std::vector<uint8_t>> ParseHexBytes(const std::string& text) {
+  const std::string_view all(text);
   std::vector<uint8_t> bytes;
-  for (size_t at = 0; at < text.size();) {
-    if (text[at] == ' ' || text[at] == '\t') {
-      ++at;
-      continue;
-    }
-    unsigned value = 0;
-    int digits = 0;
-    for (; at < text.size() && HexDigit(text[at]) >= 0; ++at, ++digits)
-      value = value << 4 | static_cast<unsigned>(HexDigit(text[at]));
-    if (digits == 0 || digits > 2 || (at < text.size() && text[at] != ' ' && text[at] != '\t')) return std::nullopt;
-    bytes.push_back(static_cast<uint8_t>(value));
+  for (size_t at = all.find_first_not_of(kBlanks); at != std::string_view::npos;
+       at = all.find_first_not_of(kBlanks, at)) {
+    const size_t end = std::min(all.find_first_of(kBlanks, at), all.size());
+    const std::string_view word = all.substr(at, end - at);
+    const std::optional<uint64_t> byte = word.size() <= 2 ? ParseHex(word, 0xFF) : std::nullopt;
+    if (!byte) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(*byte));
+    at = end;
   }
   return bytes;
 }
