@@ -1,70 +1,28 @@
 #include "ui/debugger_list.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextOption>
+
+#include "ui/tab_stop_delegate.h"
 
 namespace korvane::ui {
 namespace {
 
-constexpr int kTextMargin = 3;  // pixels left of a line's text
+constexpr int kTextMargin = 3;  // pixels either side of a line's text
 
-// A list item delegate that lays tabs out at fixed stops, as the lines'
-// columns (address, bytes, characters) need.
-class TabStopDelegate : public QStyledItemDelegate {
+// The listings' lines, each as wide as its columns make it and as tall as
+// the font, so the list scrolls across and 20 lines stay compact.
+class DebuggerLineDelegate : public TabStopDelegate {
  public:
-  TabStopDelegate(int tabStopCharacters, QObject* parent)
-      : QStyledItemDelegate(parent), tabStopCharacters_(tabStopCharacters) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    const QString text = item.text;
-    item.text.clear();  // the style draws the background and selection, the text is drawn here
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-
-    const bool selected = option.state & QStyle::State_Selected;
-    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active) ? QPalette::Active
-                                                                               : QPalette::Inactive;
-    painter->save();
-    painter->setFont(item.font);
-    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
-    layout.setWrapMode(QTextOption::NoWrap);
-    layout.setTabStopDistance(TabStop(QFontMetrics(item.font)));
-    painter->drawText(QRectF(option.rect.adjusted(kTextMargin, 0, 0, 0)), text, layout);
-    painter->restore();
-  }
+  using TabStopDelegate::TabStopDelegate;
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QFontMetrics metrics(option.font);
     const QString text = index.data(Qt::DisplayRole).toString();
-    return {kTextMargin * 2 + Width(metrics, text), metrics.height() + 2};
+    return {margin() * 2 + TextWidth(metrics, text), metrics.height() + 2};
   }
-
- private:
-  qreal TabStop(const QFontMetrics& metrics) const {
-    // A list without tabs of its own keeps Qt's usual eight columns.
-    return (tabStopCharacters_ > 0 ? tabStopCharacters_ : 8) * metrics.horizontalAdvance('0');
-  }
-
-  int Width(const QFontMetrics& metrics, const QString& text) const {
-    const qreal tab = TabStop(metrics);
-    qreal x = 0;
-    for (const QChar c : text)
-      x = c == '\t' ? (static_cast<int>(x / tab) + 1) * tab : x + metrics.horizontalAdvance(c);
-    return static_cast<int>(x + 1);
-  }
-
-  int tabStopCharacters_;
 };
 
 }  // namespace
@@ -75,7 +33,9 @@ DebuggerList::DebuggerList(const QString& objectName, int tabStopCharacters, QWi
   setFont(FixedFont());
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);
-  setItemDelegate(new TabStopDelegate(tabStopCharacters, this));
+  // A list without tabs of its own keeps Qt's usual eight columns.
+  const qreal tabStop = (tabStopCharacters > 0 ? tabStopCharacters : 8) * QFontMetrics(font()).horizontalAdvance('0');
+  setItemDelegate(new DebuggerLineDelegate(tabStop, kTextMargin, this));
 }
 
 void DebuggerList::SetLines(const std::vector<std::string>& lines) {

@@ -8,8 +8,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTextOption>
+#include <QStyle>
 #include <array>
 
 #include "core/machine.h"
@@ -17,6 +16,7 @@
 #include "devices/tape.h"
 #include "ui/cassette_picture.h"
 #include "ui/emulator_controller.h"
+#include "ui/tab_stop_delegate.h"
 
 namespace korvane::ui {
 
@@ -78,35 +78,6 @@ constexpr TapeControl kControls[] = {
     {kRecordKey, "recordKey", ControlKind::kCheckBox, QRect(26, 257, 8, 8), nullptr, 0, 3},
     {kBack, "windBack", ControlKind::kButton, QRect(81, 257, 12, 9), "<<", 0, -1},
     {kForward, "windForward", ControlKind::kButton, QRect(109, 257, 12, 9), ">>", 0, -1},
-};
-
-// Draws an item's text with tab stops at a fixed distance, so the
-// addresses of the file list line up in a column after the names.
-class TabStopDelegate : public QStyledItemDelegate {
- public:
-  TabStopDelegate(double tabStop, QObject* parent) : QStyledItemDelegate(parent), tabStop_(tabStop) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    const QString text = item.text;
-    item.text.clear();
-    const QWidget* widget = item.widget;
-    QStyle* style = widget ? widget->style() : nullptr;
-    if (style) style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-    QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
-    layout.setWrapMode(QTextOption::NoWrap);
-    layout.setTabStopDistance(tabStop_);
-    const int margin = style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 : 2;
-    painter->save();
-    painter->setFont(item.font);
-    painter->setPen(item.palette.color(QPalette::Text));
-    painter->drawText(QRectF(item.rect).adjusted(margin, 0, -margin, 0), text, layout);
-    painter->restore();
-  }
-
- private:
-  double tabStop_;
 };
 
 // A list box that only shows: no selection, no current-item frame.
@@ -186,8 +157,10 @@ void TapeUnitDialog::BuildControls() {
   counter_->setFocusPolicy(Qt::NoFocus);
   fileName_->setFocusPolicy(Qt::NoFocus);
   for (QListWidget* label : {fileName_, fileList_}) Colour(label, QColor(0xf4, 0xef, 0xdc), QColor(0x1d, 0x2a, 0x55));
+  // The addresses of the file list line up in a column after the names.
   const double tabStop = DialogUnitsToPixels(QSize(kTabStopUnits, 0)).width();
-  fileList_->setItemDelegate(new TabStopDelegate(tabStop, fileList_));
+  const int margin = fileList_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, fileList_) + 1;
+  fileList_->setItemDelegate(new TabStopDelegate(tabStop, margin, fileList_));
   // A double click runs the file: the start winds the tape to its name block.
   connect(fileList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const TapeDeck& tape = machine().tape;
