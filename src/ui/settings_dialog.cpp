@@ -317,7 +317,7 @@ QWidget* SettingsDialog::BuildZoomBox() {
     presets->addWidget(button);
   }
   presets->addStretch();
-  integerScaling_ = Check("696", kMessageIntegerScaling, group);
+  integerScaling_ = Check("integerScaling", kMessageIntegerScaling, group);
 
   auto* layout = new QVBoxLayout(group);
   layout->addLayout(boxes);

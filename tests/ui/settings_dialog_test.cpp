@@ -557,6 +557,20 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(ReadMemory(f.m(), 0x1000), uint8_t{0xFF});
   }
 
+  // Whole multiples only: kept with the zoom, in korvane.ini's flags.
+  void IntegerScalingIsKeptWithTheZoom() {
+    Fixture f;
+    {
+      Dialog d(f);
+      QVERIFY(!d.Checked("integerScaling"));
+      d.SetChecked("integerScaling", true);
+      d.Click("ok");
+    }
+    QVERIFY(f.view().integerScaling);
+    f.window->close();
+    QCOMPARE(f.directory.ReadFile("korvane.ini").at(3) & 0x20, 0x20);
+  }
+
   // The dialog leaves korvane.ini alone; the exit writes what OK applied.
   void SettingsFileAfterOkAndExit() {
     Fixture f;
