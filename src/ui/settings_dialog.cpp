@@ -56,6 +56,23 @@ constexpr FrequencyStep kFrequencySteps[] = {
     {"frequencyDouble", ">>", [](uint64_t v, uint64_t) { return std::min(v * 2, kHighestFrequency); }},
 };
 
+// What a screen reader says for the buttons whose face is arrows: read
+// aloud, "<<" and ">" tell nothing. French, then English.
+struct SpokenName {
+  const char* name;
+  const char* text[2];
+};
+
+constexpr SpokenName kSpokenNames[] = {
+    {"frequencyHalve", {"Diviser la fréquence par deux", "Halve the frequency"}},
+    {"frequencyDown", {"Baisser la fréquence de 1 kHz", "Lower the frequency by 1 kHz"}},
+    {"frequencyNominal", {"Fréquence d'origine de la machine", "The machine's own frequency"}},
+    {"frequencyUp", {"Monter la fréquence de 1 kHz", "Raise the frequency by 1 kHz"}},
+    {"frequencyDouble", {"Doubler la fréquence", "Double the frequency"}},
+    {"volumeDown", {"Baisser le volume", "Lower the volume"}},
+    {"volumeUp", {"Monter le volume", "Raise the volume"}},
+};
+
 struct ZoomPreset {
   const char* name;
   const char* text;
@@ -376,6 +393,9 @@ void SettingsDialog::ApplyLanguage() {
   }
   // The bar has no label of its own; its group names it.
   volumeBar_->setAccessibleName(volumeGroup_->title());
+  for (const SpokenName& spoken : kSpokenNames)
+    if (auto* button = findChild<QAbstractButton*>(spoken.name))
+      button->setAccessibleName(QString::fromUtf8(spoken.text[language == kEnglish ? 1 : 0]));
 }
 
 // --- Values --------------------------------------------------------------------

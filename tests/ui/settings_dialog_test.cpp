@@ -118,6 +118,26 @@ class SettingsDialogTest : public QObject {
     QVERIFY(!d.Get<QLineEdit>("volumeBar")->isEnabled());
   }
 
+  // Buttons whose face is arrows are read aloud by what they do, in the
+  // dialog's language.
+  void ArrowButtonsAreNamedForScreenReaders() {
+    Fixture f;
+    {
+      Dialog d(f);
+      QCOMPARE(AccessibleName(d.Get<QAbstractButton>("frequencyHalve")), QString("Diviser la fréquence par deux"));
+      QCOMPARE(AccessibleName(d.Get<QAbstractButton>("volumeUp")), QString("Monter le volume"));
+      d.Clicks("english apply");
+      QCOMPARE(AccessibleName(d.Get<QAbstractButton>("frequencyDouble")), QString("Double the frequency"));
+    }
+    Dialog d(f);
+    for (const char* name : {"frequencyHalve", "frequencyDown", "frequencyNominal", "frequencyUp", "frequencyDouble",
+                             "volumeDown", "volumeUp"}) {
+      const QString spoken = AccessibleName(d.Get<QAbstractButton>(name));
+      QVERIFY2(spoken.size() > 4 && !spoken.contains('<') && !spoken.contains('>'), name);
+    }
+    QCOMPARE(AccessibleName(d.Get<QAbstractButton>("volumeDown")), QString("Lower the volume"));
+  }
+
   void NumberBoxesTakeDigitsOnly() {
     Fixture f;
     Dialog d(f);
