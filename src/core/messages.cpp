@@ -129,7 +129,7 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageMenuKeyboard, "Clavier...", "Keyboard..."},
     {kMessageMenuSimulateKeyboard, "Simuler le clavier...", "Simulate keyboard..."},
     {kMessageInUseReason, "il est utilisé par un autre Korvane", "it is in use by another Korvane"},  // Korvane's own
-    {kMessageMenuTools, "&Outils", "&Tools"},
+    {kMessageMenuTools, "O&utils", "&Tools"},  // Alt+O is Options
     {kMessageMenuDebugger, "Mise au point...", "Debugger..."},
     {kMessageMenuTapeUnit, "Magnétophone...", "Tape unit..."},
     {kMessageMenuLoadAndRunTape, "Charger et lancer une cassette...", "Load and run a tape..."},

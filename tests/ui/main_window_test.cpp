@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
@@ -565,6 +566,22 @@ class MainWindowTest : public QObject {
     f.m().settings.language = kFrench;
     f.window->ApplyLanguage();
     QCOMPARE(labels(), french);
+  }
+
+  // Alt and a letter opens one menu straight away in either language: two
+  // titles on the same letter would leave the second one a press further.
+  void MenuTitlesHaveTheirOwnAltLetters() {
+    Fixture f;
+    for (int language : {kFrench, kEnglish}) {
+      f.m().settings.language = language;
+      f.window->ApplyLanguage();
+      QSet<QKeySequence> letters;
+      for (QAction* popup : f.window->menuBar()->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(popup->text());
+        QVERIFY2(!letter.isEmpty() && !letters.contains(letter), qPrintable(popup->text()));
+        letters.insert(letter);
+      }
+    }
   }
 
   // Qt's own texts follow the language of the settings, changes included.
