@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "               [--fullscreen] [--run|-r] [FILE]...\n"
     "       korvane --version\n"
     "Starts the Korvane emulator. Its program directory holds korvane.ini,\n"
-    "korvane.key, rom/ (the ROM images), the quick snapshots and screenshots and\n"
+    "korvane.key, korvane-desktop.ini (the window's place, the recent files),\n"
+    "rom/ (the ROM images), the quick snapshots and screenshots and\n"
     "korvane-printer.txt: it is --home DIR when given, else the current directory\n"
     "when it holds korvane.ini or is Korvane's source tree, else\n"
     "$XDG_DATA_HOME/korvane (~/.local/share/korvane by default), created when\n"
@@ -175,6 +176,12 @@ int main(int argc, char** argv) {
     }
   }
   if (!DisplayReachable()) {
+    // A mistyped option is the first thing to tell, display or not; there is
+    // no QApplication yet, so no Qt option is taken out of argv.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    Options checked;
+    if (std::optional<int> status = ParseOptions(arguments, checked)) return *status;
     std::fputs("korvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                "korvane-cli runs the machines without one (korvane-cli --help)\n",
                stderr);

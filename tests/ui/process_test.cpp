@@ -87,6 +87,8 @@ class ProcessTest : public QObject {
     QTest::newRow("no such machine") << QStringList{"--machine", "7"} << true << 2 << "7";
     QTest::newRow("no such language") << QStringList{"--language", "de"} << true << 2 << "de";
     QTest::newRow("value missing") << QStringList{"--rom-dir"} << true << 2 << "--rom-dir";
+    QTest::newRow("unknown option, no display") << QStringList{"--fast"} << false << 2 << "--fast";
+    QTest::newRow("no such machine, no display") << QStringList{"--machine", "7"} << false << 2 << "7";
   }
   void RefusalsSayWhyInOneLine() {
     QFETCH(QStringList, arguments);
