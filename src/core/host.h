@@ -16,6 +16,7 @@ enum Change : unsigned {
   kChangeDisk0Activity = 1u << 5,  // drive 0's shown track moved
   kChangeDisk1Activity = 1u << 6,  // drive 1's
   kChangeProgramStart = 1u << 7,   // a program start from the tape began or ended
+  kChangeTapeContents = 1u << 8,   // the machine wrote a name block, or another 512 bytes
 };
 
 constexpr unsigned DiskActivityChange(int drive) { return drive == 0 ? kChangeDisk0Activity : kChangeDisk1Activity; }

@@ -296,6 +296,19 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageFilterAllFiles, "Tous les fichiers", "All files"},
     {kMessageCcFlags, "Bits de CC : H I N Z V C", "CC flags: H I N Z V C"},
     {kMessageIntegerScaling, "Agrandissement par multiples entiers", "Integer scaling"},
+    {kMessageStatusPaused, "en pause", "paused"},
+    {kMessageTapeCounterName, "Compteur", "Counter"},
+    {kMessageTapeFileNameName, "Fichier K7", "K7 file"},
+    {kMessageTapeFilesName, "Fichiers de la cassette", "Files on the tape"},
+    {kMessageRecordKeyName, "Enregistrement", "Record"},
+    {kMessagePlayKeyName, "Lecture", "Play"},
+    {kMessageStopKeyName, "Arrêt", "Stop"},
+    {kMessageEjectKeyName, "Éjection", "Eject"},
+    {kMessageWindToStartName, "Au début de la bande", "To the start of the tape"},
+    {kMessageWindToEndName, "À la fin de la bande", "To the end of the tape"},
+    {kMessageWindBackName, "Un bloc en arrière", "One block back"},
+    {kMessageWindForwardName, "Un bloc en avant", "One block forward"},
+    {kMessageKeyKeptByKorvane, "La touche %s sert à Korvane et n'atteint jamais l'ordinateur émulé : elle ne peut pas lui être attribuée.", "The %s key is Korvane's own and never reaches the emulated machine: it cannot be assigned."},
 };
 // clang-format on
 

@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 206;
+constexpr int kMessageRowCount = 219;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -224,6 +224,20 @@ enum MessageRow : int {
   kMessageFilterAllFiles = 203,
   kMessageCcFlags = 204,  // the debugger's label of the condition code bits
   kMessageIntegerScaling = 205,
+  kMessageStatusPaused = 206,  // after the machine's name while the processor is paused
+  // The tape unit's controls as a screen reader names them.
+  kMessageTapeCounterName = 207,
+  kMessageTapeFileNameName = 208,
+  kMessageTapeFilesName = 209,
+  kMessageRecordKeyName = 210,
+  kMessagePlayKeyName = 211,
+  kMessageStopKeyName = 212,
+  kMessageEjectKeyName = 213,
+  kMessageWindToStartName = 214,
+  kMessageWindToEndName = 215,
+  kMessageWindBackName = 216,
+  kMessageWindForwardName = 217,
+  kMessageKeyKeptByKorvane = 218,  // "%s": a PC key the window keeps for its commands
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

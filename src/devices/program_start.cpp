@@ -82,7 +82,8 @@ void Finish(Machine& m, StartOutcome outcome) {
   m.host->MachineChanged(kChangeProgramStart);
 }
 
-std::string TapeName(const Machine& m) { return m.tape.fileName; }
+// The tape by the name the user chose: a listing's, not its .k7's.
+std::string TapeName(const Machine& m) { return ShownTapeName(m.tape); }
 
 // The command as the user would read it: without its ENTER.
 std::string Shown(const std::string& text) {

@@ -20,6 +20,19 @@ void RefreshCounterAtBoundary(Machine& m) {
   if (m.tape.position % kTapeCounterUnit == 0) m.host->MachineChanged(kChangeTapePosition);
 }
 
+// The file list follows what the machine writes: a name block whose last
+// listed byte this was, or a whole counter unit (which may have written
+// over one).
+void RefreshAfterWrite(Machine& m) {
+  const TapeDeck& tape = m.tape;
+  const int start = tape.position - kNameBlockSpan;
+  const bool nameBlock = start >= 0 && tape.image[start] == kTapeLeaderByte &&
+                         tape.image[start + 1] == kTapeSyncByte && tape.image[start + 2] == kTapeNameBlock;
+  const bool boundary = tape.position % kTapeCounterUnit == 0;
+  if (nameBlock || boundary)
+    m.host->MachineChanged((boundary ? kChangeTapePosition : 0u) | kChangeTapeContents);
+}
+
 // Right after a flush: the recording is still only in memory.
 bool WriteBackFailed(const TapeDeck& tape) { return tape.loaded && HasUnsavedChanges(tape); }
 
@@ -28,6 +41,7 @@ void ForgetTapeFile(Machine& m) {
   m.tape.directory = m.programDirectory;
   m.tape.fileName.clear();
   m.tape.lock.Release();
+  m.tape.listingName.clear();
 }
 
 // The tape's file, unless it cannot be read or is refused: a folder, a
@@ -87,6 +101,7 @@ bool ReadTape(Machine& m, bool chosen) {
     return false;
   }
   if (listing) {
+    tape.listingName = tape.fileName;
     tape.fileName = reading.fileName;
     // The .k7 is a name Korvane made up: a tape already there under it is
     // someone's work and is never overwritten by the conversion's write-back.
@@ -140,7 +155,7 @@ void TapeWriteByte(Machine& m, uint16_t resume) {
     return;
   }
   m.cpu.pc = resume;
-  RefreshCounterAtBoundary(m);
+  RefreshAfterWrite(m);
 }
 
 bool PutTapeByte(Machine& m, uint8_t value) {
@@ -174,6 +189,7 @@ bool LoadTapeFile(Machine& m, const std::string& path) {
     return false;
   }
   if (!tape.fileName.empty()) UnloadTape(m);
+  tape.listingName.clear();
   NameMediumFile(m, tape, path);
   return ReadTape(m, true);
 }
@@ -189,6 +205,9 @@ bool LoadTape(Machine& m) {
     return true;
   }
   if (!tape.present || tape.fileName.empty()) return false;
+  // A listing's .k7 not written yet is no file of the listing's: the tape
+  // is the listing, read again.
+  if (tape.nameOrigin == NameOrigin::kListing && !tape.listingName.empty()) tape.fileName = tape.listingName;
   return ReadTape(m, false);
 }
 
@@ -204,6 +223,7 @@ void UnloadTape(Machine& m) {
   // The directory stays: the next file dialog starts where this tape was.
   tape.fileName.clear();
   tape.lock.Release();
+  tape.listingName.clear();
   tape.writeProtect = true;
   tape.loaded = false;
   tape.modified = false;

@@ -24,7 +24,16 @@ struct TapeDeck : MediumFile {
   bool present = true;
   bool loaded = false;
   bool fullReported = false;  // the one warning of a tape that reached its limit
+  // The listing the user chose, while the image is the one converted from
+  // it: the user knows the tape by this name; fileName is the .k7 the image
+  // is written back to.
+  std::string listingName;
 };
+
+// The tape's name as the user knows it: the listing chosen, or the file.
+inline const std::string& ShownTapeName(const TapeDeck& tape) {
+  return tape.listingName.empty() ? tape.fileName : tape.listingName;
+}
 
 // Trap handlers: PC = 0xFF14 (read) and 0xFD03 (write), resume 0xFF6A.
 void TapeReadByte(Machine& m, uint16_t resume);

@@ -90,6 +90,7 @@ bool LoadSettings(Machine& m, ViewSettings& view) {
   view.zoomHeight = defaults.zoomHeight;
   view.integerScaling = defaults.integerScaling;
   m.tape.fileName.clear();
+  m.tape.listingName.clear();
   for (DiskDrive& disk : m.disks) disk.fileName.clear();
 
   const std::string path = m.programDirectory + "korvane.ini";

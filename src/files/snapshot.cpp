@@ -358,6 +358,7 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path, ViewSettings
   TrustSnapshotMedia(m);
 
   TapeDeck& tape = m.tape;
+  tape.listingName.clear();  // the snapshot's tape is its file, whatever it came from
   tape.capacity = tape.length + 256;
   tape.image.assign(static_cast<size_t>(tape.capacity), 0);
   std::copy_n(file.begin() + kSnapshotFixedSize, tape.length, tape.image.begin());

@@ -44,9 +44,6 @@ std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vec
 
 std::vector<int> TapeFileOffsets(const uint8_t* image, int length) {
   std::vector<int> offsets;
-  // A name block: the last leader byte, the sync byte, block type 0, its
-  // length, then 8 name bytes and 7 bytes of type, flags and addresses.
-  constexpr int kNameBlockSpan = 33;
   for (int i = 0; i + kNameBlockSpan <= length; ++i) {
     if (image[i] == kTapeLeaderByte && image[i + 1] == kTapeSyncByte && image[i + 2] == kTapeNameBlock)
       offsets.push_back(i + 1);

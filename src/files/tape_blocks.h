@@ -35,6 +35,11 @@ std::vector<TapeBlock> FindTapeBlocks(const uint8_t* image, int length);
 // recording, where it starts in seconds; entries joined by ", ".
 std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vector<double>& seconds);
 
+// A name block: the last leader byte, the sync byte, block type 0, its
+// length, then 8 name bytes and 7 bytes of type, flags and addresses; the
+// file list reads this many bytes from the leader byte on.
+constexpr int kNameBlockSpan = 33;
+
 // The tape unit's file list: one line per name block found in the first
 // `length` bytes, and where each of those name blocks' sync byte lies.
 std::vector<std::string> TapeFileList(const uint8_t* image, int length);

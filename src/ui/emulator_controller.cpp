@@ -42,6 +42,10 @@ constexpr qint64 kHotplugPollMilliseconds = 250;
 constexpr qint64 kFastSliceMilliseconds = 8;
 constexpr qint64 kFastPaintMilliseconds = 40;
 constexpr qint64 kSpeedMeasureMilliseconds = 500;
+// Real time's pace is measured over this time, and shown below this share
+// of it (one buffer more or less over the measure is 2 %).
+constexpr qint64 kRealPaceMilliseconds = 1000;
+constexpr double kSlowPace = 0.95;
 
 }  // namespace
 
@@ -179,6 +183,11 @@ void EmulatorController::Tick() {
   }
   FollowFastForward();
   FollowTickRate();
+  // Only the timer running the machine at the sound's pace counts for
+  // real time's: not typing, fast-forward, a pause or a test's own ticks.
+  const bool realTime = timer_.isActive() && m.keyboardSimulation.state == SimulationState::kIdle &&
+                        !FastForward() && !IsPaused(m);
+  if (!realTime) ForgetRealTimePace();
   if (m.keyboardSimulation.state != SimulationState::kIdle) return;
   if (FastForward() && !IsPaused(m)) {
     RunFast();
@@ -192,6 +201,7 @@ void EmulatorController::Tick() {
     if (!FillAudioBuffer(m, *audio_)) break;
     soundQueued_ = true;
     if (reportPace_) CountPace();
+    if (realTime) MeasureRealTimePace();
   }
 }
 
@@ -288,6 +298,33 @@ void EmulatorController::CountPace() {
   leastQueued_ = kAudioBufferCount;
   underruns_ = 0;
   paceClock_.restart();
+}
+
+// The status bar shows the pace while the host cannot keep up with real
+// time (the sound then has gaps), and nothing once it can again.
+void EmulatorController::MeasureRealTimePace() {
+  if (!realPaceClock_.isValid()) {
+    realPaceClock_.start();
+    realPaceBuffers_ = 0;
+    return;
+  }
+  ++realPaceBuffers_;
+  const qint64 elapsed = realPaceClock_.elapsed();
+  if (elapsed < kRealPaceMilliseconds) return;
+  const double pace = realPaceBuffers_ * double(kAudioBufferSize) * 1000.0 / (double(kAudioSampleRate) * elapsed);
+  realPaceBuffers_ = 0;
+  realPaceClock_.restart();
+  const double shown = pace < kSlowPace ? pace : 0.0;
+  if (shown == slowPace_) return;
+  slowPace_ = shown;
+  Q_EMIT changed(kChangeSpeed);
+}
+
+void EmulatorController::ForgetRealTimePace() {
+  realPaceClock_.invalidate();
+  if (slowPace_ == 0.0) return;
+  slowPace_ = 0.0;
+  Q_EMIT changed(kChangeSpeed);
 }
 
 void EmulatorController::PollJoysticks() {

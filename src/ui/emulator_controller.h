@@ -155,9 +155,10 @@ class EmulatorController : public QObject, private Host {
   void HoldFastForward(bool held);
   bool FastForwardLatched() const { return fastLatched_; }
   bool FastForward() const;
-  // Emulated seconds per wall second over the last measure, 0 while not
-  // fast-forwarding.
-  double Speed() const { return FastForward() ? speed_ : 0.0; }
+  // Emulated seconds per wall second over the last measure: fast-forward's
+  // speed, or the pace of real time where the host falls behind it; 0 at
+  // full pace, and whenever the timer does not drive the machine.
+  double Speed() const { return FastForward() ? speed_ : slowPace_; }
 
   // Tells every window that something changed outside the library (a
   // setting, the language, a window that grays commands).
@@ -191,6 +192,8 @@ class EmulatorController : public QObject, private Host {
   void PollJoysticks();
   void NoteQueue(int freeBuffers);
   void CountPace();
+  void MeasureRealTimePace();
+  void ForgetRealTimePace();
   void RunFast();
   void FollowFastForward();
   void FollowTickRate();
@@ -222,6 +225,10 @@ class EmulatorController : public QObject, private Host {
   QElapsedTimer speedClock_;  // and measures its speed over this time
   uint64_t speedCycles_ = 0;
   double speed_ = 0.0;
+  // Real time's pace: the buffers filled since the clock started.
+  QElapsedTimer realPaceClock_;
+  int realPaceBuffers_ = 0;
+  double slowPace_ = 0.0;
 };
 
 }  // namespace korvane::ui

@@ -71,17 +71,19 @@ QString MediumName(const MediumFile& medium, int language) {
       FillWarningText(MessageText(kMessageSnapshotMediumProtected, language), std::nullopt, medium.fileName));
 }
 
+// The tape by the name the user chose: a listing's, not its .k7's.
 QString TapeFileText(const TapeDeck& tape, int language) {
   if (!tape.loaded) return {};
-  return QString(tape.writeProtect ? "(R) " : "(W) ") + MediumName(tape, language);
+  const QString name = tape.heldFromSnapshot ? MediumName(tape, language) : QString::fromStdString(ShownTapeName(tape));
+  return QString(tape.writeProtect ? "(R) " : "(W) ") + name;
 }
 
 constexpr QChar kDiskMark(0xB0);
 constexpr int kDiskMarkEven = 3;  // column of the mark on an even track
 constexpr int kDiskMarkOdd = 5;
 
-// "  ×38" after the machine's name while fast-forward runs: emulated
-// seconds per wall second, measured twice a second.
+// "  ×38" after the machine's name while fast-forward runs, "  ×0.7" while
+// the host falls behind real time: emulated seconds per wall second.
 QString SpeedText(double speed) {
   if (speed <= 0) return {};
   return QString::fromUtf8("  \u00D7") + QString::number(speed < 10 ? std::round(speed * 10) / 10 : std::round(speed));
@@ -286,6 +288,7 @@ void MainWindow::ConnectController() {
   connect(&c, &EmulatorController::changed, this, &MainWindow::FollowChange);
   connect(&c, &EmulatorController::pauseChanged, this, [this](bool paused) {
     actions_.at(kPauseCommand)->setChecked(paused);
+    RefreshStatusBar();
   });
   connect(&c, &EmulatorController::warning, this, &MainWindow::ShowWarningBox);
   connect(&c, &EmulatorController::fileOpened, this, &MainWindow::RememberOpenedFile);
@@ -376,7 +379,10 @@ void MainWindow::FollowChange(unsigned what) {
 void MainWindow::RefreshStatusBar() {
   if (fullScreen_) return;
   const Machine& m = machine();
-  status_->SetPart(0, MachineName(m.settings.machineType) + SpeedText(controller_->Speed()));
+  // A paused processor has no speed, only its mark.
+  status_->SetPart(0, MachineName(m.settings.machineType) + (controller_->Paused()
+                                                                 ? "  " + Text(kMessageStatusPaused)
+                                                                 : SpeedText(controller_->Speed())));
   status_->SetPart(1, TapeCounterText(m.tape));
   status_->SetPart(2, startNote_.isEmpty() ? TapeFileText(m.tape, controller_->Language()) : startNote_);
   for (int drive = 0; drive < 2; ++drive) {

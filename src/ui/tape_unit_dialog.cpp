@@ -259,11 +259,11 @@ void TapeUnitDialog::ShowTapeCounter() {
 void TapeUnitDialog::ShowTapeContents() {
   const TapeDeck& tape = machine().tape;
   shownLoaded_ = tape.loaded;
-  shownName_ = tape.fileName;
+  shownName_ = ShownTapeName(tape);
   fileName_->clear();
   fileList_->clear();
-  // With no tape named the box stays empty.
-  if (!tape.fileName.empty()) fileName_->addItem(QString::fromStdString(tape.fileName));
+  // With no tape named the box stays empty; a listing shows as chosen.
+  if (!shownName_.empty()) fileName_->addItem(QString::fromStdString(shownName_));
   ShowTapeCounter();
   // The names come from the tape as bytes, not as host text.
   for (const std::string& line : TapeFileList(tape.image.data(), tape.length)) fileList_->addItem(QString::fromLatin1(line));
@@ -273,7 +273,7 @@ void TapeUnitDialog::ShowRecordKey() { recordKey_->setChecked(!machine().tape.wr
 
 void TapeUnitDialog::FollowTapeChange() {
   const TapeDeck& tape = machine().tape;
-  if (tape.loaded == shownLoaded_ && tape.fileName == shownName_) return;
+  if (tape.loaded == shownLoaded_ && ShownTapeName(tape) == shownName_) return;
   ShowTapeContents();
   ShowRecordKey();
 }

@@ -298,7 +298,7 @@ EMSCRIPTEN_KEEPALIVE const char* kv_status() {
                   m.tape.length / kTapeCounterUnit);
     text += counter;
     text += '\t';
-    text += std::string(m.tape.writeProtect ? "(R) " : "(W) ") + m.tape.fileName;
+    text += std::string(m.tape.writeProtect ? "(R) " : "(W) ") + ShownTapeName(m.tape);
   } else {
     text += '\t';
   }

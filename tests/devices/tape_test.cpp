@@ -130,6 +130,62 @@ TEST_F(TapeTest, WritingInTheMiddleOverwrites) {
   EXPECT_EQ(ReadFile("game.k7"), expected);
 }
 
+// The file list follows what the machine writes: a name block is reported
+// once its 33rd byte from the last leader byte is down, and every 512 bytes
+// (which may have written over one) with the counter.
+TEST_F(TapeTest, WritingANameBlockReportsTheTapesContents) {
+  WriteFile("new.k7", {});
+  ASSERT_TRUE(LoadTapeFile(m, Path("new.k7")));
+  m.tape.writeProtect = false;
+  auto contents = [&] {
+    int n = 0;
+    for (unsigned what : host.changes) n += (what & kChangeTapeContents) ? 1 : 0;
+    return n;
+  };
+  std::vector<uint8_t> block(16, kTapeLeaderByte);
+  block.insert(block.end(), {kTapeSyncByte, kTapeNameBlock, 15});
+  block.resize(15 + kNameBlockSpan, 'N');
+  for (size_t i = 0; i + 1 < block.size(); ++i) ASSERT_TRUE(Write(block[i]));
+  EXPECT_EQ(contents(), 0);
+  ASSERT_TRUE(Write(block.back()));
+  EXPECT_EQ(contents(), 1);
+  EXPECT_EQ(TapeFileList(m.tape).size(), 1u);
+  const int positions = host.tapePositionChanges;
+  while (m.tape.position < 512) ASSERT_TRUE(Write(0));
+  EXPECT_EQ(contents(), 2);
+  EXPECT_EQ(host.tapePositionChanges, positions + 1);
+}
+
+// A listing's .k7 is not written until the machine records something: a
+// hard reset meanwhile reads the listing again, never a .k7 of that name
+// that was there before; once written, the .k7 is the tape.
+TEST_F(TapeTest, AHardResetReadsAListingAgainUntilItsTapeIsWritten) {
+  const std::string text = "10 PRINT 1\n";
+  WriteFile("prog.txt", {text.begin(), text.end()});
+  WriteFile("prog.k7", Counting(40));  // someone's tape, never to be read for the listing
+  ASSERT_TRUE(LoadTapeFile(m, Path("prog.txt")));
+  const std::vector<uint8_t> converted(m.tape.image.begin(), m.tape.image.begin() + m.tape.length);
+  m.tape.position = 5;
+  ASSERT_TRUE(LoadTape(m));
+  EXPECT_EQ(std::vector<uint8_t>(m.tape.image.begin(), m.tape.image.begin() + m.tape.length), converted);
+  EXPECT_EQ(m.tape.position, 0);
+  EXPECT_EQ(m.tape.fileName, "prog.k7");
+  EXPECT_EQ(ShownTapeName(m.tape), "prog.txt");
+
+  std::filesystem::remove(Path("prog.k7"));
+  m.tape.writeProtect = false;
+  m.tape.position = m.tape.length;
+  ASSERT_TRUE(Write(0x55));
+  FlushTape(m);
+  ASSERT_TRUE(Exists("prog.k7"));
+  WriteFile("prog.txt", {});  // the listing changed since: the tape is the .k7 now
+  ASSERT_TRUE(LoadTape(m));
+  EXPECT_EQ(m.tape.length, static_cast<int>(converted.size()) + 1);
+  EXPECT_EQ(ShownTapeName(m.tape), "prog.txt");
+  UnloadTape(m);
+  EXPECT_EQ(ShownTapeName(m.tape), "");
+}
+
 TEST_F(TapeTest, WriteProtectionRefusesEveryByte) {
   LoadStored(Counting(4));
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(Write(0xEE));

@@ -98,7 +98,7 @@ TEST_F(ProgramStartTest, AMachineThatNeverComesBackGivesUpInBoundedTime) {
   EXPECT_EQ(m->programStart.outcome, StartOutcome::kGaveUp);
   EXPECT_EQ(host.warnings, (std::vector<int>{kMessageStartGaveUp}));
   EXPECT_EQ(WarningMessage(*m, kMessageStartGaveUp, kEnglish),
-            "The program on prog.k7 did not start: the computer did not come back to its prompt after CLOAD");
+            "The program on prog.txt did not start: the computer did not come back to its prompt after CLOAD");
   std::string typed;
   for (uint16_t a = 0x4200; Peek(a) != 0; ++a) typed += static_cast<char>(Peek(a));
   EXPECT_EQ(typed, "CLOAD\r");

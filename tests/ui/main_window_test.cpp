@@ -2,6 +2,7 @@
 // state, window size, status bar, quick files, drops and the first run.
 #include <QAction>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/machine_table.h"
 #include "core/messages.h"
 #include "core/warnings.h"
 #include "devices/keyboard.h"
@@ -310,6 +312,73 @@ class MainWindowTest : public QObject {
     f.window->SetFullScreen(false);
     QCOMPARE(status->Part(0), QString());  // 7 names no machine
     QCOMPARE(status->Part(3), "(R)" + mark + "  work.fd");
+  }
+
+  // The machine's part and the tape's, configuration by configuration: the
+  // name whole, a mark while the processor is paused (the Pause key), and a
+  // listing under the name the user chose rather than its .k7.
+  void StatusBarTextsPerConfiguration_data() {
+    QTest::addColumn<int>("machineType");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<QString>("machine");
+    QTest::newRow("MC10") << 0 << int(kFrench) << false << "MC10";
+    QTest::newRow("Alice32+16K, English") << 6 << int(kEnglish) << false << "Alice32+16K";
+    QTest::newRow("Alice4K+32K+Disk, paused") << 9 << int(kFrench) << true << "Alice4K+32K+Disk  en pause";
+    QTest::newRow("MC10+32K+Disk, paused, English") << 8 << int(kEnglish) << true << "MC10+32K+Disk  paused";
+    QTest::newRow("Alice90+Disk, paused") << 11 << int(kFrench) << true << "Alice90+Disk  en pause";
+  }
+  void StatusBarTextsPerConfiguration() {
+    QFETCH(int, machineType);
+    QFETCH(int, language);
+    QFETCH(bool, paused);
+    QFETCH(QString, machine);
+    Fixture f(true, machineType);
+    f.m().settings.language = language;
+    f.window->ApplyLanguage();
+    StatusBar* status = f.window->statusBarWidget();
+    f.directory.WriteText("prog.txt", "10 PRINT 1\n");
+    f.window->OpenFiles({f.P("prog.txt")});
+    if (paused) f.Press(Qt::Key_Pause, 119);
+    QCOMPARE(f.window->controller().Paused(), paused);
+    QCOMPARE(status->Part(0), machine);
+    QCOMPARE(status->Part(1), QString("0000/0000"));
+    QCOMPARE(status->Part(2), QString("(R) prog.txt"));
+    QCOMPARE(f.m().tape.fileName, std::string("prog.k7"));  // where it is written back
+    // The pause ends: the mark goes with it.
+    if (paused) f.Press(Qt::Key_Pause, 119);
+    QCOMPARE(status->Part(0), QString(kMachineTable[machineType].label));
+    // Another tape in its place goes by its own name.
+    f.directory.WriteFile("prog.k7", std::vector<uint8_t>(600, 0x55));
+    f.window->OpenFiles({f.P("prog.k7")});
+    QCOMPARE(status->Part(2), QString("(R) prog.k7"));
+  }
+
+  // A host that cannot keep up: the sound output takes a buffer only every
+  // 46 ms, half of real time, with the window's own timer running. The pace
+  // shows after the name, and goes once the host keeps up again.
+  void StatusBarShowsThePaceBelowRealTime() {
+    struct SlowSink : AudioSink {
+      int FreeBuffers() override { return clock.isValid() && clock.elapsed() < period ? 0 : 1; }
+      void Queue(const uint8_t*) override { clock.start(); }
+      void Clear() override {}
+      QElapsedTimer clock;
+      qint64 period = 46;
+    };
+    TempDirectory directory("korvane-ui");
+    korvane::test::WriteDefaultSettings(directory, 11);
+    MainWindow window(std::make_unique<RecordingBoxes>());
+    StartOptions options;
+    options.programDirectory = directory.Directory();
+    auto sink = std::make_unique<SlowSink>();
+    SlowSink* slow = sink.get();
+    options.audioSink = std::move(sink);
+    options.openJoysticks = false;
+    window.Start(std::move(options));
+    StatusBar* status = window.statusBarWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(status->Part(0).startsWith(QString::fromUtf8("Alice90+Disk  \u00D70.")), 6000);
+    slow->period = 0;
+    QTRY_COMPARE_WITH_TIMEOUT(status->Part(0), QString("Alice90+Disk"), 6000);
   }
 
   void QuickSnapshotsTakeTheFirstFreeNumber() {

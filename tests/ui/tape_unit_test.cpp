@@ -331,7 +331,8 @@ class TapeUnitTest : public QObject {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("a cassette image") << "game.k7" << true << "game.k7" << "0000 : GAME    \t02 00 00 5000 5000";
-    QTest::newRow("a listing") << "prog.txt" << true << "prog.k7" << "0000 : PROG TX \t00 00 00 0000 0000";
+    // A listing goes by its own name, though it is written back as prog.k7.
+    QTest::newRow("a listing") << "prog.txt" << true << "prog.txt" << "0000 : PROG TX \t00 00 00 0000 0000";
     QTest::newRow("a new name") << "new.k7" << true << "new.k7" << QString();
     QTest::newRow("cancelled") << QString() << false << QString() << QString();
   }
