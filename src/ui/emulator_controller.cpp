@@ -466,6 +466,15 @@ void EmulatorController::RunTapeProgram(int from) {
   FollowFastForward();
 }
 
+void EmulatorController::StopTapeProgram() {
+  Machine& m = machine();
+  if (!ProgramStarting(m.programStart)) return;
+  CancelProgramStart(m);
+  StopKeyboardSimulation(m);
+  FollowFastForward();
+  Q_EMIT changed(kChangeProgramStart);
+}
+
 void EmulatorController::LoadAndRunTapeCommand() {
   std::string path = machine().tape.directory;
   if (ChooseFile(FileKind::kTape, path)) RunTapeFile(path);

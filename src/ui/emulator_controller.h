@@ -147,6 +147,9 @@ class EmulatorController : public QObject, private Host {
   void RunTapeProgram(int from = 0);
   // Load and run a tape...: the tape dialog, then RunTapeFile.
   void LoadAndRunTapeCommand();
+  // Abandons a program start under way: nothing more is typed, and the
+  // machine goes on at its own pace from where it is.
+  void StopTapeProgram();
 
   // Fast-forward: as fast as the host allows, in silence, a frame painted
   // now and then. The menu toggle latches it; the key holds it while down;

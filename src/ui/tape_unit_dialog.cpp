@@ -1,9 +1,10 @@
 #include "ui/row_text.h"
 #include "ui/tape_unit_dialog.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include "core/machine.h"
 #include "core/messages.h"
+#include "devices/program_start.h"
 #include "devices/tape.h"
 #include "ui/cassette_picture.h"
 #include "ui/emulator_controller.h"
@@ -21,17 +23,19 @@
 namespace korvane::ui {
 
 // One control of the recorder: its number, what it is, where it sits in
-// dialog units (the grid the picture is drawn on) and its text.
-enum class ControlKind { kLine, kList, kButton, kCheckBox };
+// dialog units (the grid the picture is drawn on), or which piano key it
+// is, and its texts.
+enum class ControlKind { kLine, kList, kButton, kKey };
 
 struct TapeControl {
   int id;
   const char* name;
   ControlKind kind;
-  QRect units;
+  QRect units;            // a key's is its face in the picture
+  int pianoKey;           // 0..5 from the left for a key, -1 otherwise
   const char* fixedText;  // the winding keys' marks
   int textRow;            // MessageTable row of the text, or 0
-  int nameIndex;          // its accessible name in kAccessibleNames, or -1
+  int nameRow;            // MessageTable row of the name a screen reader says, or 0
 };
 
 namespace {
@@ -45,8 +49,11 @@ constexpr int kFileList = 851;
 constexpr int kLoad = 880;
 constexpr int kUnload = 881;
 constexpr int kRecordKey = 852;
+constexpr int kPlay = 862;
 constexpr int kBack = 863;
 constexpr int kForward = 864;
+constexpr int kStop = 865;
+constexpr int kEject = 866;
 
 // The counter counts blocks of 512 bytes, and so do the winding keys.
 constexpr int kBlockBytes = 512;
@@ -55,29 +62,66 @@ constexpr int kBlockBytes = 512;
 constexpr QSize kOpeningPlace(25, 15);
 // A list box's tab stops stand every 32 dialog units.
 constexpr int kTabStopUnits = 32;
-
-// Screen readers need a name for the boxes that carry no label of their
-// own: the counter, the file name, the file list and the record key.
-constexpr std::array<std::array<const char*, 2>, 4> kAccessibleNames = {{
-    {"Compteur", "Counter"},
-    {"Fichier K7", "K7 file"},
-    {"Fichiers de la cassette", "Files on the tape"},
-    {"Enregistrement", "Record"},
-}};
+// The machine's writes reach the file list at most this often.
+constexpr int kFileListRefreshMilliseconds = 50;
 
 // In tab order: the counter with its two keys, the cassette window, the
-// door's buttons, then the piano keys.
+// door's buttons, then the six piano keys from the left.
 constexpr TapeControl kControls[] = {
-    {kCounter, "tapeCounter", ControlKind::kLine, QRect(63, 72, 22, 10), nullptr, 0, 0},
-    {kToStart, "windToStart", ControlKind::kButton, QRect(53, 73, 10, 9), "|<", 0, -1},
-    {kToEnd, "windToEnd", ControlKind::kButton, QRect(86, 73, 10, 9), ">|", 0, -1},
-    {kFileName, "tapeFileName", ControlKind::kLine, QRect(25, 91, 150, 11), nullptr, 0, 1},
-    {kFileList, "tapeFileList", ControlKind::kList, QRect(25, 104, 150, 55), nullptr, 0, 2},
-    {kLoad, "loadK7", ControlKind::kButton, QRect(25, 170, 50, 10), nullptr, kMessageLoadK7, -1},
-    {kUnload, "unloadK7", ControlKind::kButton, QRect(125, 170, 50, 10), nullptr, kMessageUnloadK7, -1},
-    {kRecordKey, "recordKey", ControlKind::kCheckBox, QRect(26, 257, 8, 8), nullptr, 0, 3},
-    {kBack, "windBack", ControlKind::kButton, QRect(81, 257, 12, 9), "<<", 0, -1},
-    {kForward, "windForward", ControlKind::kButton, QRect(109, 257, 12, 9), ">>", 0, -1},
+    {kCounter, "tapeCounter", ControlKind::kLine, QRect(63, 72, 22, 10), -1, nullptr, 0, kMessageTapeCounterName},
+    {kToStart, "windToStart", ControlKind::kButton, QRect(53, 73, 10, 9), -1, "|<", 0, kMessageWindToStartName},
+    {kToEnd, "windToEnd", ControlKind::kButton, QRect(86, 73, 10, 9), -1, ">|", 0, kMessageWindToEndName},
+    {kFileName, "tapeFileName", ControlKind::kLine, QRect(25, 91, 150, 11), -1, nullptr, 0, kMessageTapeFileNameName},
+    {kFileList, "tapeFileList", ControlKind::kList, QRect(25, 104, 150, 55), -1, nullptr, 0, kMessageTapeFilesName},
+    {kLoad, "loadK7", ControlKind::kButton, QRect(25, 170, 50, 10), -1, nullptr, kMessageLoadK7, 0},
+    {kUnload, "unloadK7", ControlKind::kButton, QRect(125, 170, 50, 10), -1, nullptr, kMessageUnloadK7, 0},
+    {kRecordKey, "recordKey", ControlKind::kKey, {}, 0, nullptr, 0, kMessageRecordKeyName},
+    {kPlay, "playKey", ControlKind::kKey, {}, 1, nullptr, 0, kMessagePlayKeyName},
+    {kBack, "windBack", ControlKind::kKey, {}, 2, "<<", 0, kMessageWindBackName},
+    {kForward, "windForward", ControlKind::kKey, {}, 3, ">>", 0, kMessageWindForwardName},
+    {kStop, "stopKey", ControlKind::kKey, {}, 4, nullptr, 0, kMessageStopKeyName},
+    {kEject, "ejectKey", ControlKind::kKey, {}, 5, nullptr, 0, kMessageEjectKeyName},
+};
+
+// A piano key of the recorder. The picture draws the key; this button is
+// the key's whole face, and only shows it sunk while it is down (held, or
+// latched: the record key, Play while a program starts), lit under the
+// mouse, and ringed while it has the focus.
+// A push button underneath, so that screen readers call the record key and
+// Play toggle buttons.
+class PianoKey : public QPushButton {
+ public:
+  explicit PianoKey(QWidget* parent) : QPushButton(parent) {
+    setAttribute(Qt::WA_Hover);
+    setAutoDefault(false);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = 3 * height() / 42.0;  // the picture's 3 pixels on a key 42 high
+    p.setPen(Qt::NoPen);
+    if (isDown() || isChecked()) {
+      // Pressed into its well: darker, its upper edge in shadow.
+      p.setBrush(QColor(0, 0, 0, 80));
+      p.drawRoundedRect(face, radius, radius);
+      QLinearGradient shade(face.topLeft(), QPointF(face.left(), face.top() + face.height() * 0.4));
+      shade.setColorAt(0, QColor(0, 0, 0, 120));
+      shade.setColorAt(1, QColor(0, 0, 0, 0));
+      p.setBrush(shade);
+      p.drawRoundedRect(face, radius, radius);
+    } else if (underMouse()) {
+      p.setBrush(QColor(255, 255, 255, 36));
+      p.drawRoundedRect(face, radius, radius);
+    }
+    if (hasFocus()) {
+      p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(face.adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    }
+  }
 };
 
 // A list box that only shows: no selection, no current-item frame.
@@ -122,6 +166,16 @@ TapeUnitDialog::TapeUnitDialog(EmulatorController& controller, QWidget* parent) 
   ShowTapeCounter();
   ShowTapeContents();
   ShowRecordKey();
+  ShowPlayKey();
+  // The list follows the tape while the machine writes it, a refresh now
+  // and then rather than one for every block.
+  fileListRefresh_.setSingleShot(true);
+  fileListRefresh_.setInterval(kFileListRefreshMilliseconds);
+  connect(&fileListRefresh_, &QTimer::timeout, this, &TapeUnitDialog::ShowFileList);
+  connect(&controller_, &EmulatorController::changed, this, [this](unsigned what) {
+    if ((what & kChangeTapeContents) && !fileListRefresh_.isActive()) fileListRefresh_.start();
+    if (what & (kChangeProgramStart | kChangeMachine)) ShowPlayKey();
+  });
 }
 
 Machine& TapeUnitDialog::machine() { return controller_.machine(); }
@@ -146,9 +200,18 @@ void TapeUnitDialog::PlaceOverTheMainWindow() {
 }
 
 void TapeUnitDialog::BuildControls() {
+  // The picture is stretched over the whole dialog, so a piano key's face
+  // is where the grid's scale puts it.
+  const double sx = width() / CassetteGridSize().width();
+  const double sy = height() / CassetteGridSize().height();
   for (const TapeControl& control : kControls) {
     QWidget* widget = MakeControl(control);
     widget->setObjectName(control.name);
+    if (control.kind == ControlKind::kKey) {
+      const QRectF face = CassetteKey(control.pianoKey);
+      widget->setGeometry(QRectF(face.x() * sx, face.y() * sy, face.width() * sx, face.height() * sy).toRect());
+      continue;
+    }
     const QSize topLeft = DialogUnitsToPixels(QSize(control.units.x(), control.units.y()));
     widget->setGeometry(QRect(QPoint(topLeft.width(), topLeft.height()), DialogUnitsToPixels(control.units.size())));
   }
@@ -171,6 +234,7 @@ void TapeUnitDialog::BuildControls() {
 }
 
 QWidget* TapeUnitDialog::MakeControl(const TapeControl& control) {
+  QAbstractButton* button = nullptr;
   switch (control.kind) {
     case ControlKind::kLine:
     case ControlKind::kList: {
@@ -178,20 +242,25 @@ QWidget* TapeUnitDialog::MakeControl(const TapeControl& control) {
       (control.id == kCounter ? counter_ : control.id == kFileName ? fileName_ : fileList_) = list;
       return list;
     }
-    case ControlKind::kCheckBox: {
-      recordKey_ = new QCheckBox(this);
-      connect(recordKey_, &QCheckBox::clicked, this, [this, id = control.id] { RunCommand(id); });
-      return recordKey_;
-    }
-    case ControlKind::kButton:
+    case ControlKind::kKey:
+      button = new PianoKey(this);
+      // The record key stays down while writing is allowed, Play while a
+      // program starts; the others spring back.
+      button->setCheckable(control.id == kRecordKey || control.id == kPlay);
+      if (control.id == kRecordKey) recordKey_ = button;
+      if (control.id == kPlay) playKey_ = button;
       break;
+    case ControlKind::kButton: {
+      auto* push = new QPushButton(this);
+      push->setAutoDefault(false);
+      if (control.id == kLoad) load_ = push;
+      if (control.id == kUnload) unload_ = push;
+      button = push;
+      break;
+    }
   }
-  auto* button = new QPushButton(this);
-  button->setAutoDefault(false);
   if (control.fixedText) button->setText(control.fixedText);
-  if (control.id == kLoad) load_ = button;
-  if (control.id == kUnload) unload_ = button;
-  connect(button, &QPushButton::clicked, this, [this, id = control.id] { RunCommand(id); });
+  connect(button, &QAbstractButton::clicked, this, [this, id = control.id] { RunCommand(id); });
   return button;
 }
 
@@ -201,10 +270,14 @@ void TapeUnitDialog::ApplyLanguage() {
   setWindowTitle(text(kMessageTapeUnitCaption));
   load_->setText(text(kMessageLoadK7));
   unload_->setText(text(kMessageUnloadK7));
+  // The controls without words of their own (the boxes, the marks, the
+  // piano keys) are named for screen readers, the keys by their tips too.
   for (const TapeControl& control : kControls) {
-    if (control.nameIndex < 0) continue;
+    if (!control.nameRow) continue;
     QWidget* widget = findChild<QWidget*>(control.name);
-    widget->setAccessibleName(QString::fromUtf8(kAccessibleNames[control.nameIndex][language == kEnglish ? 1 : 0]));
+    widget->setAccessibleName(text(control.nameRow));
+    if (control.kind == ControlKind::kKey || control.kind == ControlKind::kButton)
+      widget->setToolTip(text(control.nameRow));
   }
 }
 
@@ -216,6 +289,15 @@ void TapeUnitDialog::RunCommand(int id) {
       // Another Korvane's tape stays protected, and the key shows it.
       HoldMediumFile(m, m.tape);
       ShowRecordKey();
+      break;
+    case kPlay:
+      // The program at or after the counter; a start under way goes on.
+      if (!ProgramStarting(m.programStart)) controller_.RunTapeProgram(m.tape.position);
+      ShowPlayKey();
+      break;
+    case kStop:
+      controller_.StopTapeProgram();
+      ShowPlayKey();
       break;
     case kToStart:
       SetTapePosition(m, 0);
@@ -233,6 +315,7 @@ void TapeUnitDialog::RunCommand(int id) {
       controller_.LoadTapeCommand();
       break;
     case kUnload:
+    case kEject:
       UnloadTape(m);
       break;
     default:
@@ -265,11 +348,28 @@ void TapeUnitDialog::ShowTapeContents() {
   // With no tape named the box stays empty; a listing shows as chosen.
   if (!shownName_.empty()) fileName_->addItem(QString::fromStdString(shownName_));
   ShowTapeCounter();
+  ShowFileList();
+}
+
+void TapeUnitDialog::ShowFileList() {
+  const TapeDeck& tape = machine().tape;
+  const std::vector<std::string> lines = TapeFileList(tape.image.data(), tape.length);
+  // Only the lines that changed, so the list keeps its place as it grows.
   // The names come from the tape as bytes, not as host text.
-  for (const std::string& line : TapeFileList(tape.image.data(), tape.length)) fileList_->addItem(QString::fromLatin1(line));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const QString text = QString::fromLatin1(lines[i]);
+    const int row = static_cast<int>(i);
+    if (row >= fileList_->count())
+      fileList_->addItem(text);
+    else if (fileList_->item(row)->text() != text)
+      fileList_->item(row)->setText(text);
+  }
+  while (fileList_->count() > static_cast<int>(lines.size())) delete fileList_->takeItem(fileList_->count() - 1);
 }
 
 void TapeUnitDialog::ShowRecordKey() { recordKey_->setChecked(!machine().tape.writeProtect); }
+
+void TapeUnitDialog::ShowPlayKey() { playKey_->setChecked(ProgramStarting(machine().programStart)); }
 
 void TapeUnitDialog::FollowTapeChange() {
   const TapeDeck& tape = machine().tape;
@@ -297,7 +397,7 @@ void TapeUnitDialog::keyPressEvent(QKeyEvent* event) {
   // Enter presses the key that has the focus; anywhere else it closes the
   // recorder, like Escape.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (auto* key = qobject_cast<QPushButton*>(focusWidget()))
+    if (auto* key = qobject_cast<QAbstractButton*>(focusWidget()))
       key->click();
     else
       accept();

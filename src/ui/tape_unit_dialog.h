@@ -6,9 +6,10 @@
 #include <QDialog>
 #include <QImage>
 #include <QSize>
+#include <QTimer>
 #include <string>
 
-class QCheckBox;
+class QAbstractButton;
 class QListWidget;
 class QPushButton;
 
@@ -33,6 +34,8 @@ class TapeUnitDialog : public QDialog {
   void ShowTapeCounter();
   void ShowTapeContents();
   void ShowRecordKey();
+  // Play stays down while a program starts from the tape.
+  void ShowPlayKey();
 
   // The dialog's size in pixels for its 200 x 271 dialog units in its font.
   QSize DialogUnitsToPixels(QSize units) const;
@@ -50,18 +53,21 @@ class TapeUnitDialog : public QDialog {
   // The name box, file list and record key show the tape in the unit again
   // when it was unloaded or replaced behind their back.
   void FollowTapeChange();
+  void ShowFileList();
 
   EmulatorController& controller_;
   QImage picture_;  // drawn at the client area's size, device pixels
   QListWidget* counter_ = nullptr;
   QListWidget* fileName_ = nullptr;
   QListWidget* fileList_ = nullptr;
-  QCheckBox* recordKey_ = nullptr;
+  QAbstractButton* recordKey_ = nullptr;
+  QAbstractButton* playKey_ = nullptr;
   QPushButton* load_ = nullptr;
   QPushButton* unload_ = nullptr;
   // The tape the name box and file list were filled from.
   bool shownLoaded_ = false;
   std::string shownName_;
+  QTimer fileListRefresh_;
 };
 
 }  // namespace korvane::ui

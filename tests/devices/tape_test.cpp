@@ -149,7 +149,7 @@ TEST_F(TapeTest, WritingANameBlockReportsTheTapesContents) {
   EXPECT_EQ(contents(), 0);
   ASSERT_TRUE(Write(block.back()));
   EXPECT_EQ(contents(), 1);
-  EXPECT_EQ(TapeFileList(m.tape).size(), 1u);
+  EXPECT_EQ(TapeFileList(m.tape.image.data(), m.tape.length).size(), 1u);
   const int positions = host.tapePositionChanges;
   while (m.tape.position < 512) ASSERT_TRUE(Write(0));
   EXPECT_EQ(contents(), 2);

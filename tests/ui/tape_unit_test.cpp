@@ -14,6 +14,7 @@
 
 #include "core/messages.h"
 #include "devices/keyboard_simulation.h"
+#include "devices/program_start.h"
 #include "devices/tape.h"
 #include "ui/cassette_picture.h"
 #include "ui/main_window.h"
@@ -367,6 +368,120 @@ class TapeUnitTest : public QObject {
     QCOMPARE(StatusPart(f, 2), loaded ? "(R) " + fileName : QString());
   }
 
+  // The machine writes a new file with the recorder open: the list shows it
+  // at once, however short the file, and keeps the lines it had as it grows.
+  void FileListFollowsWhatTheMachineWrites() {
+    Fixture f;
+    Recorder r(f);
+    r.Load("new.k7");  // a new name: an empty tape
+    r.Click("recordKey");
+    Type(f, "W TWO\r");
+    RunUntil(f, [] { return false; }, 100);
+    QTRY_COMPARE(r.Lines("tapeFileList"), QStringList({"0000 : TWO     \t00 00 00 0000 0000"}));
+    QVERIFY2(f.m().tape.length < 512, "short of the counter's first step");
+    QListWidgetItem* first = r.List("tapeFileList")->item(0);
+    Type(f, "S DATA 5000 5400\r");
+    RunUntil(f, [] { return false; }, 100);
+    QTRY_COMPARE(r.Lines("tapeFileList").size(), 2);
+    QVERIFY(r.Lines("tapeFileList")[1].endsWith("DATA    \t02 00 00 5000 5000"));
+    QCOMPARE(r.List("tapeFileList")->item(0), first);
+  }
+
+  // Anywhere on the drawn key, corners included, a click moves the record
+  // key; between two keys there is none.
+  void TheWholeDrawnRecordKeyIsTheControl() {
+    Fixture f;
+    f.directory.WriteFile("blank.k7", Bytes(100, 0x55));
+    Recorder r(f);
+    r.Load("blank.k7");
+    QAbstractButton* key = r.Button("recordKey");
+    const double sx = r.dialog->width() / CassetteGridSize().width();
+    const double sy = r.dialog->height() / CassetteGridSize().height();
+    const QRectF g = CassetteKey(0);
+    const QRectF face(g.x() * sx, g.y() * sy, g.width() * sx, g.height() * sy);
+    const QPointF inset(2, 2);
+    const QPointF points[] = {face.topLeft() + inset, face.topRight() + QPointF(-2, 2), face.bottomLeft() + QPointF(2, -2),
+                              face.bottomRight() - inset, face.center()};
+    bool writable = false;
+    for (const QPointF& point : points) {
+      QCOMPARE(r.dialog->childAt(point.toPoint()), key);
+      QTest::mouseClick(key, Qt::LeftButton, {}, key->mapFrom(r.dialog, point.toPoint()));
+      writable = !writable;
+      QCOMPARE(key->isChecked(), writable);
+      QCOMPARE(f.m().tape.writeProtect, !writable);
+    }
+    const QPointF between((g.right() + 1) * sx, g.center().y() * sy);
+    QVERIFY(r.dialog->childAt(between.toPoint()) != key);
+  }
+
+  // Play starts the program at or after the counter and stays down while
+  // it starts; Stop abandons a start; Eject takes the tape out.
+  void PlayStopAndEject() {
+    Fixture f;
+    f.directory.WriteFile("two.k7", MachineCodeFile("ONE", 0x5000, 1) + MachineCodeFile("TWO", 0x6000, 1));
+    Recorder r(f);
+    r.Load("two.k7");
+    EmulatorController& c = f.window->controller();
+    SetTapePosition(f.m(), TapeFileOffsets(f.m().tape.image.data(), f.m().tape.length)[0] + 1);
+    r.Click("playKey");
+    QVERIFY(ProgramStarting(f.m().programStart));
+    QCOMPARE(QString::fromStdString(f.m().programStart.program.name).trimmed(), QString("TWO"));
+    QVERIFY(r.Button("playKey")->isChecked());
+    QVERIFY(c.FastForward());
+    r.Click("playKey");  // again: the start goes on
+    QVERIFY(ProgramStarting(f.m().programStart));
+    QVERIFY(r.Button("playKey")->isChecked());
+    RunUntil(f, [&] { return !ProgramStarting(f.m().programStart); });
+    QCOMPARE(f.m().programStart.outcome, StartOutcome::kRunning);
+    QVERIFY(!r.Button("playKey")->isChecked());
+
+    SetTapePosition(f.m(), 0);
+    r.Click("playKey");
+    QCOMPARE(QString::fromStdString(f.m().programStart.program.name).trimmed(), QString("ONE"));
+    r.Click("stopKey");
+    QVERIFY(!ProgramStarting(f.m().programStart));
+    QCOMPARE(f.m().programStart.outcome, StartOutcome::kCancelled);
+    QVERIFY(!r.Button("playKey")->isChecked());
+    QVERIFY(!c.FastForward());
+
+    r.Click("ejectKey");
+    QVERIFY(!f.m().tape.loaded);
+    QCOMPARE(r.FileName(), QString());
+    QCOMPARE(StatusPart(f, 2), QString());
+  }
+
+  // What a screen reader says of the controls with no words of their own,
+  // in both languages; every key is a button the keyboard reaches.
+  void ControlsAreNamedForScreenReaders_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("French") << int(kFrench)
+                            << QStringList({"Compteur", "Au début de la bande", "À la fin de la bande", "Fichier K7",
+                                            "Fichiers de la cassette", "Enregistrement", "Lecture",
+                                            "Un bloc en arrière", "Un bloc en avant", "Arrêt", "Éjection"});
+    QTest::newRow("English") << int(kEnglish)
+                             << QStringList({"Counter", "To the start of the tape", "To the end of the tape", "K7 file",
+                                             "Files on the tape", "Record", "Play", "One block back",
+                                             "One block forward", "Stop", "Eject"});
+  }
+  void ControlsAreNamedForScreenReaders() {
+    QFETCH(int, language);
+    QFETCH(QStringList, names);
+    Fixture f;
+    f.m().settings.language = language;
+    Recorder r(f);
+    const char* controls[] = {"tapeCounter", "windToStart", "windToEnd", "tapeFileName", "tapeFileList", "recordKey",
+                              "playKey",     "windBack",    "windForward", "stopKey",   "ejectKey"};
+    QStringList said;
+    for (const char* name : controls) said << r.dialog->findChild<QWidget*>(name)->accessibleName();
+    QCOMPARE(said, names);
+    for (const char* name : {"recordKey", "playKey", "windBack", "windForward", "stopKey", "ejectKey"}) {
+      QAbstractButton* key = r.Button(name);
+      QVERIFY2(key && (key->focusPolicy() & Qt::TabFocus), name);
+      QCOMPARE(key->toolTip(), key->accessibleName());
+    }
+  }
+
   void UnloadEmptiesTheRecorder_data() {
     QTest::addColumn<bool>("fromTheMenu");
     QTest::newRow("unload key") << false;
@@ -444,8 +559,11 @@ class TapeUnitTest : public QObject {
       QTest::newRow(name) << QByteArray(name) << CassetteWindow();
     for (const char* name : {"loadK7", "unloadK7"}) QTest::newRow(name) << QByteArray(name) << CassetteDoor();
     QTest::newRow("the record key on the first key") << QByteArray("recordKey") << CassetteKey(0);
+    QTest::newRow("Play on the second key") << QByteArray("playKey") << CassetteKey(1);
     QTest::newRow("<< on the third key") << QByteArray("windBack") << CassetteKey(2);
     QTest::newRow(">> on the fourth key") << QByteArray("windForward") << CassetteKey(3);
+    QTest::newRow("Stop on the fifth key") << QByteArray("stopKey") << CassetteKey(4);
+    QTest::newRow("Eject on the sixth key") << QByteArray("ejectKey") << CassetteKey(5);
   }
   void ControlsSitOnTheirPartsOfThePicture() {
     QFETCH(QByteArray, name);
