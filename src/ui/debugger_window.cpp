@@ -176,12 +176,23 @@ DebuggerWindow::DebuggerWindow(EmulatorController& controller, QWidget* parent)
   runTimer_.setInterval(kRunTimerMilliseconds);
   connect(&runTimer_, &QTimer::timeout, this, &DebuggerWindow::RunTimerTick);
 
+  // The registers across the top, then two columns: the disassembly and the
+  // execution controls on the left, the memory dump, the patch area and the
+  // EF9345 on the right. So laid out, the whole window fits a 1280 x 800
+  // screen with its title bar.
   auto* layout = new QVBoxLayout(this);
   BuildRegisterGroup(layout);
-  BuildMemoryDumpGroup(layout);
-  BuildDisassemblyAndExecution(layout);
-  BuildPatchGroup(layout);
-  BuildEf9345Group(layout);
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  BuildDisassemblyAndExecution(left);
+  BuildMemoryDumpGroup(right);
+  BuildPatchGroup(right);
+  BuildEf9345Group(right);
+  right->addStretch(1);
+  columns->addLayout(left);
+  columns->addLayout(right, 1);
+  layout->addLayout(columns, 1);
   helpLine_ = new QLabel(this);
   helpLine_->setObjectName("helpLine");
   helpLine_->setAlignment(Qt::AlignCenter);
@@ -263,8 +274,6 @@ void DebuggerWindow::BuildMemoryDumpGroup(QVBoxLayout* layout) {
 }
 
 void DebuggerWindow::BuildDisassemblyAndExecution(QVBoxLayout* layout) {
-  auto* row = new QHBoxLayout;
-
   disassemblyGroup_ = new QGroupBox(this);
   disassemblyGroup_->setObjectName("disassemblyGroup");
   auto* disassemblyLayout = new QVBoxLayout(disassemblyGroup_);
@@ -272,7 +281,7 @@ void DebuggerWindow::BuildDisassemblyAndExecution(QVBoxLayout* layout) {
   pcDisassembly_->SetVisibleSize(kPcDisassemblyLines, 32);
   disassemblyLayout->addWidget(pcDisassembly_);
   connect(pcDisassembly_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(pcDisassembly_); });
-  row->addWidget(disassemblyGroup_, 1);
+  layout->addWidget(disassemblyGroup_, 1);
 
   executionGroup_ = new QGroupBox(this);
   executionGroup_->setObjectName("executionGroup");
@@ -305,15 +314,16 @@ void DebuggerWindow::BuildDisassemblyAndExecution(QVBoxLayout* layout) {
     modeButtons_->addButton(modeRadios_[mode], mode);
     execution->addWidget(modeRadios_[mode]);
   }
-  execution->addStretch(1);
-  row->addWidget(executionGroup_);
-  layout->addLayout(row, 1);
+  layout->addWidget(executionGroup_);
 }
 
 void DebuggerWindow::BuildPatchGroup(QVBoxLayout* layout) {
   patchGroup_ = new QGroupBox(this);
   patchGroup_->setObjectName("patchGroup");
-  auto* row = new QHBoxLayout(patchGroup_);
+  // The two lists side by side, the fields and buttons in a row under them.
+  auto* column = new QVBoxLayout(patchGroup_);
+  auto* row = new QHBoxLayout;
+  column->addLayout(row);
   patchDisassembly_ = new DebuggerList("patchDisassembly", 0, patchGroup_);
   patchDisassembly_->SetVisibleSize(8, 32);
   patchDump_ = new DebuggerList("patchDump", 3, patchGroup_);
@@ -323,7 +333,7 @@ void DebuggerWindow::BuildPatchGroup(QVBoxLayout* layout) {
   connect(patchDisassembly_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(patchDisassembly_); });
   connect(patchDump_, &QAbstractItemView::doubleClicked, this, [this] { CopyToClipboard(patchDump_); });
 
-  auto* side = new QGridLayout;
+  auto* side = new QHBoxLayout;
   addressField_ = MakeField(patchGroup_, "patchAddress", 4);
   addressField_->setMaxLength(4);
   addressLabel_ = new QLabel(patchGroup_);
@@ -335,18 +345,19 @@ void DebuggerWindow::BuildPatchGroup(QVBoxLayout* layout) {
   valueLabel_ = new QLabel(patchGroup_);
   valueLabel_->setObjectName("patchValueLabel");
   valueLabel_->setBuddy(valueField_);
-  side->addWidget(addressLabel_, 0, 0);
-  side->addWidget(addressField_, 0, 1);
-  side->addWidget(valueLabel_, 1, 0);
-  side->addWidget(valueField_, 1, 1);
+  side->addWidget(addressLabel_);
+  side->addWidget(addressField_);
+  side->addSpacing(8);
+  side->addWidget(valueLabel_);
+  side->addWidget(valueField_);
+  side->addStretch(1);
   refreshButton_ = MakeButton(patchGroup_, "refresh");
   modifyButton_ = MakeButton(patchGroup_, "modify");
   loadButton_ = MakeButton(patchGroup_, "loadBinary");
-  side->addWidget(refreshButton_, 2, 0, 1, 2);
-  side->addWidget(modifyButton_, 3, 0, 1, 2);
-  side->addWidget(loadButton_, 4, 0, 1, 2);
-  side->setRowStretch(5, 1);
-  row->addLayout(side);
+  side->addWidget(refreshButton_);
+  side->addWidget(modifyButton_);
+  side->addWidget(loadButton_);
+  column->addLayout(side);
   connect(addressField_, &QLineEdit::returnPressed, this, &DebuggerWindow::RefreshPatchArea);
   connect(valueField_, &QLineEdit::returnPressed, this, &DebuggerWindow::Modify);
   connect(refreshButton_, &QPushButton::clicked, this, &DebuggerWindow::RefreshPatchArea);

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -193,6 +195,45 @@ class DebuggerTest : public QObject {
     d.f.window->ApplyLanguage();
     QCOMPARE(d.dialog->windowTitle(), Row(kMessageDebuggerCaption, kEnglish));
     QCOMPARE(d.Edit("breakpoint")->accessibleName(), QString("Breakpoint"));
+  }
+
+  // The whole window fits a 1280 x 800 screen with its title bar, in both
+  // languages, and at that size, or its smallest, no label, field or button
+  // covers another and every label shows its whole text.
+  void FitsA1280By800Screen_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("French") << int(kFrench) << false;
+    QTest::newRow("English") << int(kEnglish) << false;
+    QTest::newRow("French, at its smallest") << int(kFrench) << true;
+  }
+  void FitsA1280By800Screen() {
+    QFETCH(int, language);
+    QFETCH(bool, smallest);
+    Debugger d(kAlice90);
+    d.f.m().settings.language = language;
+    d.f.window->ApplyLanguage();
+    const QSize whole = d.dialog->sizeHint();
+    QVERIFY2(whole.width() <= 1280 && whole.height() <= 800 - 40,
+             qPrintable(QString("%1 x %2").arg(whole.width()).arg(whole.height())));
+    d.dialog->resize(smallest ? d.dialog->minimumSizeHint() : whole);
+    d.dialog->layout()->activate();
+    QCoreApplication::processEvents();
+    std::vector<QWidget*> parents = {d.dialog};
+    for (QWidget* group : d.dialog->findChildren<QGroupBox*>()) parents.push_back(group);
+    for (QWidget* parent : parents) {
+      std::vector<QWidget*> controls;
+      for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(d.dialog)) controls.push_back(child);
+      for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+          QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                   qPrintable(controls[i]->objectName() + " / " + controls[j]->objectName()));
+    }
+    for (QLabel* label : d.dialog->findChildren<QLabel*>())
+      QVERIFY2(label->width() >= label->minimumSizeHint().width(), qPrintable(label->text()));
+    for (QAbstractButton* button : d.dialog->findChildren<QAbstractButton*>())
+      QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()), qPrintable(button->text()));
   }
 
   void NextStepRunsOneInstructionAndRedraws() {
