@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "devices/keyboard.h"
 #include "ui/emulator_controller.h"
 #include "ui/keyboard_customisation_keys.h"
+#include "ui/pc_keys.h"
 #include "ui/scan_codes.h"
 
 namespace korvane::ui {
@@ -37,6 +39,27 @@ constexpr int kStickCell[kStickKeyCount][2] = {{0, 1}, {2, 1}, {1, 0}, {1, 2}, {
 
 // Half-key steps each keyboard row starts to the right, as on the machine.
 constexpr int kRowIndent[] = {1, 0, 0, 0, 6};
+
+// The keys the main window keeps for its commands (Tab for fast-forward):
+// their presses never reach the machine, so a machine key given one of
+// them could never be pressed.
+bool KeptByKorvane(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Escape:
+    case Qt::Key_Pause:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -276,7 +299,10 @@ bool KeyboardCustomisationWindow::event(QEvent* event) {
       // A held key would ask its question again at every repeat.
       if (!key->isAutoRepeat()) {
         const int word = ScanWordFromNativeScanCode(key->nativeScanCode());
-        if (word >= 0) PcKeyPressed(word);
+        if (word >= 0 && KeptByKorvane(key->key()))
+          RefuseKeptKey(word, key->key());
+        else if (word >= 0)
+          PcKeyPressed(word);
       }
       return true;
     }
@@ -295,6 +321,14 @@ void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
                                    BoxIcon::kNone);
   });
   RefreshFields();
+}
+
+void KeyboardCustomisationWindow::RefuseKeptKey(int scanWord, int qtKey) {
+  const char* name = PcKeyName(scanWord);
+  const QString key = name ? QString::fromUtf8(name) : QKeySequence(qtKey).toString(QKeySequence::NativeText);
+  controller_.boxes().Message(this, BoxIcon::kWarning, controller_.Text(kMessageWarningCaption),
+                              controller_.Text(kMessageKeyKeptByKorvane).replace("%s", key));
+  setFocus();
 }
 
 void KeyboardCustomisationWindow::RestoreDefaults() {

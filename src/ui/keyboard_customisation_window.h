@@ -57,6 +57,8 @@ class KeyboardCustomisationWindow : public QDialog {
   void ReleaseKeyButtons();
   void RefreshFields();
   void PcKeyPressed(int scanWord);
+  // A key the main window keeps for itself: a short box says why it is not taken.
+  void RefuseKeptKey(int scanWord, int qtKey);
   void RestoreDefaults();
   void SaveAndClose();
 

@@ -215,8 +215,8 @@ class KeyboardCustomisationTest : public QObject {
     QVERIFY(f.m().keyMap == DefaultKeyMap());
   }
 
-  // Tab, Enter, Esc and Pause are keys to assign here, not the window's own
-  // keys or the main window's shortcuts; right Shift keeps its own place.
+  // Enter is a key to assign here, not the window's own; right Shift keeps
+  // its own place.
   void EveryKeyIsAssignedLikeAnyOther() {
     struct Case {
       const char* name;
@@ -224,8 +224,7 @@ class KeyboardCustomisationTest : public QObject {
       int qtKey;
       int index;
     } cases[] = {
-        {"Esc", KEY_ESC, Qt::Key_Escape, 0x01},    {"Tab", KEY_TAB, Qt::Key_Tab, 0x0F},
-        {"Enter", KEY_ENTER, Qt::Key_Return, 0x1C}, {"Pause", KEY_PAUSE, Qt::Key_Pause, 0x45},
+        {"Enter", KEY_ENTER, Qt::Key_Return, 0x1C},
         {"right Shift", KEY_RIGHTSHIFT, Qt::Key_Shift, 0x36},
     };
     for (const Case& c : cases) {
@@ -238,6 +237,34 @@ class KeyboardCustomisationTest : public QObject {
       QVERIFY2(w.Selection() == kCodeE, c.name);
       QVERIFY2(!f.window->controller().Paused(), c.name);
     }
+  }
+
+  // Tab (fast-forward), Esc, Pause and the other keys of Korvane's commands
+  // never reach the machine: the window says so and assigns nothing, and
+  // neither closes nor loses the selected key.
+  void KorvanesOwnKeysAreRefusedWithABox_data() {
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Tab") << int(KEY_TAB) << int(Qt::Key_Tab) << "Tab";
+    QTest::newRow("Esc") << int(KEY_ESC) << int(Qt::Key_Escape) << "Esc";
+    QTest::newRow("Pause") << int(KEY_PAUSE) << int(Qt::Key_Pause) << "Pause";
+    QTest::newRow("F12") << int(KEY_F12) << int(Qt::Key_F12) << "F12";
+  }
+  void KorvanesOwnKeysAreRefusedWithABox() {
+    QFETCH(int, input);
+    QFETCH(int, qtKey);
+    QFETCH(QString, name);
+    Fixture f;
+    Window w(f);
+    const KeyMap before = f.m().keyMap;
+    w.Click(kCodeE);
+    w.Press(input, qtKey);
+    QVERIFY(f.m().keyMap == before);
+    QCOMPARE(f.LastCaption(), Row(kMessageWarningCaption));
+    QCOMPARE(f.LastText(), Row(kMessageKeyKeptByKorvane).replace("%s", name));
+    QVERIFY(w.dialog->isVisible());
+    QVERIFY(w.Selection() == kCodeE);
   }
 
   // The keys the main window keeps from the machine are not assigned.
