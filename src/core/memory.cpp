@@ -41,6 +41,7 @@ uint8_t ReadOnChip(Machine& m, uint16_t address) {
     case 0x01:
       return 0xFF;
     case kPort2Data:
+      if (m.keys.holding) NoteKeyboardScan(m, m.memory.ram[kPort1Data], 1u << 6);
       return RowIdle(m, 6) ? 0x5B : 0x09;
     case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0C:
       return ReadTimerRegister(m, address);
@@ -84,7 +85,7 @@ bool HighRamIsMapped(const MemoryState& mem, uint16_t address) {
 
 uint8_t ReadIoPage(Machine& m, uint16_t address) {
   const uint8_t low = address & 0xFF;
-  if (address == kKeyboardPort) return IdleRows(m.keys, m.memory.ram[kPort1Data]);
+  if (address == kKeyboardPort) return ScanKeyboardPort(m, m.keys, m.memory.ram[kPort1Data]);
   if (low >= 0x80) return 0xBF;
   if (low >= 0x20 && low <= 0x2F) {
     return m.memory.ef9345Video ? Ef9345Read(m, low & 0x0F) : low;

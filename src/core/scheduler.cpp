@@ -75,6 +75,7 @@ void FinishRow(Machine& m) {
   } else if (s.frameCountdown == 0) {
     DrawEf9345Row(m, s.row);
   }
+  ++s.rowsFinished;
   if (++s.row <= s.lastRow) return;
   s.row = 0;
   --s.frameCountdown;
@@ -198,7 +199,7 @@ struct ScheduledBus {
 
   KORVANE_INLINE uint8_t Read(unsigned address) {
     if (const uint8_t* page = m.memory.readPage[address >> 8]) [[likely]] return page[address & 0xFF];
-    if (address == kKeyboardPort) return IdleRows(m.keys, m.memory.ram[kPort1Data]);
+    if (address == kKeyboardPort) return ScanKeyboardPort(m, m.keys, m.memory.ram[kPort1Data]);
     if (IsPlainZeroPageRam(m.memory, address)) return m.memory.ram[address];
     return ReadUnpaged(m, time, countdown, static_cast<uint16_t>(address));
   }

@@ -40,6 +40,9 @@ struct SchedulerState {
   int row = 0;
   int lastRow = 30;
   int frameCountdown = 1;
+  // Rows ended since the machine was made: the clock the keyboard's held
+  // key changes are timed by.
+  uint64_t rowsFinished = 0;
   int blinkPhase = 0;  // read by the EF9345 renderer; untouched by resets
 
   // The traps of the current configuration, in the order they are tested.

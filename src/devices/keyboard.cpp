@@ -1,8 +1,10 @@
 #include "devices/keyboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -105,7 +107,137 @@ constexpr const char* kAliceLegends[64] = {
 constexpr int kRightShiftScanCode = 0x36;
 constexpr int kLeftShiftIndex = 0x2A;
 
+// The characters the firmware's key routine gives for each keyboard key
+// (codes 0..55), without and with SHIFT; 0 where a key gives none or not
+// a printable one (ENTER, CONTROL, BREAK, the arrows but up's '^').
+using namespace std::string_view_literals;
+
+struct KeyCharacters {
+  std::string_view plain;
+  std::string_view shifted;
+};
+
+constexpr KeyCharacters kMc10Characters = {
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ\0\0\0\0 0123456789:;,-./\0\0\0\0\0\0^\0"sv,
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ\0\0\0\0 0!\"#$%&'()*+<=>?\0\0\0\0\0\0^\0"sv,
+};
+
+constexpr KeyCharacters kAliceCharacters = {
+    "@QBCDEFGHIJKL/NOPARSTUVZXYW\0\0\0\0 0123456789:M,-.;\0\0\0\0\0\0^\0"sv,
+    "@QBCDEFGHIJKL?NOPARSTUVZXYW\0\0\0\0 0!\"#$%&'()*M<=>+\0\0\0\0\0\0^\0"sv,
+};
+
+constexpr int kCharacterKeys = 56;
+static_assert(kMc10Characters.plain.size() == kCharacterKeys && kMc10Characters.shifted.size() == kCharacterKeys &&
+              kAliceCharacters.plain.size() == kCharacterKeys && kAliceCharacters.shifted.size() == kCharacterKeys);
+
+struct KeyStroke {
+  int code;
+  bool shift;
+};
+
+// The key that types `character`, unshifted where both would: the firmware
+// has no small letters, so a small letter types its capital.
+std::optional<KeyStroke> StrokeFor(int baseModel, uint32_t character) {
+  if (character >= 'a' && character <= 'z') character -= 'a' - 'A';
+  if (character < 0x20 || character > 0x7E) return std::nullopt;
+  const KeyCharacters& table = (baseModel & 3) == 0 ? kMc10Characters : kAliceCharacters;
+  for (bool shift : {false, true}) {
+    const std::string_view characters = shift ? table.shifted : table.plain;
+    for (int code = 0; code < kCharacterKeys; ++code)
+      if (static_cast<uint8_t>(characters[code]) == character) return KeyStroke{code, shift};
+  }
+  return std::nullopt;
+}
+
+constexpr int kKeyboardCodes = 64;
+
+constexpr uint64_t KeyBit(int code) { return uint64_t{1} << code; }
+
+void SetMatrixBit(KeyMatrix& k, int code, bool pressed) {
+  // Bit 7 of a code is not part of the matrix position, so 255 (no key)
+  // falls on row 15, bit 7, which no port reads.
+  const int column = code & 7;
+  const int row = (code >> 3) & 15;
+  const auto mask = static_cast<uint8_t>(1u << column);
+  if (pressed)
+    k.rows[row] &= static_cast<uint8_t>(~mask);
+  else
+    k.rows[row] |= mask;
+}
+
+void BringIntoForce(Machine& m, KeyChange change) {
+  KeyMatrix& k = m.keys;
+  SetMatrixBit(k, change.code, change.pressed);
+  k.holding = true;
+  k.heldPress = change.pressed;
+  k.heldCode = change.code;
+  k.heldScanned = false;
+  k.heldSince = m.scheduler.rowsFinished;
+}
+
+KeyChange TakeOldest(KeyMatrix& k) {
+  const KeyChange change = k.waiting[k.first];
+  k.first = (k.first + 1) % kMostWaitingKeyChanges;
+  --k.count;
+  return change;
+}
+
+// A key change is in force for at least a frame of the machine's picture
+// (50 Hz), measured in the scheduler's rows at the processor's frequency.
+constexpr int kShortestHoldMilliseconds = 20;
+
+// Seen, and in force for the shortest hold: the rows it takes have ended
+// after the row the change came in, whatever part of that row was left.
+bool HeldLongEnough(const Machine& m) {
+  const KeyMatrix& k = m.keys;
+  if (!k.heldScanned) return false;
+  const int64_t cycles = int64_t{std::max(m.settings.frequencyKhz, 1)} * kShortestHoldMilliseconds;
+  const int64_t row = std::max(m.scheduler.cyclesPerRow, 1);
+  const auto rows = static_cast<uint64_t>((cycles + row - 1) / row);
+  return m.scheduler.rowsFinished - k.heldSince > rows;
+}
+
 }  // namespace
+
+void NoteKeyboardScan(Machine& m, uint8_t strobe, uint8_t rows) {
+  KeyMatrix& k = m.keys;
+  for (;;) {
+    const bool columnSelected = !(strobe & (1u << (k.heldCode & 7)));
+    if (columnSelected && (rows & (1u << (k.heldCode >> 3)))) k.heldScanned = true;
+    if (!HeldLongEnough(m)) return;
+    if (k.count == 0) {
+      k.holding = false;
+      return;
+    }
+    BringIntoForce(m, TakeOldest(k));
+  }
+}
+
+void QueueMachineKey(Machine& m, int code, bool pressed) {
+  if (code < 0 || code >= kKeyboardCodes) {
+    SetMachineKey(m, code, pressed);
+    return;
+  }
+  KeyMatrix& k = m.keys;
+  // A second PC key on a machine key already down, or an auto-repeat,
+  // changes nothing.
+  if (((k.down & KeyBit(code)) != 0) == pressed) return;
+  if (pressed)
+    k.down |= KeyBit(code);
+  else
+    k.down &= ~KeyBit(code);
+  const bool nothingAhead = k.count == 0 && (!k.holding || HeldLongEnough(m) || (!pressed && !k.heldPress));
+  if (nothingAhead) {
+    BringIntoForce(m, {static_cast<uint8_t>(code), pressed});
+    return;
+  }
+  // A machine that stopped scanning its keyboard holds a long line: past
+  // its length, the oldest change comes into force unseen.
+  if (k.count == kMostWaitingKeyChanges) BringIntoForce(m, TakeOldest(k));
+  k.waiting[(k.first + k.count) % kMostWaitingKeyChanges] = {static_cast<uint8_t>(code), pressed};
+  ++k.count;
+}
 
 const KeyMap& DefaultKeyMap() {
   static const KeyMap map = [] {
@@ -117,7 +249,7 @@ const KeyMap& DefaultKeyMap() {
   return map;
 }
 
-void ReleaseAllKeys(KeyMatrix& matrix) { matrix.rows.fill(0xFF); }
+void ReleaseAllKeys(KeyMatrix& matrix) { matrix = KeyMatrix{}; }
 
 int PcKeyIndex(int scanWord) {
   int scanCode = scanWord & 0xFF;
@@ -126,19 +258,41 @@ int PcKeyIndex(int scanWord) {
 }
 
 void SetMachineKey(Machine& m, int code, bool pressed) {
-  // Bit 7 of a code is not part of the matrix position, so 255 (no key)
-  // falls on row 15, bit 7, which no port reads.
-  int column = code & 7;
-  int row = (code >> 3) & 15;
-  uint8_t mask = static_cast<uint8_t>(1u << column);
-  if (pressed)
-    m.keys.rows[row] &= static_cast<uint8_t>(~mask);
-  else
-    m.keys.rows[row] |= mask;
+  SetMatrixBit(m.keys, code, pressed);
+  // The key's state after the waiting changes is now this one.
+  if (code >= 0 && code < kKeyboardCodes) {
+    if (pressed)
+      m.keys.down |= KeyBit(code);
+    else
+      m.keys.down &= ~KeyBit(code);
+  }
 }
 
 void KeyEvent(Machine& m, int scanWord, bool pressed) {
-  SetMachineKey(m, m.keyMap[PcKeyIndex(scanWord)], pressed);
+  const int code = m.keyMap[PcKeyIndex(scanWord)];
+  if (code == kShiftKey) m.keys.shiftHeld = pressed;
+  QueueMachineKey(m, code, pressed);
+}
+
+bool KeyEventByCharacter(Machine& m, int scanWord, uint32_t character, bool pressed) {
+  KeyMatrix& k = m.keys;
+  const int index = PcKeyIndex(scanWord);
+  if (!pressed) {
+    // The key comes up as the key it went down as, whatever its text says now.
+    const int code = k.typedCode[index];
+    if (code == kNoKey) return false;
+    k.typedCode[index] = kNoKey;
+    QueueMachineKey(m, code, false);
+    QueueMachineKey(m, kShiftKey, k.shiftHeld);
+    return true;
+  }
+  if (k.typedCode[index] != kNoKey) return true;  // an auto-repeat
+  const std::optional<KeyStroke> stroke = StrokeFor(BaseModelOf(m.memory.machineType), character);
+  if (!stroke) return false;
+  k.typedCode[index] = static_cast<uint8_t>(stroke->code);
+  QueueMachineKey(m, kShiftKey, stroke->shift);
+  QueueMachineKey(m, stroke->code, true);
+  return true;
 }
 
 namespace {

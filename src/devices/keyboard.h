@@ -10,11 +10,51 @@ namespace korvane {
 
 struct Machine;
 
+// A change of one keyboard key (rows 0..7), waiting to come into force.
+struct KeyChange {
+  uint8_t code;  // row * 8 + column
+  bool pressed;
+};
+
+constexpr int kMostWaitingKeyChanges = 32;
+
 // Active low: a bit is 0 while its key is down. Rows 0..6 keyboard, 8 and 10
 // joysticks, 15 the sink of unmapped PC keys.
+//
+// The machine only sees a key when its program scans the keyboard, a few
+// times a frame at best: a key pressed and released in between (a tap sent
+// by automation or a remote desktop) would never be seen. So a keyboard key
+// change stays in force until the machine has read the key's column since
+// it came, and for at least a frame of the picture (20 ms of emulated
+// time); the changes that
+// follow it wait their turn, so presses also reach it in the order they
+// came. A release may follow a release at once: the order of releases
+// types nothing.
 struct KeyMatrix {
   std::array<uint8_t, 16> rows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  // Oldest first, in a ring: waiting[(first + i) % size] for i < count.
+  std::array<KeyChange, kMostWaitingKeyChanges> waiting{};
+  int first = 0;
+  int count = 0;
+  // The change in force last is still held: the keyboard port's reads note
+  // the scans while this is set (and cost one test otherwise).
+  bool holding = false;
+  bool heldPress = false;
+  uint8_t heldCode = 0;
+  bool heldScanned = false;
+  uint64_t heldSince = 0;  // SchedulerState::rowsFinished when it came
+  // Keyboard keys down once every waiting change is in force, bit per code.
+  uint64_t down = 0;
+  // A PC key on SHIFT by position is down: typing by character gives SHIFT
+  // back to it after each character.
+  bool shiftHeld = false;
+  // By PC key index: the machine key it types by character (KeyEventByCharacter), or kNoKey.
+  std::array<uint8_t, 256> typedCode = [] {
+    std::array<uint8_t, 256> codes{};
+    codes.fill(255);
+    return codes;
+  }();
 };
 
 // What the keyboard port reads with `strobe` on port 1: bit n set when
@@ -36,19 +76,46 @@ inline uint8_t IdleRows(const KeyMatrix& matrix, uint8_t strobe) {
 }
 
 constexpr int kNoKey = 255;
+constexpr int kShiftKey = 55;  // SHIFT, row 6 column 7, on every model
+
+// Notes a read of the keyboard (the port at 0xBFFF sees rows 0..7, port 2
+// row 6 only; `rows` has a bit per row seen) with `strobe` on port 1, and
+// brings the next waiting key changes into force once the one held has
+// been seen for long enough.
+void NoteKeyboardScan(Machine& m, uint8_t strobe, uint8_t rows);
+
+inline uint8_t ScanKeyboardPort(Machine& m, KeyMatrix& keys, uint8_t strobe) {
+  if (keys.holding) [[unlikely]]
+    NoteKeyboardScan(m, strobe, 0xFF);
+  return IdleRows(keys, strobe);
+}
 
 // PC key index -> machine key code (row * 8 + column), kNoKey for none.
 using KeyMap = std::array<int, 256>;
 
 const KeyMap& DefaultKeyMap();
 
+// Every key up, and no change waiting.
 void ReleaseAllKeys(KeyMatrix& matrix);
 
 // Index from a set-1 scan word (bits 0..7 scan code, bit 8 extended flag);
 // right Shift acts as left Shift.
 int PcKeyIndex(int scanWord);
 
+// A PC key by position: the key map's machine key. A keyboard key's change
+// comes into force at once, or after the changes before it (see KeyMatrix);
+// a joystick's at once.
 void KeyEvent(Machine& m, int scanWord, bool pressed);
+
+// Typing by character: the PC key's character (its text, one code point),
+// typed with the machine key, and SHIFT as needed, that gives it on this
+// machine. Returns false, changing nothing, when the machine has no key for
+// it, or for the release of a key that did not go down by character: the
+// caller then takes the key by position.
+bool KeyEventByCharacter(Machine& m, int scanWord, uint32_t character, bool pressed);
+
+// Presses or releases one machine key through the same order (see KeyMatrix).
+void QueueMachineKey(Machine& m, int code, bool pressed);
 
 // Presses or releases one machine key directly (code = row * 8 + column).
 void SetMachineKey(Machine& m, int code, bool pressed);

@@ -1,6 +1,9 @@
 #include "devices/keyboard.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "device_fixture.h"
 #include "devices/joystick.h"
@@ -58,6 +61,27 @@ class KeyboardTest : public DeviceTest {
     rows.fill(0xFF);
     return rows;
   }
+  // Emulated time passes by the scheduler's rows: `milliseconds` of it.
+  void Pass(int milliseconds) {
+    m.scheduler.rowsFinished +=
+        static_cast<uint64_t>(m.settings.frequencyKhz) * milliseconds / m.scheduler.cyclesPerRow + 1;
+  }
+  // The program reads the keyboard port with every column strobed.
+  void Scan() { ScanKeyboardPort(m, m.keys, 0x00); }
+  // A whole frame of a program that keeps scanning.
+  void ScanForAFrame() {
+    Scan();
+    Pass(21);
+    Scan();
+  }
+  bool Down(int code) const { return !(m.keys.rows[code >> 3] & (1 << (code & 7))); }
+  // The keyboard keys down, as codes in ascending order.
+  std::vector<int> KeysDown() const {
+    std::vector<int> codes;
+    for (int code = 0; code < 64; ++code)
+      if (Down(code)) codes.push_back(code);
+    return codes;
+  }
 };
 
 TEST_F(KeyboardTest, KeyEventsDriveTheMatrix) {
@@ -71,6 +95,7 @@ TEST_F(KeyboardTest, KeyEventsDriveTheMatrix) {
   // Auto-repeat: a second key-down changes nothing.
   KeyEvent(m, 0x36, true);
   EXPECT_EQ(m.keys.rows, expected);
+  ScanForAFrame();
   KeyEvent(m, 0x36, false);
   EXPECT_EQ(m.keys.rows, AllUp());
 
@@ -87,8 +112,125 @@ TEST_F(KeyboardTest, TwoPcKeysOnOneMachineKeyShareItsBit) {
   KeyEvent(m, 0x1C, true);
   KeyEvent(m, 0x1C | kExtended, true);
   EXPECT_EQ(m.keys.rows[3], 0xBF);
+  ScanForAFrame();
   KeyEvent(m, 0x1C | kExtended, false);
   EXPECT_EQ(m.keys.rows[3], 0xFF);  // released though Enter is still held
+}
+
+// A change stays until the program has read its key's column since, and
+// for a frame (20 ms): a tap shorter than a scan is never lost.
+TEST_F(KeyboardTest, ATapIsHeldUntilScannedAndAFrameLong) {
+  struct Case {
+    const char* what;
+    uint8_t strobe;  // of the reads between press and release; 0xFF: none
+    int milliseconds;
+    bool up;
+  } cases[] = {
+      {"no scan", 0xFF, 100, false},          {"another column", 0xFE, 100, false},
+      {"scanned, too soon", 0xFD, 15, false}, {"scanned, a frame", 0xFD, 21, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReleaseAllKeys(m.keys);
+    KeyEvent(m, 0x1E, true);  // A: code 1, column 1
+    KeyEvent(m, 0x1E, false);
+    ASSERT_TRUE(Down(1));
+    if (c.strobe != 0xFF) ScanKeyboardPort(m, m.keys, c.strobe);
+    Pass(c.milliseconds);
+    if (c.strobe != 0xFF) ScanKeyboardPort(m, m.keys, c.strobe);
+    EXPECT_EQ(!Down(1), c.up);
+  }
+  // Port 2 sees row 6 only: a read there is a scan of SHIFT, not of A.
+  for (int scanCode : {0x2A, 0x1E}) {
+    ReleaseAllKeys(m.keys);
+    KeyEvent(m, scanCode, true);
+    KeyEvent(m, scanCode, false);
+    m.memory.ram[kPort1Data] = 0x00;
+    for (int read = 0; read < 2; ++read, Pass(21)) ReadMemorySlow(m, 0x0003);
+    EXPECT_EQ(Down(m.keyMap[scanCode]), scanCode == 0x1E) << scanCode;
+  }
+}
+
+// Taps typed faster than the program scans reach it one by one, in order,
+// each seen down and then up; a key typed twice is seen twice.
+TEST_F(KeyboardTest, QuickTapsArriveInTheirOrder) {
+  // B (code 2), A (code 1), A, Shift+B: the program sees the lower code
+  // first when two keys are down, so B A must never be down together.
+  const std::vector<std::pair<int, bool>> events = {
+      {0x30, true}, {0x30, false}, {0x1E, true}, {0x1E, false}, {0x1E, true},
+      {0x1E, false}, {0x2A, true}, {0x30, true}, {0x30, false}, {0x2A, false}};
+  for (const auto& [scanCode, pressed] : events) KeyEvent(m, scanCode, pressed);
+  std::vector<std::vector<int>> seen;
+  for (int frame = 0; frame < 20; ++frame) {
+    if (seen.empty() || seen.back() != KeysDown()) seen.push_back(KeysDown());
+    ScanForAFrame();
+  }
+  const std::vector<std::vector<int>> expected = {{2}, {}, {1}, {}, {1}, {}, {55}, {2, 55}, {55}, {}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(KeyboardTest, ReleasesFollowReleasesAndLettingGoDropsTheWaiting) {
+  SetMachineKey(m, 1, true);
+  SetMachineKey(m, 2, true);
+  KeyEvent(m, 0x1E, false);
+  KeyEvent(m, 0x30, false);  // the order of releases types nothing
+  EXPECT_TRUE(KeysDown().empty());
+
+  KeyEvent(m, 0x1E, true);
+  KeyEvent(m, 0x1E, false);
+  KeyEvent(m, 0x30, true);
+  ReleaseAllKeys(m.keys);
+  ScanForAFrame();
+  ScanForAFrame();
+  EXPECT_TRUE(KeysDown().empty());
+  EXPECT_FALSE(m.keys.holding);
+
+  // Joysticks are not scanned through the keyboard port: at once.
+  m.keyMap[0x4C] = 64;
+  KeyEvent(m, 0x1E, true);
+  KeyEvent(m, 0x4C, true);
+  KeyEvent(m, 0x4C, false);
+  EXPECT_EQ(m.keys.rows[8], 0xFF);
+}
+
+// Typing by character, a US layout's events on each keyboard: the key and
+// SHIFT the firmware wants for the character, whatever PC key gave it.
+TEST_F(KeyboardTest, CharactersTypeTheMachineKeyThatGivesThem) {
+  struct Case {
+    int machineType;
+    int scanCode;
+    bool pcShift;
+    char character;
+    int code;
+    bool shift;
+  } cases[] = {
+      {0, 0x28, true, '"', 34, true},   {0, 0x28, false, '\'', 39, true}, {0, 0x0A, true, '(', 40, true},
+      {0, 0x0D, true, '+', 43, true},   {0, 0x27, true, ':', 42, false},  {0, 0x1E, false, 'a', 1, false},
+      {0, 0x1E, true, 'A', 1, false},   {3, 0x10, false, 'q', 1, false},  {3, 0x32, false, 'm', 43, false},
+      {1, 0x35, true, '?', 13, true},   {2, 0x0D, true, '+', 47, true},   {0, 0x29, false, '^', 54, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.character) + " on model " + std::to_string(c.machineType));
+    ReleaseAllKeys(m.keys);
+    m.memory.machineType = c.machineType;
+    if (c.pcShift) KeyEvent(m, 0x2A, true);
+    ScanForAFrame();
+    ASSERT_TRUE(KeyEventByCharacter(m, c.scanCode, static_cast<uint8_t>(c.character), true));
+    ScanForAFrame();
+    std::vector<int> expected = {c.code};
+    if (c.shift) expected.push_back(55);
+    EXPECT_EQ(KeysDown(), expected);
+    // Up as it went down, and SHIFT back to the PC's.
+    ASSERT_TRUE(KeyEventByCharacter(m, c.scanCode, 0, false));
+    for (int frame = 0; frame < 3; ++frame) ScanForAFrame();
+    EXPECT_EQ(KeysDown(), c.pcShift ? std::vector<int>{55} : std::vector<int>{});
+  }
+  // No machine key for it: nothing happens and the caller goes by position.
+  ReleaseAllKeys(m.keys);
+  EXPECT_FALSE(KeyEventByCharacter(m, 0x1A, 0xE9, true));  // é
+  EXPECT_FALSE(KeyEventByCharacter(m, 0x1C, '\r', true));
+  EXPECT_FALSE(KeyEventByCharacter(m, 0x1A, 0xE9, false));
+  EXPECT_TRUE(KeysDown().empty());
 }
 
 TEST_F(KeyboardTest, SetMachineKeyUsesRowAndColumnBits) {

@@ -148,6 +148,7 @@ class KeyboardCustomisationTest : public QObject {
     f.Press(Qt::Key_F2, KEY_F2);
     QVERIFY(f.MachineKeyDown(kCodeE));
     f.Release(Qt::Key_F2, KEY_F2);
+    f.RunUntilKeysSeen();
     f.Press(Qt::Key_E, KEY_E);
     QVERIFY(!f.MachineKeyDown(kCodeE));
   }

@@ -73,6 +73,11 @@ struct Fixture {
     Key(QEvent::KeyRelease, qtKey, inputCode, autoRepeat);
   }
   bool MachineKeyDown(int code) { return !(m().keys.rows[code >> 3] & (1 << (code & 7))); }
+  // Runs the machine until its program has seen every key change, each
+  // held until then (see KeyMatrix).
+  void RunUntilKeysSeen() {
+    for (int tick = 0; tick < 500 && (m().keys.holding || m().keys.count > 0); ++tick) window->controller().Tick();
+  }
   QString LastCaption() const { return boxes->shown.empty() ? QString() : boxes->shown.back().caption; }
   QString LastText() const { return boxes->shown.empty() ? QString() : boxes->shown.back().text; }
 
