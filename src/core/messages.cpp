@@ -309,6 +309,8 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageWindBackName, "Un bloc en arrière", "One block back"},
     {kMessageWindForwardName, "Un bloc en avant", "One block forward"},
     {kMessageKeyKeptByKorvane, "La touche %s sert à Korvane et n'atteint jamais l'ordinateur émulé : elle ne peut pas lui être attribuée.", "The %s key is Korvane's own and never reaches the emulated machine: it cannot be assigned."},
+    {kMessagePcKeyboard, "Clavier du PC", "PC keyboard"},
+    {kMessageTypeByCharacter, "Taper par caractère", "Type by character"},
 };
 // clang-format on
 

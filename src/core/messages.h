@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 219;
+constexpr int kMessageRowCount = 221;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -238,6 +238,8 @@ enum MessageRow : int {
   kMessageWindBackName = 216,
   kMessageWindForwardName = 217,
   kMessageKeyKeptByKorvane = 218,  // "%s": a PC key the window keeps for its commands
+  kMessagePcKeyboard = 219,
+  kMessageTypeByCharacter = 220,
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

@@ -25,6 +25,7 @@ enum SettingsFlag : uint8_t {
   kStopOnInvalidOpcode = 0x08,
   kOptionalRam = 0x10,
   kIntegerScaling = 0x20,  // older files have it clear: any scale
+  kTypeByCharacter = 0x40,  // older files have it clear: keys by position
 };
 
 void PutBigEndian16(std::vector<uint8_t>& out, int value) {
@@ -111,6 +112,7 @@ bool LoadSettings(Machine& m, ViewSettings& view) {
   s.stopOnInvalidOpcode = flags & kStopOnInvalidOpcode;
   s.optionalRam = flags & kOptionalRam;
   view.integerScaling = flags & kIntegerScaling;
+  s.typeByCharacter = flags & kTypeByCharacter;
   TakeIfWithin(s.frequencyKhz, BigEndian16(bytes, 4), 100, 9999);
   TakeIfWithin(s.joystickAssignment, bytes[6], 0, 1);
   TakeIfWithin(view.zoomWidth, BigEndian16(bytes, 7), kLowestZoom, kHighestZoom);
@@ -140,6 +142,7 @@ std::vector<uint8_t> EncodeSettings(const Machine& m, const ViewSettings& view) 
   if (s.stopOnInvalidOpcode) flags |= kStopOnInvalidOpcode;
   if (s.optionalRam) flags |= kOptionalRam;
   if (view.integerScaling) flags |= kIntegerScaling;
+  if (s.typeByCharacter) flags |= kTypeByCharacter;
   out.push_back(flags);
   PutBigEndian16(out, s.frequencyKhz);
   out.push_back(static_cast<uint8_t>(s.joystickAssignment));

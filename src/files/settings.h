@@ -24,6 +24,9 @@ struct Settings {
   bool stopOnInvalidOpcode = false;
   int frequencyKhz = 1000;
   int volume = 4;
+  // A PC key types the machine key that gives its character, not the
+  // machine key in its place (games want the places).
+  bool typeByCharacter = false;
   uint16_t breakpointAddress = 0x0000;
   uint16_t patchAddress = 0xF000;
 };

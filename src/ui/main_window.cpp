@@ -509,6 +509,17 @@ void MainWindow::ShowWarningBox(int row) {
 
 // --- Keys ----------------------------------------------------------------------
 
+namespace {
+
+// The one character a key gives in the PC's layout, or 0 (a dead key, a
+// key with no text, a composed sequence).
+uint32_t CharacterOf(const QKeyEvent* event) {
+  const QList<uint> codePoints = event->text().toUcs4();
+  return codePoints.size() == 1 ? codePoints.first() : 0;
+}
+
+}  // namespace
+
 void MainWindow::HandleKeyPress(QKeyEvent* event) {
   if (IsSystemKey(event)) {
     if (event->key() == Qt::Key_F10 && !menuBar()->actions().isEmpty())
@@ -532,7 +543,9 @@ void MainWindow::HandleKeyPress(QKeyEvent* event) {
   }
   controller_->SetPaused(false);
   const int scanWord = ScanWordFromNativeScanCode(event->nativeScanCode());
-  if (scanWord >= 0) KeyEvent(machine(), scanWord, true);
+  if (scanWord < 0) return;
+  if (machine().settings.typeByCharacter && KeyEventByCharacter(machine(), scanWord, CharacterOf(event), true)) return;
+  KeyEvent(machine(), scanWord, true);
 }
 
 void MainWindow::HandleKeyRelease(QKeyEvent* event) {
@@ -543,7 +556,11 @@ void MainWindow::HandleKeyRelease(QKeyEvent* event) {
     return;
   }
   const int scanWord = ScanWordFromNativeScanCode(event->nativeScanCode());
-  if (scanWord >= 0) KeyEvent(machine(), scanWord, false);
+  if (scanWord < 0) return;
+  // A key that went down by character comes up so, whatever the setting
+  // says now.
+  if (KeyEventByCharacter(machine(), scanWord, CharacterOf(event), false)) return;
+  KeyEvent(machine(), scanWord, false);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -112,7 +112,8 @@ SettingsDialog::SettingsDialog(EmulatorController& controller, QWidget* parent) 
   grid->addWidget(BuildOptionalRamBox(), 1, 1);
   grid->addWidget(BuildJoystickBox(), 1, 2);
   grid->addWidget(BuildProcessorBox(), 2, 0);
-  grid->addWidget(BuildVolumeBox(), 2, 1, 1, 2);
+  grid->addWidget(BuildVolumeBox(), 2, 1);
+  grid->addWidget(BuildKeyboardBox(), 2, 2);
   grid->addWidget(BuildZoomBox(), 3, 0, 1, 3);
   grid->addWidget(BuildButtonRow(), 4, 0, 1, 3);
   grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -249,6 +250,15 @@ QWidget* SettingsDialog::BuildJoystickBox() {
   choice->addWidget(stick_[1]);
   choice->addStretch();
   layout->addLayout(choice);
+  layout->addStretch();
+  return group;
+}
+
+QWidget* SettingsDialog::BuildKeyboardBox() {
+  QGroupBox* group = Group("keyboardGroup", kMessagePcKeyboard);
+  typeByCharacter_ = Check("typeByCharacter", kMessageTypeByCharacter, group);
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(typeByCharacter_);
   layout->addStretch();
   return group;
 }
@@ -425,6 +435,7 @@ void SettingsDialog::ShowSettings() {
   SetNumber(zoomHeight_, static_cast<unsigned>(view.zoomHeight));
   stopOnInvalid_->setChecked(s.stopOnInvalidOpcode);
   integerScaling_->setChecked(view.integerScaling);
+  typeByCharacter_->setChecked(s.typeByCharacter);
   tapeProtect_->setChecked(m.tape.writeProtect);
   diskProtect_[0]->setChecked(m.disks[0].writeProtect);
   diskProtect_[1]->setChecked(m.disks[1].writeProtect);
@@ -450,6 +461,7 @@ void SettingsDialog::RestoreDefaults() {
   SetNumber(frequency_, NominalFrequency());
   stopOnInvalid_->setChecked(false);
   integerScaling_->setChecked(false);
+  typeByCharacter_->setChecked(false);
   SetNumber(zoomWidth_, kDefaultZoom);
   SetNumber(zoomHeight_, kDefaultZoom);
   tapeProtect_->setChecked(true);
@@ -474,6 +486,7 @@ void SettingsDialog::Apply() {
   view.zoomWidth = static_cast<int>(NumberIn(zoomWidth_));
   view.zoomHeight = static_cast<int>(NumberIn(zoomHeight_));
   view.integerScaling = integerScaling_->isChecked();
+  s.typeByCharacter = typeByCharacter_->isChecked();
   controller_.Announce(kChangeWindowSize);
   m.tape.writeProtect = tapeProtect_->isChecked();
   m.disks[0].writeProtect = diskProtect_[0]->isChecked();

@@ -69,6 +69,7 @@ class SettingsDialog : public QDialog {
   QWidget* BuildWriteProtectionBox();
   QWidget* BuildOptionalRamBox();
   QWidget* BuildJoystickBox();
+  QWidget* BuildKeyboardBox();
   QWidget* BuildProcessorBox();
   QWidget* BuildVolumeBox();
   QWidget* BuildZoomBox();
@@ -100,6 +101,7 @@ class SettingsDialog : public QDialog {
   QLineEdit* frequency_ = nullptr;
   QCheckBox* stopOnInvalid_ = nullptr;
   QCheckBox* integerScaling_ = nullptr;
+  QCheckBox* typeByCharacter_ = nullptr;
   QGroupBox* volumeGroup_ = nullptr;
   QLineEdit* volumeBar_ = nullptr;
   QLineEdit* zoomWidth_ = nullptr;

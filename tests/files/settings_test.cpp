@@ -50,6 +50,7 @@ TEST_F(SettingsTest, SavedFileReadsBackTheSameValues) {
   m.settings.breakpointAddress = 0x1234;
   m.settings.patchAddress = 0xF000;
   m.settings.volume = 9;
+  m.settings.typeByCharacter = true;
   m.tape.writeProtect = false;
   m.disks[1].writeProtect = false;
   m.tape.fileName = "space.k7";
@@ -76,6 +77,8 @@ TEST_F(SettingsTest, SavedFileReadsBackTheSameValues) {
   EXPECT_EQ(s.breakpointAddress, 0x1234);
   EXPECT_EQ(s.patchAddress, 0xF000);
   EXPECT_EQ(s.volume, 9);
+  EXPECT_TRUE(s.typeByCharacter);
+  EXPECT_EQ(EncodeSettings(m, view)[3] & 0x40, 0x40);  // a flag older files leave clear
   EXPECT_FALSE(other.tape.writeProtect);
   EXPECT_TRUE(other.disks[0].writeProtect);
   EXPECT_FALSE(other.disks[1].writeProtect);

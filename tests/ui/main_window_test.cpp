@@ -35,6 +35,7 @@
 #include "ui/screen_widget.h"
 #include "ui/status_bar.h"
 #include "ui/version.h"
+#include "video/screen_text.h"
 
 using korvane::test::RecordingBoxes;
 using korvane::test::TempDirectory;
@@ -51,6 +52,48 @@ using korvane::test::kInputF12;
 using korvane::test::kNativeOffset;
 
 QString Row(int row, int language = kFrench) { return QString::fromUtf8(MessageText(row, language)); }
+
+// The line the machine's prompt is on, typed text and all.
+bool ScreenShows(Machine& m, const std::string& text) {
+  for (const std::string& line : ScreenText(m))
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Ticks until the firmware's prompt (Korvane BASIC's OK, or the monitor's)
+// waits for keys.
+bool BootToPrompt(Fixture& f) {
+  for (int tick = 0; tick < 1000; ++tick) {
+    if (ScreenShows(f.m(), "OK") || ScreenShows(f.m(), ">")) return true;
+    f.window->controller().Tick();
+  }
+  return false;
+}
+
+// A PC key as a US keyboard sends it: its Linux input code and its text.
+struct UsKey {
+  int qtKey;
+  int inputCode;
+  bool shift;
+  const char* text;
+};
+
+// Each key pressed and released at once, as automation sends them: every
+// event in one batch, with no tick of the machine in between.
+void Tap(Fixture& f, const std::vector<UsKey>& keys) {
+  constexpr int kInputLeftShift = 42;
+  for (const UsKey& key : keys) {
+    const Qt::KeyboardModifiers modifiers = key.shift ? Qt::ShiftModifier : Qt::NoModifier;
+    if (key.shift) f.Key(QEvent::KeyPress, Qt::Key_Shift, kInputLeftShift);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key.qtKey, modifiers, key.inputCode + kNativeOffset, 0, 0, key.text);
+      QCoreApplication::sendEvent(f.window->screen(), &event);
+    }
+    if (key.shift) f.Key(QEvent::KeyRelease, Qt::Key_Shift, kInputLeftShift, false, Qt::ShiftModifier);
+  }
+  f.RunUntilKeysSeen();
+  for (int tick = 0; tick < 5; ++tick) f.window->controller().Tick();
+}
 
 }  // namespace
 
@@ -100,7 +143,43 @@ class MainWindowTest : public QObject {
     f.Release(Qt::Key_A, kInputA, true);  // a repeat's release is not the key going up
     QVERIFY(f.MachineKeyDown(1));
     f.Release(Qt::Key_A, kInputA);
+    QVERIFY(f.MachineKeyDown(1));  // until the machine has seen it down
+    f.RunUntilKeysSeen();
     QVERIFY(!f.MachineKeyDown(1));
+  }
+
+  // Keys tapped faster than the firmware scans each reach it, in order,
+  // a letter typed twice included.
+  void QuickTapsAreTypedInTheirOrder() {
+    Fixture f(true, kMc10);
+    QVERIFY(BootToPrompt(f));
+    Tap(f, {{Qt::Key_B, 48, false, "b"}, {Qt::Key_A, kInputA, false, "a"}, {Qt::Key_A, kInputA, false, "a"},
+            {Qt::Key_B, 48, false, "b"}});
+    QVERIFY(ScreenShows(f.m(), "BAAB"));
+  }
+
+  // On the MC-10 with a US keyboard: by position, Shift+9 is the machine's
+  // Shift+9 and the quote key is no machine key; by character, each types
+  // its own character.
+  void TypingByCharacterGivesThePcKeysCharacter_data() {
+    QTest::addColumn<bool>("byCharacter");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("by position") << false << ")=";
+    QTest::newRow("by character") << true << "\"'(+";
+  }
+  void TypingByCharacterGivesThePcKeysCharacter() {
+    QFETCH(bool, byCharacter);
+    QFETCH(QString, shown);
+    Fixture f(true, kMc10);
+    f.m().settings.typeByCharacter = byCharacter;
+    QVERIFY(BootToPrompt(f));
+    constexpr int kInputApostrophe = 40, kInput9 = 10, kInputEqual = 13;
+    Tap(f, {{Qt::Key_QuoteDbl, kInputApostrophe, true, "\""},
+            {Qt::Key_Apostrophe, kInputApostrophe, false, "'"},
+            {Qt::Key_ParenLeft, kInput9, true, "("},
+            {Qt::Key_Plus, kInputEqual, true, "+"}});
+    QVERIFY2(ScreenShows(f.m(), shown.toStdString()), qPrintable(QString::fromStdString(ScreenText(f.m())[0])));
+    QVERIFY(!f.MachineKeyDown(kShiftKey));
   }
 
   void AltCombinationsNeverReachTheMachine() {
