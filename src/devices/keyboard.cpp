@@ -166,6 +166,17 @@ void SetMatrixBit(KeyMatrix& k, int code, bool pressed) {
     k.rows[row] |= mask;
 }
 
+// A pressed key is held this long before its release, a frame of the
+// machine's picture (50 Hz), counted in the scheduler's rows at the
+// processor's frequency.
+constexpr int kShortestHoldMilliseconds = 20;
+
+uint64_t ShortestHoldRows(const Machine& m) {
+  const int64_t cycles = int64_t{std::max(m.settings.frequencyKhz, 1)} * kShortestHoldMilliseconds;
+  const int64_t row = std::max(m.scheduler.cyclesPerRow, 1);
+  return static_cast<uint64_t>((cycles + row - 1) / row);
+}
+
 void BringIntoForce(Machine& m, KeyChange change) {
   KeyMatrix& k = m.keys;
   SetMatrixBit(k, change.code, change.pressed);
@@ -174,6 +185,9 @@ void BringIntoForce(Machine& m, KeyChange change) {
   k.heldCode = change.code;
   k.heldScanned = false;
   k.heldSince = m.scheduler.rowsFinished;
+  // The rows of the hold end after the row the press came in, whatever
+  // part of that row was left.
+  if (change.pressed) k.releaseDue[change.code] = m.scheduler.rowsFinished + ShortestHoldRows(m) + 1;
 }
 
 KeyChange TakeOldest(KeyMatrix& k) {
@@ -183,19 +197,22 @@ KeyChange TakeOldest(KeyMatrix& k) {
   return change;
 }
 
-// A key change is in force for at least a frame of the machine's picture
-// (50 Hz), measured in the scheduler's rows at the processor's frequency.
-constexpr int kShortestHoldMilliseconds = 20;
-
-// Seen, and in force for the shortest hold: the rows it takes have ended
-// after the row the change came in, whatever part of that row was left.
-bool HeldLongEnough(const Machine& m) {
+// The change last in force has been read by the program, in a row after
+// the one it came in.
+bool LastChangeSeen(const Machine& m) {
   const KeyMatrix& k = m.keys;
-  if (!k.heldScanned) return false;
-  const int64_t cycles = int64_t{std::max(m.settings.frequencyKhz, 1)} * kShortestHoldMilliseconds;
-  const int64_t row = std::max(m.scheduler.cyclesPerRow, 1);
-  const auto rows = static_cast<uint64_t>((cycles + row - 1) / row);
-  return m.scheduler.rowsFinished - k.heldSince > rows;
+  return !k.holding || (k.heldScanned && m.scheduler.rowsFinished > k.heldSince);
+}
+
+bool ReleaseDue(const Machine& m, int code) { return m.scheduler.rowsFinished >= m.keys.releaseDue[code]; }
+
+// `change` may come into force now: the one before it was seen, and a
+// release only once its press has been held long enough. A release may
+// also follow a release at once: the order of releases types nothing.
+bool MayComeIntoForce(const Machine& m, KeyChange change) {
+  const KeyMatrix& k = m.keys;
+  if (!change.pressed && !ReleaseDue(m, change.code)) return false;
+  return LastChangeSeen(m) || (!change.pressed && !k.heldPress);
 }
 
 }  // namespace
@@ -205,11 +222,11 @@ void NoteKeyboardScan(Machine& m, uint8_t strobe, uint8_t rows) {
   for (;;) {
     const bool columnSelected = !(strobe & (1u << (k.heldCode & 7)));
     if (columnSelected && (rows & (1u << (k.heldCode >> 3)))) k.heldScanned = true;
-    if (!HeldLongEnough(m)) return;
     if (k.count == 0) {
-      k.holding = false;
+      if (LastChangeSeen(m)) k.holding = false;
       return;
     }
+    if (!MayComeIntoForce(m, k.waiting[k.first])) return;
     BringIntoForce(m, TakeOldest(k));
   }
 }
@@ -227,16 +244,17 @@ void QueueMachineKey(Machine& m, int code, bool pressed) {
     k.down |= KeyBit(code);
   else
     k.down &= ~KeyBit(code);
-  const bool nothingAhead = k.count == 0 && (!k.holding || HeldLongEnough(m) || (!pressed && !k.heldPress));
-  if (nothingAhead) {
-    BringIntoForce(m, {static_cast<uint8_t>(code), pressed});
+  const KeyChange change{static_cast<uint8_t>(code), pressed};
+  if (k.count == 0 && MayComeIntoForce(m, change)) {
+    BringIntoForce(m, change);
     return;
   }
   // A machine that stopped scanning its keyboard holds a long line: past
   // its length, the oldest change comes into force unseen.
   if (k.count == kMostWaitingKeyChanges) BringIntoForce(m, TakeOldest(k));
-  k.waiting[(k.first + k.count) % kMostWaitingKeyChanges] = {static_cast<uint8_t>(code), pressed};
+  k.waiting[(k.first + k.count) % kMostWaitingKeyChanges] = change;
   ++k.count;
+  k.holding = true;
 }
 
 const KeyMap& DefaultKeyMap() {
@@ -259,8 +277,10 @@ int PcKeyIndex(int scanWord) {
 
 void SetMachineKey(Machine& m, int code, bool pressed) {
   SetMatrixBit(m.keys, code, pressed);
-  // The key's state after the waiting changes is now this one.
+  // The key's state after the waiting changes is now this one, and it may
+  // go up at any time.
   if (code >= 0 && code < kKeyboardCodes) {
+    m.keys.releaseDue[code] = 0;
     if (pressed)
       m.keys.down |= KeyBit(code);
     else

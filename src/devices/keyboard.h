@@ -16,7 +16,8 @@ struct KeyChange {
   bool pressed;
 };
 
-constexpr int kMostWaitingKeyChanges = 32;
+// A few seconds of a text typed by automation.
+constexpr int kMostWaitingKeyChanges = 256;
 
 // Active low: a bit is 0 while its key is down. Rows 0..6 keyboard, 8 and 10
 // joysticks, 15 the sink of unmapped PC keys.
@@ -24,12 +25,11 @@ constexpr int kMostWaitingKeyChanges = 32;
 // The machine only sees a key when its program scans the keyboard, a few
 // times a frame at best: a key pressed and released in between (a tap sent
 // by automation or a remote desktop) would never be seen. So a keyboard key
-// change stays in force until the machine has read the key's column since
-// it came, and for at least a frame of the picture (20 ms of emulated
-// time); the changes that
-// follow it wait their turn, so presses also reach it in the order they
-// came. A release may follow a release at once: the order of releases
-// types nothing.
+// change stays in force until the program has read the key's column since
+// it came, and a pressed key stays down for a frame of the picture (20 ms
+// of emulated time); the changes that follow wait their turn, so presses
+// also reach the program in the order they came. A release may follow a
+// release at once: the order of releases types nothing.
 struct KeyMatrix {
   std::array<uint8_t, 16> rows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -37,13 +37,16 @@ struct KeyMatrix {
   std::array<KeyChange, kMostWaitingKeyChanges> waiting{};
   int first = 0;
   int count = 0;
-  // The change in force last is still held: the keyboard port's reads note
-  // the scans while this is set (and cost one test otherwise).
+  // Changes wait, or the one last in force has not been seen yet: the
+  // keyboard's reads note the scans while this is set (and cost one test
+  // otherwise).
   bool holding = false;
   bool heldPress = false;
   uint8_t heldCode = 0;
   bool heldScanned = false;
   uint64_t heldSince = 0;  // SchedulerState::rowsFinished when it came
+  // By code: the rowsFinished from which a pressed key may go up.
+  std::array<uint64_t, 64> releaseDue{};
   // Keyboard keys down once every waiting change is in force, bit per code.
   uint64_t down = 0;
   // A PC key on SHIFT by position is down: typing by character gives SHIFT

@@ -165,7 +165,8 @@ TEST_F(KeyboardTest, QuickTapsArriveInTheirOrder) {
     if (seen.empty() || seen.back() != KeysDown()) seen.push_back(KeysDown());
     ScanForAFrame();
   }
-  const std::vector<std::vector<int>> expected = {{2}, {}, {1}, {}, {1}, {}, {55}, {2, 55}, {55}, {}};
+  // SHIFT goes up with B: a release follows a release at once.
+  const std::vector<std::vector<int>> expected = {{2}, {}, {1}, {}, {1}, {}, {55}, {2, 55}, {}};
   EXPECT_EQ(seen, expected);
 }
 
