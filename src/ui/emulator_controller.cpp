@@ -25,12 +25,13 @@ namespace korvane::ui {
 namespace {
 
 constexpr int kBlankMilliseconds = 1000;
-// At real time the timer wakes this often and fills every buffer the sound
-// output has handed back. The output holds kAudioBufferCount buffers
-// (186 ms), so a wake-up that comes late on a busy host still finds sound
-// queued; each wake-up is what the desktop costs at the prompt. Typing a
-// text and fast-forward take the processor as often as it comes.
-constexpr int kRealTimeTickMilliseconds = 10;
+// At real time the timer wakes this often, a little more often than one
+// buffer of sound plays (23 ms), and fills every buffer the sound output has
+// handed back. The output holds kAudioBufferCount buffers (186 ms), so a
+// wake-up that comes late on a busy host still finds sound queued; each
+// wake-up is what the desktop costs at the prompt. Typing a text and
+// fast-forward take the processor as often as it comes.
+constexpr int kRealTimeTickMilliseconds = 20;
 constexpr int kBusyTickMilliseconds = 1;
 // Joysticks are read this often while one is connected; without one, SDL
 // is asked now and then whether one was plugged in.
