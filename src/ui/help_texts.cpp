@@ -27,7 +27,8 @@ constexpr char kHelpFrench[] =
     "- Images des ROM : le logiciel interne des ordinateurs est protégé par le\n"
     "  droit d'auteur ; Korvane ne le fournit ni ne le télécharge. À chaque\n"
     "  démarrage à froid, il cherche ces fichiers dans le dossier rom/ du\n"
-    "  répertoire du programme :\n"
+    "  répertoire du programme, puis, pour ceux qui n'y sont pas, dans\n"
+    "  share/korvane/rom/ de l'installation (/usr/share/korvane/rom/) :\n"
     "    mc10.rom                 8192 octets  BASIC du MC-10\n"
     "    mc10-disk-ext.rom        8192 octets  extension disque du MC-10\n"
     "    mc10-disk-basic.rom      8192 octets  BASIC disque du MC-10\n"
@@ -274,7 +275,8 @@ constexpr char kHelpEnglish[] =
     "first one is using.\n"
     "- ROM images: the computers' own firmware is copyrighted, so Korvane neither\n"
     "  ships nor downloads it. At every hard reset it looks for these files in the\n"
-    "  folder rom/ of the program directory:\n"
+    "  folder rom/ of the program directory, then, for those not found there, in\n"
+    "  share/korvane/rom/ of the installation (/usr/share/korvane/rom/):\n"
     "    mc10.rom                 8192 bytes  MC-10 BASIC\n"
     "    mc10-disk-ext.rom        8192 bytes  MC-10 disk extension\n"
     "    mc10-disk-basic.rom      8192 bytes  MC-10 disk BASIC\n"
@@ -513,8 +515,8 @@ constexpr int WidestLine(std::string_view text) {
 
 // An edit that adds or drops a line, or runs past the width the window was
 // sized for, fails here rather than on screen.
-static_assert(CountLines(kHelpFrench) == 245, "the French help has 245 lines");
-static_assert(CountLines(kHelpEnglish) == 227, "the English help has 227 lines");
+static_assert(CountLines(kHelpFrench) == 246, "the French help has 246 lines");
+static_assert(CountLines(kHelpEnglish) == 228, "the English help has 228 lines");
 static_assert(WidestLine(kHelpFrench) <= 83 && WidestLine(kHelpEnglish) <= 83,
               "help lines hold at most 83 characters");
 
