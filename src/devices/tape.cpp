@@ -26,8 +26,7 @@ void RefreshCounterAtBoundary(Machine& m) {
 void RefreshAfterWrite(Machine& m) {
   const TapeDeck& tape = m.tape;
   const int start = tape.position - kNameBlockSpan;
-  const bool nameBlock = start >= 0 && tape.image[start] == kTapeLeaderByte &&
-                         tape.image[start + 1] == kTapeSyncByte && tape.image[start + 2] == kTapeNameBlock;
+  const bool nameBlock = start >= 0 && NameBlockAt(tape.image.data(), start);
   const bool boundary = tape.position % kTapeCounterUnit == 0;
   if (nameBlock || boundary)
     m.host->MachineChanged((boundary ? kChangeTapePosition : 0u) | kChangeTapeContents);

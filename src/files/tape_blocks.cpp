@@ -45,8 +45,7 @@ std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vec
 std::vector<int> TapeFileOffsets(const uint8_t* image, int length) {
   std::vector<int> offsets;
   for (int i = 0; i + kNameBlockSpan <= length; ++i) {
-    if (image[i] == kTapeLeaderByte && image[i + 1] == kTapeSyncByte && image[i + 2] == kTapeNameBlock)
-      offsets.push_back(i + 1);
+    if (NameBlockAt(image, i)) offsets.push_back(i + 1);
   }
   return offsets;
 }

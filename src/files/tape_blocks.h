@@ -40,6 +40,11 @@ std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vec
 // file list reads this many bytes from the leader byte on.
 constexpr int kNameBlockSpan = 33;
 
+// A name block's last leader byte, sync byte and type start at `at`.
+inline bool NameBlockAt(const uint8_t* image, int at) {
+  return image[at] == kTapeLeaderByte && image[at + 1] == kTapeSyncByte && image[at + 2] == kTapeNameBlock;
+}
+
 // The tape unit's file list: one line per name block found in the first
 // `length` bytes, and where each of those name blocks' sync byte lies.
 std::vector<std::string> TapeFileList(const uint8_t* image, int length);
