@@ -57,12 +57,8 @@ struct TapeWriter {
     Put(kTapeSyncByte);
     Put(type);
     Put(static_cast<uint8_t>(length));
-    uint8_t checksum = static_cast<uint8_t>(type + length);
-    for (size_t i = 0; i < length; ++i) {
-      Put(data[i]);
-      checksum = static_cast<uint8_t>(checksum + data[i]);
-    }
-    Put(checksum);
+    for (size_t i = 0; i < length; ++i) Put(data[i]);
+    Put(BlockChecksum(type, data, length));
     Put(kTapeLeaderByte);
   }
 };

@@ -15,9 +15,8 @@ std::vector<TapeBlock> FindTapeBlocks(const uint8_t* image, int length) {
       block.length = image[i + 2];
       const int checksumAt = i + 3 + block.length;
       if (checksumAt < length) {
-        uint8_t sum = static_cast<uint8_t>(block.type + block.length);
-        for (int k = i + 3; k < checksumAt; ++k) sum = static_cast<uint8_t>(sum + image[k]);
-        block.checksumGood = sum == image[checksumAt];
+        block.checksumGood =
+            BlockChecksum(block.type, image + i + 3, static_cast<size_t>(block.length)) == image[checksumAt];
       }
       i = std::min(checksumAt, length);
     }

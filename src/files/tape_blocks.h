@@ -2,6 +2,7 @@
 // the walk that finds the blocks in a tape's bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ struct TapeBlock {
   int length = 0;
   bool checksumGood = false;  // false also for a block the image cuts short
 };
+
+// A block's checksum: its type, length and data bytes added up, modulo 256.
+inline uint8_t BlockChecksum(uint8_t type, const uint8_t* data, size_t length) {
+  auto sum = static_cast<uint8_t>(type + length);
+  for (size_t i = 0; i < length; ++i) sum = static_cast<uint8_t>(sum + data[i]);
+  return sum;
+}
 
 // The blocks of an image in order; the scan goes on after each block's
 // checksum, so a 0x55 0x3C inside a block's data is not taken for another.
