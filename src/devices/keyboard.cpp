@@ -154,6 +154,13 @@ constexpr int kKeyboardCodes = 64;
 
 constexpr uint64_t KeyBit(int code) { return uint64_t{1} << code; }
 
+void SetDown(KeyMatrix& k, int code, bool pressed) {
+  if (pressed)
+    k.down |= KeyBit(code);
+  else
+    k.down &= ~KeyBit(code);
+}
+
 void SetMatrixBit(KeyMatrix& k, int code, bool pressed) {
   // Bit 7 of a code is not part of the matrix position, so 255 (no key)
   // falls on row 15, bit 7, which no port reads.
@@ -240,10 +247,7 @@ void QueueMachineKey(Machine& m, int code, bool pressed) {
   // A second PC key on a machine key already down, or an auto-repeat,
   // changes nothing.
   if (((k.down & KeyBit(code)) != 0) == pressed) return;
-  if (pressed)
-    k.down |= KeyBit(code);
-  else
-    k.down &= ~KeyBit(code);
+  SetDown(k, code, pressed);
   const KeyChange change{static_cast<uint8_t>(code), pressed};
   if (k.count == 0 && MayComeIntoForce(m, change)) {
     BringIntoForce(m, change);
@@ -281,10 +285,7 @@ void SetMachineKey(Machine& m, int code, bool pressed) {
   // go up at any time.
   if (code >= 0 && code < kKeyboardCodes) {
     m.keys.releaseDue[code] = 0;
-    if (pressed)
-      m.keys.down |= KeyBit(code);
-    else
-      m.keys.down &= ~KeyBit(code);
+    SetDown(m.keys, code, pressed);
   }
 }
 

@@ -10,6 +10,8 @@ namespace korvane {
 
 struct Machine;
 
+constexpr int kNoKey = 255;
+
 // A change of one keyboard key (rows 0..7), waiting to come into force.
 struct KeyChange {
   uint8_t code;  // row * 8 + column
@@ -55,7 +57,7 @@ struct KeyMatrix {
   // By PC key index: the machine key it types by character (KeyEventByCharacter), or kNoKey.
   std::array<uint8_t, 256> typedCode = [] {
     std::array<uint8_t, 256> codes{};
-    codes.fill(255);
+    codes.fill(kNoKey);
     return codes;
   }();
 };
@@ -78,7 +80,6 @@ inline uint8_t IdleRows(const KeyMatrix& matrix, uint8_t strobe) {
   return static_cast<uint8_t>(((idle >> 7) * 0x0102040810204080) >> 56);
 }
 
-constexpr int kNoKey = 255;
 constexpr int kShiftKey = 55;  // SHIFT, row 6 column 7, on every model
 
 // Notes a read of the keyboard (the port at 0xBFFF sees rows 0..7, port 2
