@@ -66,6 +66,11 @@ const RomTrap* FindRomTrap(const SchedulerState& s, uint16_t pc) {
   return nullptr;
 }
 
+// The EF9345 machines draw one frame in k + 1 (k = MHz, rounded down) to
+// keep the host's work per emulated second constant at high clock rates:
+// the frames left undrawn after each one drawn.
+int Ef9345FramesSkipped(const Machine& m) { return m.settings.frequencyKhz / 1000; }
+
 void FinishRow(Machine& m) {
   SchedulerState& s = m.scheduler;
   const bool ef9345 = m.memory.ef9345Video;
@@ -79,11 +84,9 @@ void FinishRow(Machine& m) {
   if (++s.row <= s.lastRow) return;
   s.row = 0;
   --s.frameCountdown;
-  // The EF9345 machines draw one frame in k + 1 (k = MHz, rounded down) to
-  // keep the host's work per emulated second constant at high clock rates.
   if (s.frameCountdown < 0 || !ef9345) {
     m.host->PresentFrame();
-    s.frameCountdown = m.settings.frequencyKhz / 1000;
+    s.frameCountdown = Ef9345FramesSkipped(m);
     ++s.framesPresented;
   }
 }
@@ -390,7 +393,7 @@ void ProcessorReset(Machine& m) {
   ResetTimer(m.timer);
   s.periodicPeriod = 20000;
   s.blinkPeriod = 500000;
-  s.frameCountdown = m.settings.frequencyKhz / 1000;
+  s.frameCountdown = Ef9345FramesSkipped(m);
   m.memory.soundLevel = 0;
   ReleaseAllKeys(m.keys);
   InstallRomTraps(m);
@@ -405,8 +408,7 @@ int CyclesPerSample(const Machine& m) { return std::max(1, m.settings.frequencyK
 uint64_t CyclesPerPresentedFrame(const Machine& m) {
   const bool ef9345 = m.memory.ef9345Video;
   const uint64_t frame = static_cast<uint64_t>(RowsPerFrame(ef9345)) * static_cast<uint64_t>(CyclesPerRow(ef9345));
-  // The EF9345 machines present one frame in (MHz rounded down) + 1.
-  return ef9345 ? frame * static_cast<uint64_t>(m.settings.frequencyKhz / 1000 + 1) : frame;
+  return ef9345 ? frame * static_cast<uint64_t>(Ef9345FramesSkipped(m) + 1) : frame;
 }
 
 }  // namespace korvane
