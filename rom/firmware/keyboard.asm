@@ -75,6 +75,11 @@ scanbody	ldaa #$FF
 ; Characters by key code (row * 8 + column), unshifted then shifted. Row 6:
 ; CONTROL, -, BREAK (3), left (8), down (10), right (9), up ('^'), SHIFT.
 	code
+	if BASIC
+SHIFTAT	= 19		; SHIFT-@: BASIC's pause
+	else
+SHIFTAT	= '@'
+	endc
 	if MODEL = 0
 keytab	asc "@ABCDEFG"
 	asc "HIJKLMNO"
@@ -83,12 +88,8 @@ keytab	asc "@ABCDEFG"
 	asc "01234567"
 	asc "89:;,-./"
 	db 0, 0, 3, 8, 10, 9, '^', 0
-	if BASIC
-	db 19			; SHIFT-@: BASIC's pause
+	db SHIFTAT
 	asc "ABCDEFG"
-	else
-	asc "@ABCDEFG"
-	endc
 	asc "HIJKLMNO"
 	asc "PQRSTUVW"
 	asc "XYZ\0\0\0\r "
@@ -104,12 +105,8 @@ keytab	asc "@QBCDEFG"
 	asc "01234567"
 	asc "89:M,-.;"
 	db 0, 0, 3, 8, 10, 9, '^', 0
-	if BASIC
-	db 19			; SHIFT-@: BASIC's pause
+	db SHIFTAT
 	asc "QBCDEFG"
-	else
-	asc "@QBCDEFG"
-	endc
 	asc "HIJKL?NO"
 	asc "PARSTUVZ"
 	asc "XYW\0\0\0\r "
