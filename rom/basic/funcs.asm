@@ -175,13 +175,8 @@ fnval	jsr parstr
 	ldx TD
 	clr 0,x
 	pulb
-	ldx #NUMBUF
-.blank	ldaa 0,x
-	cmpa #' '
-	bne .num
-	inx
-	bra .blank
-.num	clr VALTYP
+	ldx #NUMBUF		; FIN passes the blanks before the number
+	clr VALTYP
 	jmp FIN
 
 ; '(' string ',' byte: the string on TEMPS, the byte in B.

@@ -497,17 +497,13 @@ datnext	ldaa 0,x
 ; or bare; a bare one ends at ',', 0 or ITMEND (':' in DATA). X ends after
 ; it; carry set when a number is followed by anything else.
 	code
-getitm	ldaa 0,x
-	cmpa #' '
-	bne .start
-	inx
-	bra getitm
-.start	tst VALTYP
+getitm	jsr FSKIP
+	tst VALTYP
 	bne .string
 	tsta
 	beq .zero		; an empty answer is 0
 	jsr FIN
-	bsr .blanks
+	jsr FSKIP
 	tsta
 	beq .num
 	cmpa #','
@@ -538,7 +534,7 @@ getitm	ldaa 0,x
 	beq .closed
 	incb
 	bra .quote
-.closed	bsr .blanks
+.closed	jsr FSKIP
 	bra .store
 .bare	stx STRADR
 	clrb
@@ -558,12 +554,6 @@ getitm	ldaa 0,x
 	pulx
 	clc
 	rts
-.blanks	ldaa 0,x
-	cmpa #' '
-	bne .end
-	inx
-	bra .blanks
-.end	rts
 
 ; ---- INPUT ---------------------------------------------------------------------
 
@@ -597,12 +587,8 @@ stinput	ldaa CURLIN
 	staa INPFLG		; a fresh line: an empty answer counts
 .var	jsr ptrget
 	ldx INPPTR
-.blank	ldaa 0,x
-	cmpa #' '
-	bne .field
-	inx
-	bra .blank
-.field	tsta
+.blank	jsr FSKIP
+	tsta
 	bne .take
 	tst INPFLG
 	bne .take
