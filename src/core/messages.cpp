@@ -311,6 +311,13 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageKeyKeptByKorvane, "La touche %s sert à Korvane et n'atteint jamais l'ordinateur émulé : elle ne peut pas lui être attribuée.", "The %s key is Korvane's own and never reaches the emulated machine: it cannot be assigned."},
     {kMessagePcKeyboard, "Clavier du PC", "PC keyboard"},
     {kMessageTypeByCharacter, "Taper par caractère", "Type by character"},
+    {kMessageFrequencyHalveName, "Diviser la fréquence par deux", "Halve the frequency"},
+    {kMessageFrequencyDownName, "Baisser la fréquence de 1 kHz", "Lower the frequency by 1 kHz"},
+    {kMessageFrequencyNominalName, "Fréquence d'origine de la machine", "The machine's own frequency"},
+    {kMessageFrequencyUpName, "Monter la fréquence de 1 kHz", "Raise the frequency by 1 kHz"},
+    {kMessageFrequencyDoubleName, "Doubler la fréquence", "Double the frequency"},
+    {kMessageVolumeDownName, "Baisser le volume", "Lower the volume"},
+    {kMessageVolumeUpName, "Monter le volume", "Raise the volume"},
 };
 // clang-format on
 

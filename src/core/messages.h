@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 221;
+constexpr int kMessageRowCount = 228;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -240,6 +240,14 @@ enum MessageRow : int {
   kMessageKeyKeptByKorvane = 218,  // "%s": a PC key the window keeps for its commands
   kMessagePcKeyboard = 219,
   kMessageTypeByCharacter = 220,
+  // What a screen reader says for the settings' arrow buttons.
+  kMessageFrequencyHalveName = 221,
+  kMessageFrequencyDownName = 222,
+  kMessageFrequencyNominalName = 223,
+  kMessageFrequencyUpName = 224,
+  kMessageFrequencyDoubleName = 225,
+  kMessageVolumeDownName = 226,
+  kMessageVolumeUpName = 227,
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

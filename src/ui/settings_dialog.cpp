@@ -57,20 +57,20 @@ constexpr FrequencyStep kFrequencySteps[] = {
 };
 
 // What a screen reader says for the buttons whose face is arrows: read
-// aloud, "<<" and ">" tell nothing. French, then English.
+// aloud, "<<" and ">" tell nothing.
 struct SpokenName {
   const char* name;
-  const char* text[2];
+  int row;
 };
 
 constexpr SpokenName kSpokenNames[] = {
-    {"frequencyHalve", {"Diviser la fréquence par deux", "Halve the frequency"}},
-    {"frequencyDown", {"Baisser la fréquence de 1 kHz", "Lower the frequency by 1 kHz"}},
-    {"frequencyNominal", {"Fréquence d'origine de la machine", "The machine's own frequency"}},
-    {"frequencyUp", {"Monter la fréquence de 1 kHz", "Raise the frequency by 1 kHz"}},
-    {"frequencyDouble", {"Doubler la fréquence", "Double the frequency"}},
-    {"volumeDown", {"Baisser le volume", "Lower the volume"}},
-    {"volumeUp", {"Monter le volume", "Raise the volume"}},
+    {"frequencyHalve", kMessageFrequencyHalveName},
+    {"frequencyDown", kMessageFrequencyDownName},
+    {"frequencyNominal", kMessageFrequencyNominalName},
+    {"frequencyUp", kMessageFrequencyUpName},
+    {"frequencyDouble", kMessageFrequencyDoubleName},
+    {"volumeDown", kMessageVolumeDownName},
+    {"volumeUp", kMessageVolumeUpName},
 };
 
 struct ZoomPreset {
@@ -405,7 +405,7 @@ void SettingsDialog::ApplyLanguage() {
   volumeBar_->setAccessibleName(volumeGroup_->title());
   for (const SpokenName& spoken : kSpokenNames)
     if (auto* button = findChild<QAbstractButton*>(spoken.name))
-      button->setAccessibleName(QString::fromUtf8(spoken.text[language == kEnglish ? 1 : 0]));
+      button->setAccessibleName(text(spoken.row));
 }
 
 // --- Values --------------------------------------------------------------------
