@@ -19,6 +19,7 @@
 #include "devices/keyboard.h"
 #include "ui/emulator_controller.h"
 #include "ui/keyboard_customisation_keys.h"
+#include "ui/main_window.h"
 #include "ui/pc_keys.h"
 #include "ui/scan_codes.h"
 
@@ -39,27 +40,6 @@ constexpr int kStickCell[kStickKeyCount][2] = {{0, 1}, {2, 1}, {1, 0}, {1, 2}, {
 
 // Half-key steps each keyboard row starts to the right, as on the machine.
 constexpr int kRowIndent[] = {1, 0, 0, 0, 6};
-
-// The keys the main window keeps for its commands (Tab for fast-forward):
-// their presses never reach the machine, so a machine key given one of
-// them could never be pressed.
-bool KeptByKorvane(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Tab:
-    case Qt::Key_Escape:
-    case Qt::Key_Pause:
-    case Qt::Key_F8:
-    case Qt::Key_F9:
-    case Qt::Key_F11:
-    case Qt::Key_F12:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -299,7 +279,9 @@ bool KeyboardCustomisationWindow::event(QEvent* event) {
       // A held key would ask its question again at every repeat.
       if (!key->isAutoRepeat()) {
         const int word = ScanWordFromNativeScanCode(key->nativeScanCode());
-        if (word >= 0 && KeptByKorvane(key->key()))
+        // A machine key given one of the main window's own keys could
+        // never be pressed.
+        if (word >= 0 && MainWindow::KeepsKey(key->key()))
           RefuseKeptKey(word, key->key());
         else if (word >= 0)
           PcKeyPressed(word);

@@ -220,6 +220,8 @@ const MainWindow::CommandEntry* MainWindow::CommandForKey(int qtKey) {
   return nullptr;
 }
 
+bool MainWindow::KeepsKey(int qtKey) { return qtKey == Qt::Key_Tab || CommandForKey(qtKey); }
+
 void MainWindow::BuildMenu() {
   for (size_t popup = 0; popup < std::size(kMenuTitles); ++popup) {
     QMenu* menu = menuBar()->addMenu(QString());

@@ -82,6 +82,9 @@ class MainWindow : public QMainWindow {
   void OpenFiles(const QStringList& paths, bool run = false);
 
   void RunCommand(int command);
+  // The keys the window keeps for its commands (Tab for fast-forward): their
+  // presses never reach the machine.
+  static bool KeepsKey(int qtKey);
 
   // What korvane-desktop.ini brought: the window starts full screen.
   bool RemembersFullScreen() const { return desktop_.fullScreen; }
