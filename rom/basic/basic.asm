@@ -8,7 +8,6 @@
 
 MONITOR	= $C000		; EXEC 49152 enters the monitor
 MONLIMIT = $D000
-MONIRQ	= $3032		; nonzero while the monitor runs: IRQ1 is its tick
 
 	include ../firmware/monitor.asm
 

@@ -36,13 +36,6 @@ brkmsg	asc "BREAK\0"		; R_BKMSG
 	jmp bwarm
 	at $F76C
 	jmp bwarm
-	code
-; IRQ1 is the monitor's while it runs, else the program's hook.
-irqent	tst MONIRQ
-	beq .hook
-	jmp irq
-.hook	jmp IRQHOOK
-
 	at $F7AA
 	jmp ready		; R_DMODE
 	at $F879
@@ -104,7 +97,7 @@ KEYHIT	jsr KEYHOOK		; R_KEYIN: the program's hook, then the scan
 	dw HOOKS+3		; timer overflow
 	dw HOOKS+6		; output compare
 	dw HOOKS+9		; input capture
-	dw irqent		; IRQ1
+	dw IRQHOOK		; IRQ1
 	dw HOOKS+15		; SWI
 	dw HOOKS+18		; NMI
 	dw COLD

@@ -5,7 +5,6 @@ bcold	sei
 	lds #$3EFF		; until the top of memory is known
 	jsr hwinit
 	clr VDGSHD
-	clr MONIRQ
 	ldx #$80		; the direct page starts cleared
 .dp	clr 0,x
 	inx

@@ -34,7 +34,7 @@ jne	macro
 ; that the MC6847 graphics modes may use 0x4000..0x4FFF freely. 0x3282 is
 ; written by the emulator's keyboard simulation and is kept unused.
 
-TICKS	= $3000		; 2, counted by IRQ1
+TICKS	= $3000		; 2, timer overflows counted while a line is typed
 CURROW	= $3002
 CURCOL	= $3003		; COLS means "the next character wraps first"
 CURSHOWN = $3004	; cursor drawn (0x10) or not (0)
@@ -87,19 +87,16 @@ PROGLIMIT = $4000
 	ldd #0
 	std TICKS
 	std PROGAREA		; no program
-	if BASIC
-	ldaa #1			; BASIC's IRQ entry counts the cursor's ticks
-	staa MONIRQ
-	endc
 	jsr scrinit
 	jsr banner
-	cli
 
 ; ---- command loop ----------------------------------------------------------
 
 	code
+; The monitor needs no interrupt: the MC6847 machines have no periodic one,
+; and a program's hook must not run while its memory is being looked at.
 prompt	lds #STACKTOP		; a command that went astray leaves nothing behind
-	cli
+	sei
 	jsr newline
 	ldaa #'>'
 	jsr putch
@@ -254,10 +251,19 @@ isram	pshb
 	rts
 
 	code
-irq	ldx TICKS
+ignore	rti
+
+; Counts the timer's overflows (one each 65,536 cycles) into TICKS: the
+; cursor's blink, polled since there is no periodic interrupt to count.
+	code
+tick	ldaa $08		; TOF, cleared by this read and the counter's
+	bita #$20
+	beq .none
+	ldaa $09
+	ldx TICKS
 	inx
 	stx TICKS
-ignore	rti
+.none	rts
 
 ; ---- line input ------------------------------------------------------------
 
@@ -265,7 +271,10 @@ ignore	rti
 	code
 getline	clr LINELEN
 	clr CURSHOWN
-.wait	ldaa TICKS+1		; the cursor blinks with the periodic interrupt
+.wait	jsr tick
+	ldaa TICKS+1		; shown four overflows, hidden four
+	asla
+	asla
 	anda #$10
 	cmpa CURSHOWN
 	beq .key
@@ -1087,8 +1096,6 @@ kwtab	asc "FOR\0GOTO\0GOSUB\0REM\0IF\0DATA\0PRINT\0ON\0INPUT\0END\0"
 	code
 cmde	jsr atend
 	bcs .syntax
-	sei
-	clr MONIRQ
 	jmp bwarm
 .syntax	jmp syntax
 
@@ -1130,7 +1137,7 @@ cmde	jsr atend
 	dw ignore			; timer overflow
 	dw ignore			; output compare
 	dw ignore			; input capture
-	dw irq			; IRQ1, the periodic interrupt
+	dw ignore			; IRQ1
 	dw ignore			; SWI
 	dw ignore			; NMI
 	dw COLD

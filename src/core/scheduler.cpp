@@ -92,15 +92,17 @@ void FinishRow(Machine& m) {
 }
 
 // Everything that follows one instruction of `cycles` cycles, in the order
-// the machine sees it: busy time, periodic interrupt, timer steps, blink,
-// video row. Registers are in m.cpu.
+// the machine sees it: busy time, periodic interrupt (EF9345 machines only),
+// timer steps, blink, video row. Registers are in m.cpu.
 void FinishInstruction(Machine& m, int cycles) {
   SchedulerState& s = m.scheduler;
   ConsumeEf9345Busy(m, cycles);
   s.periodicAccumulator += cycles;
   if (s.periodicAccumulator > s.periodicPeriod) {
     s.periodicAccumulator -= s.periodicPeriod;
-    RaiseInterrupt(m, kVectorIrq1);
+    // Only the EF9345 machines have this interrupt; the MC6847 ones have
+    // none, and programs that want a tick program the timer.
+    if (m.memory.ef9345Video) RaiseInterrupt(m, kVectorIrq1);
   }
   AdvanceTimer(m, cycles);
   s.blinkAccumulator += cycles;

@@ -56,7 +56,7 @@ void ReferenceRunCycles(Machine& m, int budget) {
     s.periodicAccumulator += n;
     if (s.periodicAccumulator > 20000) {
       s.periodicAccumulator -= 20000;
-      RaiseInterrupt(m, kVectorIrq1);
+      if (m.memory.ef9345Video) RaiseInterrupt(m, kVectorIrq1);
     }
     for (int i = 0; i < n; ++i) AdvanceTimer(m, 1);
     s.blinkAccumulator += n;

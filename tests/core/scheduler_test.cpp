@@ -242,20 +242,31 @@ TEST_F(SchedulerTest, TrapsOfEachConfiguration) {
   }
 }
 
-TEST_F(SchedulerTest, PeriodicInterruptComesStrictlyAfter20000Cycles) {
-  auto m = Mc10With({{0xE000,
-                      {0x8E, 0x4F, 0xF0,  // LDS #$4FF0  3 cycles
-                       0x0E,              // CLI         2
-                       0x20, 0xFE}},      // BRA *       3 each
-                     {0xE100, {0x3B}}},   // RTI
-                    0xE100);
-  RunCycles(*m, 20000);  // 3 + 2 + 6665 x 3: exactly 20000
-  EXPECT_EQ(m->cpu.pc, 0xE004);
-  EXPECT_EQ(m->cpu.sp, 0x4FF0) << "an accumulator equal to the period waits";
-  RunCycles(*m, 1);
-  EXPECT_EQ(m->cpu.pc, 0xE100);
-  EXPECT_EQ(m->cpu.sp, 0x4FF0 - 7);
-  EXPECT_EQ(m->scheduler.periodicAccumulator, 3);
+// The EF9345 machines' periodic interrupt; the MC6847 ones have none.
+TEST_F(SchedulerTest, PeriodicInterruptComesStrictlyAfter20000CyclesOnTheEf9345MachinesOnly) {
+  const struct {
+    int type;
+    bool interrupted;
+  } cases[] = {{0, false}, {1, false}, {8, false}, {2, true}, {3, true}, {11, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type);
+    auto m = RunningFromRam(c.type, {0x8E, 0x4F, 0xF0,  // LDS #$4FF0  3 cycles
+                                     0x0E,              // CLI         2
+                                     0x20, 0xFE});      // BRA *       3 each
+    RunCycles(*m, 20000);  // 3 + 2 + 6665 x 3: exactly 20000
+    EXPECT_EQ(m->cpu.pc, kRamProgram + 4);
+    EXPECT_EQ(m->cpu.sp, 0x4FF0) << "an accumulator equal to the period waits";
+    RunCycles(*m, 1);
+    EXPECT_EQ(m->scheduler.periodicAccumulator, 3);
+    if (c.interrupted) {
+      EXPECT_EQ(m->cpu.pc, ReadWord(*m, 0xFFF8));
+      EXPECT_EQ(m->cpu.sp, 0x4FF0 - 7);
+    } else {
+      RunCycles(*m, 100000);
+      EXPECT_EQ(m->cpu.pc, kRamProgram + 4);
+      EXPECT_EQ(m->cpu.sp, 0x4FF0);
+    }
+  }
 }
 
 TEST_F(SchedulerTest, FramesArePresentedAtTheVideoRate) {

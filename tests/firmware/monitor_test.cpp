@@ -35,7 +35,7 @@ const BannerCase kBanners[] = {
     {11, false, "ALICE 32/90 40K RAM 2 DRIVES"},
 };
 
-// Ten million cycles at the prompt, with the periodic interrupt and the
+// Ten million cycles at the prompt, with the timer ticking and the
 // cursor's blinking, meet no undefined opcode.
 TEST_F(FirmwareTest, EveryConfigurationShowsTheBannerAndWaitsAtThePrompt) {
   for (const BannerCase& c : kBanners) {
