@@ -48,10 +48,15 @@ inline void TrimSpaces(std::string& text) {
 // blocks of a recording that failed); every other conversion is dropped
 // together with one of the two blanks around it, so the sentence still
 // reads. "%%" gives "%".
-inline std::string FillWarningText(const char* format, std::optional<int64_t> number,
-                                   std::optional<std::string> name = std::nullopt,
-                                   std::optional<std::string> detail = std::nullopt) {
+inline std::string FillWarningText(const char* format, const std::optional<int64_t>& number,
+                                   const std::optional<std::string>& name = std::nullopt,
+                                   const std::optional<std::string>& detail = std::nullopt) {
   using namespace warning_text_detail;
+  // Each value fills one conversion; flags rather than reset() keep the
+  // arguments untouched (and spare GCC's inliner a false warning).
+  bool numberLeft = number.has_value();
+  bool nameLeft = name.has_value();
+  bool detailLeft = detail.has_value();
   std::string text;
   for (size_t i = 0; format[i];) {
     if (format[i] != '%') {
@@ -70,15 +75,15 @@ inline std::string FillWarningText(const char* format, std::optional<int64_t> nu
       continue;
     }
     i += length;
-    if (number && std::strchr("diu", conversion)) {
+    if (numberLeft && std::strchr("diu", conversion)) {
       text += std::to_string(*number);
-      number.reset();
-    } else if (name && conversion == 's') {
+      numberLeft = false;
+    } else if (nameLeft && conversion == 's') {
       text += *name;
-      name.reset();
-    } else if (detail && conversion == 's') {
+      nameLeft = false;
+    } else if (detailLeft && conversion == 's') {
       text += *detail;
-      detail.reset();
+      detailLeft = false;
     } else if (format[i] == ' ' && (text.empty() || text.back() == ' ')) {
       ++i;
     }

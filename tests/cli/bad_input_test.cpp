@@ -57,7 +57,9 @@ TEST_F(CliBadInputTest, EveryFileOfTheCommandLine) {
     SCOPED_TRACE(args[1] + " " + args.back());
     const CliResult r = Run(args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    if (c.err.empty()) EXPECT_EQ(r.err, "");
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+    }
     for (const std::string& line : c.err) EXPECT_TRUE(Contains(r.err, line)) << r.err;
   }
 }

@@ -124,7 +124,9 @@ TEST_F(CliTest, TapeIsWrittenBackOnlyWhenTheMachineWroteIt) {
     ASSERT_GT(tape.size(), 50u) << save.out;
     EXPECT_EQ(std::string(tape.begin(), tape.begin() + 4) == "RIFF", recording);
     // The snapshot carries the tape's bytes, not its sound.
-    if (!recording) EXPECT_EQ(ReadFile("t.mrx").size(), kSnapshotWithoutTape + tape.size());
+    if (!recording) {
+      EXPECT_EQ(ReadFile("t.mrx").size(), kSnapshotWithoutTape + tape.size());
+    }
     const CliResult list = Run({"tape-files", "--language", "en", name});
     EXPECT_EQ(list.out.substr(0, list.out.find("\n\n") + 1),
               "pos. : name\ttype ascii gap execution load\n0000 : DATA    \t02 00 00 4300 4300\n");

@@ -42,7 +42,7 @@ TEST(TapeFileTest, TheExtensionTableDecidesKindLimitAndDrop) {
 // that reads back to the same bytes; one too long to read back, nothing.
 TEST(TapeFileTest, AnImageGoesBackAsItsFilesKind) {
   std::vector<uint8_t> image(128, 0x55);  // a leader, then an end-of-file block
-  image.insert(image.end(), {0x3C, 0xFF, 0x00, 0xFF, 0x55});
+  for (const uint8_t byte : {0x3C, 0xFF, 0x00, 0xFF, 0x55}) image.push_back(byte);
   EXPECT_EQ(TapeFileBytes(image.data(), image.size(), "t.c10"), image);
   const std::optional<std::vector<uint8_t>> wav = TapeFileBytes(image.data(), image.size(), "t.wav");
   ASSERT_TRUE(wav);

@@ -45,9 +45,11 @@ class RecordingBoxes : public ui::Boxes {
   std::optional<QString> ChooseFile(const ui::FileRequest& request) override {
     requests.push_back(request);
     if (choices.empty()) return std::nullopt;
-    std::optional<QString> choice = choices.front();
+    const bool chosen = choices.front().has_value();
+    const QString path = choices.front().value_or(QString());
     choices.pop_front();
-    return choice;
+    if (!chosen) return std::nullopt;
+    return path;
   }
   void RunModal(QDialog& dialog) override { modals.push_back(dialog.objectName()); }
 

@@ -170,7 +170,9 @@ TEST_P(FrameCacheTest, CachedPictureEqualsAFullRedraw) {
     cached.frame.changed = false;
     DrawFrame(cached, false, step.beforeRow);
     DrawFrame(reference, true, step.beforeRow);
-    if (!cached.frame.changed) ASSERT_TRUE(cached.frame.pixels == before) << "frame " << frame << " left unmarked";
+    if (!cached.frame.changed) {
+      ASSERT_TRUE(cached.frame.pixels == before) << "frame " << frame << " left unmarked";
+    }
     for (int y = 0; y < kFrameHeight; ++y)
       for (int x = 0; x < kFrameWidth; ++x)
         ASSERT_EQ(cached.frame.Line(y)[x], reference.frame.Line(y)[x])
