@@ -4,17 +4,33 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 WEB_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# WERROR=ON (as CI builds) makes every compiler warning an error.
+WERROR ?= OFF
 
-.PHONY: all deps configure build sanitize-build fuzz-build fuzz web web-test web-bench run test soak bench deb install clean
+.PHONY: all deps deps-test deps-bench deps-package deps-web configure build sanitize-build fuzz-build fuzz web web-test web-bench run test soak bench deb install clean
 
 all: build
 
+# Each target installs only the packages it uses (scripts/install-deps.sh
+# names them by group): `make run` needs no browser, emscripten or lintian.
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh build
+deps-test:
+	@sh scripts/install-deps.sh build test package web
+deps-bench:
+	@sh scripts/install-deps.sh build test bench
+deps-package:
+	@sh scripts/install-deps.sh build package
+deps-web:
+	@sh scripts/install-deps.sh web
 
+# Configured again each time (under a second), so tools installed since,
+# GoogleTest above all, are found.
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release; \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_WERROR=$(WERROR); \
+	else \
+	  cmake -S . -B $(BUILD_DIR) -DKORVANE_WERROR=$(WERROR) > /dev/null; \
 	fi
 
 build: configure
@@ -36,18 +52,22 @@ run: configure
 # The same suite twice: the Release build, then a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer, which fails on a memory fault or undefined
 # behaviour that the first may hide.
-sanitize-build: deps
+sanitize-build: deps-test
 	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON; \
+	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=$(WERROR); \
+	else \
+	  cmake -S . -B $(SANITIZE_DIR) -DKORVANE_WERROR=$(WERROR) > /dev/null; \
 	fi
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
 # The libFuzzer targets (clang), run briefly by `make test`; `make fuzz`
 # runs each for FUZZ_SECONDS, FUZZ_JOBS of them at once.
-fuzz-build: deps
+fuzz-build: deps-test
 	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
-	        -DCMAKE_CXX_COMPILER=clang++-14; \
+	        -DCMAKE_CXX_COMPILER=clang++-14 -DKORVANE_WERROR=$(WERROR); \
+	else \
+	  cmake -S . -B $(FUZZ_DIR) -DKORVANE_WERROR=$(WERROR) > /dev/null; \
 	fi
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
@@ -60,7 +80,7 @@ fuzz: fuzz-build
 # its script in $(WEB_DIR), built incrementally. Any static server of that
 # folder runs it.
 EMSCRIPTEN_TOOLCHAIN = $(shell em-config EMSCRIPTEN_ROOT 2>/dev/null)/cmake/Modules/Platform/Emscripten.cmake
-web: deps
+web: deps-web
 	@command -v em++ >/dev/null 2>&1 || { echo "make web needs emscripten (scripts/install-deps.sh installs it)"; exit 1; }
 	@if [ ! -f $(WEB_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -90,7 +110,7 @@ web-bench: build web
 # The sanitizers' options come from the sanitizer build itself
 # (sanitizer_environment.cmake): exit codes of their own, and reports in
 # sanitizer-reports/, which must stay empty.
-test: build sanitize-build fuzz-build
+test: deps-test build sanitize-build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak
 	rm -rf $(SANITIZE_DIR)/sanitizer-reports
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak; \
@@ -102,11 +122,11 @@ test: build sanitize-build fuzz-build
 soak: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -L soak -V
 
-bench: build
+bench: deps-bench build
 	$(BUILD_DIR)/korvane-bench
 
 # The Debian package, korvane_<version>_<arch>.deb in the build folder.
-deb: build
+deb: deps-package build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # Installs into PREFIX (/usr/local by default; DESTDIR is honoured).
