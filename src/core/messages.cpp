@@ -26,7 +26,7 @@ constexpr const char* kTermsFrench =
     "vous l'utilisez à vos risques. Les ROM des ordinateurs émulés appartiennent à leurs "
     "auteurs et ne sont pas fournies.";
 constexpr const char* kTermsEnglish =
-    "Korvane is free software. You may copy and distribute it freely, provided you neither "
+    "Korvane is freeware. You may copy and distribute it freely, provided you neither "
     "sell nor modify it. It comes as is, without any warranty: you use it at your own risk. "
     "The ROMs of the emulated computers belong to their authors and are not supplied.";
 
