@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,12 @@ class EmulatorController : public QObject, private Host {
 
   Machine& machine() { return *machine_; }
   const Machine& machine() const { return *machine_; }
+
+  // The PC keys the main window keeps for its own commands, which a
+  // machine key may not be given: the window says which, the keyboard
+  // customisation asks here.
+  void SetWindowKeys(std::function<bool(int qtKey)> keeps) { windowKeeps_ = std::move(keeps); }
+  bool WindowKeepsKey(int qtKey) const { return windowKeeps_ && windowKeeps_(qtKey); }
   Boxes& boxes() { return *boxes_; }
   // How the main window shows the machine: the zoom and whole multiples
   // korvane.ini keeps, and full screen, which snapshots keep.
@@ -202,6 +209,8 @@ class EmulatorController : public QObject, private Host {
   void FollowTickRate();
 
   std::unique_ptr<Machine> machine_;
+
+  std::function<bool(int)> windowKeeps_;
   ViewSettings view_;
   std::unique_ptr<Boxes> boxes_;
   std::unique_ptr<AudioSink> audio_;

@@ -19,7 +19,6 @@
 #include "devices/keyboard.h"
 #include "ui/emulator_controller.h"
 #include "ui/keyboard_customisation_keys.h"
-#include "ui/main_window.h"
 #include "ui/pc_keys.h"
 #include "ui/scan_codes.h"
 
@@ -281,7 +280,7 @@ bool KeyboardCustomisationWindow::event(QEvent* event) {
         const int word = ScanWordFromNativeScanCode(key->nativeScanCode());
         // A machine key given one of the main window's own keys could
         // never be pressed.
-        if (word >= 0 && MainWindow::KeepsKey(key->key()))
+        if (word >= 0 && controller_.WindowKeepsKey(key->key()))
           RefuseKeptKey(word, key->key());
         else if (word >= 0)
           PcKeyPressed(word);

@@ -101,6 +101,7 @@ MainWindow::MainWindow(std::unique_ptr<Boxes> boxes, QWidget* parent)
   setObjectName("Korvane");
   setWindowIcon(KorvaneIcon());
   setAcceptDrops(true);
+  controller_->SetWindowKeys(&MainWindow::KeepsKey);
   BuildMenu();
   BuildCentralWidget();
   ConnectController();
