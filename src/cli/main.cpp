@@ -7,40 +7,11 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "files/paths.h"
+#include "cli/usage.h"
 #include "files/tape_file.h"
 #include "korvane_version.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage:\n"
-    "  korvane-cli run [--machine N] [--home DIR] [--rom-dir DIR] [--frequency KHZ] [--language fr|en]\n"
-    "                  [--tape FILE | --run-tape FILE] [--disk0 FILE] [--disk1 FILE]\n"
-    "                  [--tape-writable] [--disk-writable]\n"
-    "                  [--load-snapshot FILE] [--cycles N | --frames N | --type TEXT | --type-file FILE]...\n"
-    "                  [--dump-ram FILE] [--screenshot FILE.bmp] [--print-screen] [--save-snapshot FILE]\n"
-    "                  [--audio FILE.wav] [--volume 0..9] [--stats]\n"
-    "  korvane-cli disasm FILE --org ADDR [--count N]\n"
-    "  korvane-cli listing [--language fr|en] IN.txt OUT.k7\n"
-    "  korvane-cli tape-files [--language fr|en] FILE.k7|.c10|.cas|.wav\n"
-    "  korvane-cli tape-convert [--language fr|en] IN.k7|.c10|.cas|.wav|.txt OUT.k7|.c10|.cas|.wav\n"
-    "  korvane-cli [COMMAND] --help\n"
-    "  korvane-cli --version\n"
-    "machines: 0 MC10, 1 Alice4K, 2 Alice32, 3 Alice90, 4..6 the same with 16K,\n"
-    "          8..11 the same with 32K and disks (default 11)\n"
-    "frequency: 100..9999 kHz (default 890 on the MC10 and Alice4K, 1000 on the others)\n"
-    "warnings are in French unless --language en\n"
-    "run reads korvane.key and rom/ from the program directory and appends the\n"
-    "printer's output to korvane-printer.txt there; ROM images missing from rom/\n"
-    "are looked for in %s, then Korvane's own firmware stands in.\n"
-    "The program directory is --home DIR; without it the current directory when it\n"
-    "holds korvane.ini or is Korvane's source tree, else $XDG_DATA_HOME/korvane\n"
-    "(~/.local/share/korvane by default). Here it is %s\n";
-
-void PrintUsage(std::FILE* out) {
-  std::fprintf(out, kUsage, korvane::SystemRomDirectory().c_str(), korvane::FindProgramDirectory("").c_str());
-}
 
 int Dispatch(const std::vector<std::string>& args) {
   using namespace korvane::cli;
@@ -48,8 +19,12 @@ int Dispatch(const std::vector<std::string>& args) {
   using korvane::TapeFileKindOf;
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "--help" || command == "-h" || command == "help" || IsHelpRequest(rest)) {
+  if (command == "--help" || command == "-h" || command == "help") {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (IsHelpRequest(rest)) {
+    if (!PrintCommandHelp(command, stdout)) PrintUsage(stdout);
     return 0;
   }
   if (command == "--version") {
@@ -88,7 +63,7 @@ int Dispatch(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    PrintUsage(stderr);
+    korvane::cli::PrintUsage(stderr);
     return 2;
   }
   try {

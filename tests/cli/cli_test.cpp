@@ -49,17 +49,39 @@ TEST_F(CliTest, ExitStatusTellsUsageFromFileTrouble) {
 }
 
 TEST_F(CliTest, HelpPrintsTheUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, {"-h"}, {"run", "--help"}, {"listing", "--help"},
-        {"tape-files", "-h"}, {"disasm", "--help"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}}) {
     const CliResult run = Run(args);
     EXPECT_EQ(run.status, 0) << args[0];
     EXPECT_EQ(run.out.rfind("usage:\n", 0), 0u) << args[0];
-    EXPECT_TRUE(Contains(run.out, "--audio FILE.wav")) << args[0];
+    for (const char* command : {"run", "disasm", "listing", "tape-files", "tape-convert"})
+      EXPECT_TRUE(Contains(run.out, std::string("korvane-cli ") + command + " ")) << command;
     EXPECT_EQ(run.err, "");
   }
   // Typed text is taken as it is, even when it looks like an option.
   EXPECT_EQ(Run({"run", "--machine", "0", "--type", "--help", "--frames", "1"}).out, "");
+}
+
+// A command's help is its own usage and what each of its options does.
+TEST_F(CliTest, CommandHelpDescribesItsOwnOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string own;    // in that command's help
+    std::string other;  // another command's, not in it
+  };
+  const Case cases[] = {
+      {{"run", "--help"}, "--audio FILE.wav     the sound of the run", "korvane-cli disasm"},
+      {{"disasm", "--help"}, "--org ADDR           the address", "--audio"},
+      {{"listing", "--help"}, "korvane-cli listing [--language fr|en] IN.txt OUT.k7", "--org"},
+      {{"tape-files", "-h"}, "every block", "korvane-cli run"},
+      {{"tape-convert", "--help"}, "recording: decoded when read", "korvane-cli tape-files"},
+  };
+  for (const Case& c : cases) {
+    const CliResult run = Run(c.args);
+    EXPECT_EQ(run.status, 0) << c.args[0];
+    EXPECT_EQ(run.out.rfind("usage:\n", 0), 0u) << c.args[0];
+    EXPECT_TRUE(Contains(run.out, c.own)) << c.args[0] << ":\n" << run.out;
+    EXPECT_FALSE(Contains(run.out, c.other)) << c.args[0];
+  }
 }
 
 // Each bad value gets one message, which names what would be good.
