@@ -51,7 +51,7 @@ void PrintBlocks(const TapeReading& tape, int language) {
     char seconds[32] = "-";
     if (i < tape.seconds.size()) std::snprintf(seconds, sizeof seconds, "%.2f", tape.seconds[i]);
     const char* checksum = MessageText(block.checksumGood ? kMessageChecksumGood : kMessageChecksumWrong, language);
-    std::printf("%zu\t%04d\t%s\t%02x\t%d\t%s\n", i + 1, block.offset / kTapeCounterUnit, seconds, block.type,
+    std::printf("%zu\t%04d\t%s\t%02x\t%d\t%s\n", i + 1, TapeCounterAt(block.offset), seconds, block.type,
                 block.length, checksum);
   }
 }

@@ -304,6 +304,9 @@ int RunMachine(const RunOptions& options) {
   // could not be written fails the run.
   if (!FlushNamedMedia(m, options)) ok = false;
   ClosePrinter(m);
+  // Printed output lost is a failed write like any other (the warning
+  // named the file).
+  if (m.printer.failureReported) ok = false;
   std::fflush(stdout);
   return ok ? 0 : 1;
 }

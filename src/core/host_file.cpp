@@ -156,7 +156,6 @@ WriteTarget FindWriteTarget(const std::string& path, Overwrite overwrite) {
   } else if (!S_ISREG(t.existing.st_mode)) {
     t.inPlace = true;
   } else if (IsReadOnlyHostFile(t.resolved.string())) {
-    errno = EACCES;
     t.refusal = WriteOutcome::kReadOnly;
   }
   return t;
@@ -300,7 +299,46 @@ bool IsReadOnlyHostFile(const std::string& path) {
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   // The mode first: root may write anything, yet a file marked read-only
   // is meant to stay as it is.
-  return ModeIsReadOnly(info) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+  if (ModeIsReadOnly(info)) {
+    errno = EACCES;
+    return true;
+  }
+  // faccessat's errno stays: EROFS says more than a refusal.
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+HostFileIdentity IdentifyHostFile(const std::string& path) {
+  HostFileIdentity identity;
+  const std::optional<fs::path> resolved = FollowLinks(path);
+  if (!resolved) return identity;
+  identity.path = resolved->string();
+  struct stat info {};
+  identity.exists = ::lstat(identity.path.c_str(), &info) == 0;
+  if (identity.exists) {
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+  }
+  return identity;
+}
+
+FileSince CompareWithHostFile(const HostFileIdentity& identity) {
+  struct stat info {};
+  if (::lstat(identity.path.c_str(), &info) != 0) return identity.exists ? FileSince::kGone : FileSince::kSame;
+  if (!identity.exists) return FileSince::kReplaced;
+  return info.st_dev == identity.device && info.st_ino == identity.inode ? FileSince::kSame : FileSince::kReplaced;
+}
+
+int OpenHostFileForAppending(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool CanWriteHostFile(const std::string& path) {
@@ -356,6 +394,13 @@ HostFileLock& HostFileLock::operator=(HostFileLock&& other) noexcept {
     other.fd_ = -1;
   }
   return *this;
+}
+
+bool HostFileLock::Holds(const std::string& path) const {
+  if (fd_ < 0 || path != path_) return false;
+  struct stat held {}, named {};
+  return ::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
 void HostFileLock::Release() {

@@ -38,7 +38,37 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path,
 // True for a file its owner marked read-only (no write permission for
 // anyone) or that this process may not write (another owner's, a read-only
 // file system). False for a name that holds nothing yet. Links are followed.
+// errno tells which: EACCES, or EROFS for a read-only file system.
 bool IsReadOnlyHostFile(const std::string& path);
+
+// The file a name led to at one moment: where its links ended, and that
+// file's device and inode. A medium keeps the one it was loaded from, so
+// that its changes go back to that file, and only while it is still there:
+// a file renamed over it, deleted and made again or reached through a link
+// pointed elsewhere since is someone else's.
+struct HostFileIdentity {
+  std::string path;  // the links resolved; empty: none taken
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+// What `path` leads to now. A loop of links gives an empty identity.
+HostFileIdentity IdentifyHostFile(const std::string& path);
+
+// What `identity.path` holds now against what it held when identified.
+enum class FileSince {
+  kSame,      // the very file (or, as then, nothing)
+  kGone,      // nothing now, where a file was: a new one may go there
+  kReplaced,  // another file, a link, or something where nothing was
+};
+FileSince CompareWithHostFile(const HostFileIdentity& identity);
+
+// Opens the file for appending, creating it when missing, as the printer's
+// output: like every read, the open never waits (a FIFO without a reader)
+// and anything but a regular file is closed again (errno EINVAL, EISDIR).
+// The descriptor, blocking again, or -1.
+int OpenHostFileForAppending(const std::string& path);
 
 // Whether WriteHostFile could write `path`, found without creating,
 // changing or removing anything: the file (through its links, a dangling
@@ -85,11 +115,13 @@ class HostFileLock {
   HostFileLock& operator=(const HostFileLock&) = delete;
 
   // Locks the file or folder the path names now, links followed, without
-  // waiting. One already held on this path is kept; one on another path is
-  // released first.
+  // waiting. One already held on this path is kept; one on another path, or
+  // on a file the path no longer leads to, is released first.
   LockOutcome Take(const std::string& path);
   void Release();
-  bool Holds(const std::string& path) const { return fd_ >= 0 && path == path_; }
+  // The lock is on the open descriptor: it holds `path` only while the name
+  // still leads to the file locked, not to one put in its place.
+  bool Holds(const std::string& path) const;
 
  private:
   friend WriteOutcome WriteHostFile(const std::string& path, const uint8_t* bytes, size_t size,

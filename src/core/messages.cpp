@@ -318,6 +318,12 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageFrequencyDoubleName, "Doubler la fréquence", "Double the frequency"},
     {kMessageVolumeDownName, "Baisser le volume", "Lower the volume"},
     {kMessageVolumeUpName, "Monter le volume", "Raise the volume"},
+    // Korvane's own: a medium's file replaced under a running Korvane.
+    {kMessageMediumReplacedNotWritten,
+     "%s a été remplacé par un autre fichier depuis son chargement : les modifications n'y ont pas été écrites",
+     "%s was replaced by another file since it was loaded: the changes were not written to it"},
+    {kMessageReplacedReason, "il a été remplacé par un autre fichier depuis son chargement",
+     "it was replaced by another file since it was loaded"},
 };
 // clang-format on
 

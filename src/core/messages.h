@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 228;
+constexpr int kMessageRowCount = 230;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -248,6 +248,10 @@ enum MessageRow : int {
   kMessageFrequencyDoubleName = 225,
   kMessageVolumeDownName = 226,
   kMessageVolumeUpName = 227,
+  // A medium's file replaced since it was loaded: the warning (the file),
+  // and the reason the exit box gives.
+  kMessageMediumReplacedNotWritten = 228,
+  kMessageReplacedReason = 229,
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

@@ -146,6 +146,7 @@ bool ReadDisk(Machine& m, int drive, bool chosen) {
   if (!bytes) {
     disk.directory = m.programDirectory;
     disk.fileName.clear();
+    disk.loadedFile = {};
     disk.lock.Release();
     if (chosen) PostWarningAbout(m, kMessageDiskFile, path, std::nullopt, std::strerror(reason));
     return false;
@@ -268,6 +269,7 @@ void UnloadDisk(Machine& m, int drive) {
   // being forgotten with the user's changes.
   if (HasUnsavedChanges(disk)) return;
   disk.fileName.clear();
+  disk.loadedFile = {};
   disk.lock.Release();
   m.host->MachineChanged(kChangeMedia);
 }

@@ -31,6 +31,18 @@ int WarningFor(WriteOutcome outcome) {
   return outcome == WriteOutcome::kAlreadyExists ? kMessageListingTapeExists : kMessageWriteFailed;
 }
 
+// Where the medium's image goes: the file it was loaded from, through the
+// links as they were then.
+std::string WriteBackPath(const MediumFile& medium) {
+  return medium.loadedFile.path.empty() ? MediumPath(medium) : medium.loadedFile.path;
+}
+
+void RefuseReplacedFile(Machine& m, MediumFile& medium, bool warn) {
+  medium.lock.Release();
+  medium.writeError = ESTALE;
+  if (warn) PostWarningAbout(m, kMessageMediumReplacedNotWritten, MediumPath(medium));
+}
+
 }  // namespace
 
 bool SnapshotMayWrite(MediumKind kind, const std::string& path) {
@@ -55,14 +67,32 @@ void WriteBackMedium(Machine& m, [[maybe_unused]] MediumKind kind, MediumFile& m
     if (warn) PostWarningAbout(m, kMessageSnapshotMediumRefused, path);
     return;
   }
+  // What took the loaded file's place (a rename over it, a new file, a
+  // link pointed elsewhere) may be another program's or another Korvane's
+  // work: the changes stay in memory, for a Save as. A file that is gone
+  // is written again, but only while its name stays free.
+  const std::string target = WriteBackPath(medium);
+  Overwrite overwrite = OverwriteFor(medium.nameOrigin);
+  if (!medium.loadedFile.path.empty()) {
+    const FileSince since = CompareWithHostFile(medium.loadedFile);
+    if (since == FileSince::kReplaced) {
+      RefuseReplacedFile(m, medium, warn);
+      return;
+    }
+    if (since == FileSince::kGone) overwrite = Overwrite::kRefused;
+  }
   // Written over, another Korvane's changes to the file would be lost.
-  if (medium.lock.Take(path) == LockOutcome::kHeldElsewhere) {
+  if (medium.lock.Take(target) == LockOutcome::kHeldElsewhere) {
     medium.writeError = EWOULDBLOCK;
     if (warn) PostWarningAbout(m, kMessageMediumInUseNotWritten, path);
     return;
   }
   errno = 0;
-  const WriteOutcome outcome = WriteHostFile(path, bytes, size, OverwriteFor(medium.nameOrigin), &medium.lock);
+  const WriteOutcome outcome = WriteHostFile(target, bytes, size, overwrite, &medium.lock);
+  if (outcome == WriteOutcome::kAlreadyExists && medium.nameOrigin != NameOrigin::kListing) {
+    RefuseReplacedFile(m, medium, warn);
+    return;
+  }
   if (outcome != WriteOutcome::kWritten) {
     // A name already taken is refused before any system call could say so.
     medium.writeError = outcome == WriteOutcome::kAlreadyExists ? EEXIST : errno != 0 ? errno : EIO;
@@ -71,6 +101,8 @@ void WriteBackMedium(Machine& m, [[maybe_unused]] MediumKind kind, MediumFile& m
   }
   medium.writeError = 0;
   medium.modified = false;
+  // The file written replaced the one loaded: it is the one to follow now.
+  medium.loadedFile = IdentifyHostFile(target);
   if (medium.nameOrigin == NameOrigin::kListing) medium.nameOrigin = NameOrigin::kUser;
 }
 
@@ -123,6 +155,10 @@ void TrustSnapshotMedia(Machine& m) {
   for (DiskDrive& disk : m.disks) HoldSnapshotMedium(disk);
   TrustSnapshotMedium(m, MediumKind::kTape, m.tape);
   for (DiskDrive& disk : m.disks) TrustSnapshotMedium(m, MediumKind::kDisk, disk);
+  // The snapshot's images were not read from these files: the files as they
+  // are now are the ones their changes may go back to.
+  m.tape.loadedFile = IdentifyHostFile(MediumPath(m.tape));
+  for (DiskDrive& disk : m.disks) disk.loadedFile = IdentifyHostFile(MediumPath(disk));
   HoldMediumFile(m, m.tape);
   for (DiskDrive& disk : m.disks) HoldMediumFile(m, disk);
 }
@@ -133,12 +169,14 @@ void NameMediumFile(Machine& m, MediumFile& medium, const std::string& path) {
   medium.fileName = split.fileName;
   medium.nameOrigin = NameOrigin::kUser;
   medium.heldFromSnapshot = false;
+  medium.loadedFile = {};
   RememberUserFile(m, medium);
   if (!medium.fileName.empty()) CreateHostFileIfMissing(MediumPath(medium));
 }
 
 void PrepareMediumFile(Machine& m, MediumFile& medium) {
   const std::string path = MediumPath(medium);
+  medium.loadedFile = IdentifyHostFile(path);
   RemoveStaleTemporaries(path);
   if (IsReadOnlyHostFile(path)) {
     if (!medium.writeProtect) PostWarningAbout(m, kMessageReadOnlyMedium, path);
@@ -148,7 +186,7 @@ void PrepareMediumFile(Machine& m, MediumFile& medium) {
 }
 
 void HoldMediumFile(Machine& m, MediumFile& medium) {
-  const std::string path = MediumPath(medium);
+  const std::string path = WriteBackPath(medium);
   if (medium.fileName.empty()) {
     medium.lock.Release();
     return;
@@ -156,11 +194,13 @@ void HoldMediumFile(Machine& m, MediumFile& medium) {
   if (medium.lock.Holds(path)) return;
   medium.lock.Release();
   // A protected medium leaves the file free for a Korvane that writes it;
-  // a snapshot's file that may not be written is never locked.
+  // a snapshot's file that may not be written is never locked; nor is a
+  // file put in the place of the one loaded, which write-back leaves alone.
   if (medium.writeProtect || medium.heldFromSnapshot) return;
+  if (!medium.loadedFile.path.empty() && CompareWithHostFile(medium.loadedFile) == FileSince::kReplaced) return;
   if (medium.lock.Take(path) != LockOutcome::kHeldElsewhere) return;
   medium.writeProtect = true;
-  PostWarningAbout(m, kMessageMediumInUse, path);
+  PostWarningAbout(m, kMessageMediumInUse, MediumPath(medium));
 }
 
 bool IsAcceptableMediumFile(Machine& m, const std::string& path) {

@@ -39,8 +39,12 @@ struct MediumFile {
   bool heldFromSnapshot = false;
   // errno of the latest write-back that failed or was refused, 0 once one
   // succeeds: why the changes are still only in memory. EWOULDBLOCK: the
-  // file is another Korvane's.
+  // file is another Korvane's; ESTALE: another file has taken its place.
   int writeError = 0;
+  // The file the image was read from (its links resolved once, then), or
+  // the one last written: write-back goes there, and only while the name
+  // still holds that very file. Empty: the name's file, whatever it is.
+  HostFileIdentity loadedFile;
   // Held on the file while it may be written back, so that a second
   // Korvane loads it write-protected instead of writing over this one's
   // changes (see HoldMediumFile).
@@ -58,7 +62,9 @@ inline bool HasUnsavedChanges(const MediumFile& medium) { return medium.modified
 // file from then on. A write that fails or is refused leaves `modified` set,
 // the file as it was, `writeError` saying why and, when `warn`, a warning
 // naming the file; so does a file another Korvane holds. The file written
-// is held by the medium afterwards.
+// is held by the medium afterwards. A medium whose file was replaced since
+// it was loaded (see MediumFile::loadedFile) is not written over the file
+// there now: ESTALE, the changes kept.
 void WriteBackMedium(Machine& m, MediumKind kind, MediumFile& medium, const uint8_t* bytes, size_t size,
                      bool warn = true);
 
@@ -86,13 +92,15 @@ void TrustSnapshotMedia(Machine& m);
 // A medium whose file is read-only is write-protected, with a warning
 // naming it when it was not protected already; the file stays as it is.
 // Temporary files an interrupted write-back left beside it are removed.
-// The file is then held (HoldMediumFile).
+// The file, just read, is the medium's loaded file (MediumFile::loadedFile)
+// and is then held (HoldMediumFile).
 void PrepareMediumFile(Machine& m, MediumFile& medium);
 
 // The lock follows the medium's file: a writable medium holds its file,
 // one without a file holds nothing. A file another Korvane holds makes
-// the medium write-protected, with a warning naming it. Called whenever
-// the file or the write protection may have changed.
+// the medium write-protected, with a warning naming it; a file that is no
+// longer the one loaded is not held. Called whenever the file or the write
+// protection may have changed.
 void HoldMediumFile(Machine& m, MediumFile& medium);
 
 // False, with a warning naming it, for a folder, a pipe or a device given

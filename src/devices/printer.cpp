@@ -1,5 +1,8 @@
 #include "devices/printer.h"
 
+#include <unistd.h>
+
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "core/warnings.h"
 
@@ -23,8 +26,11 @@ void ReportPrinterFailure(Machine& m) {
 void PrinterTrap(Machine& m, uint16_t resume) {
   Printer& printer = m.printer;
   if (!printer.file) {
-    // Append in binary so earlier output survives and bytes land as sent.
-    printer.file = std::fopen(PrinterPath(m).c_str(), "ab");
+    // Appended so earlier output survives, in binary so bytes land as sent;
+    // a FIFO or a device put in the file's place is refused, not waited on.
+    const int fd = OpenHostFileForAppending(PrinterPath(m));
+    printer.file = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+    if (fd >= 0 && !printer.file) ::close(fd);
     // Without a file the ROM's own serial loop runs and the character is lost;
     // the next character tries again.
     if (!printer.file) {

@@ -1,4 +1,5 @@
-// Printer output appended to korvane-printer.txt in the program directory.
+// Printer output appended to korvane-printer.txt in the program directory,
+// a regular file: anything else there is refused, with a warning.
 #pragma once
 
 #include <cstdint>

@@ -39,6 +39,7 @@ void ForgetTapeFile(Machine& m) {
   m.tape.loaded = false;
   m.tape.directory = m.programDirectory;
   m.tape.fileName.clear();
+  m.tape.loadedFile = {};
   m.tape.lock.Release();
   m.tape.listingName.clear();
 }
@@ -102,6 +103,7 @@ bool ReadTape(Machine& m, bool chosen) {
   if (listing) {
     tape.listingName = tape.fileName;
     tape.fileName = reading.fileName;
+    tape.loadedFile = {};
     // The .k7 is a name Korvane made up: a tape already there under it is
     // someone's work and is never overwritten by the conversion's write-back.
     tape.nameOrigin = NameOrigin::kListing;
@@ -221,6 +223,7 @@ void UnloadTape(Machine& m) {
   }
   // The directory stays: the next file dialog starts where this tape was.
   tape.fileName.clear();
+  tape.loadedFile = {};
   tape.lock.Release();
   tape.listingName.clear();
   tape.writeProtect = true;

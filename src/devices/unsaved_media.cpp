@@ -1,9 +1,11 @@
 #include "devices/unsaved_media.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "core/host.h"
 #include "core/machine.h"
+#include "core/messages.h"
 #include "devices/disk.h"
 #include "devices/media_file.h"
 #include "devices/tape.h"
@@ -41,6 +43,13 @@ const MediumFile& UnitMedium(const Machine& m, MediumUnit unit) {
   return m.disks[DriveOf(unit)];
 }
 
+std::string WriteFailureReason(const WriteFailure& failure, int language) {
+  // Either file is free or back once the other program is done with it.
+  if (failure.error == EWOULDBLOCK) return MessageText(kMessageInUseReason, language);
+  if (failure.error == ESTALE) return MessageText(kMessageReplacedReason, language);
+  return std::strerror(failure.error);
+}
+
 bool HasUnsavedChanges(const Machine& m, MediumUnit unit) {
   if (unit == MediumUnit::kTape) return m.tape.loaded && HasUnsavedChanges(m.tape);
   return HasUnsavedChanges(m.disks[DriveOf(unit)]);
@@ -65,10 +74,13 @@ std::optional<WriteFailure> SaveUnitAs(Machine& m, MediumUnit unit, const std::s
   const std::string ownDirectory = medium.directory, ownFileName = medium.fileName;
   const NameOrigin ownOrigin = medium.nameOrigin;
   const bool ownHeld = medium.heldFromSnapshot;
+  const HostFileIdentity ownLoaded = medium.loadedFile;
   medium.directory = split.directory;
   medium.fileName = split.fileName;
   medium.nameOrigin = NameOrigin::kUser;
   medium.heldFromSnapshot = false;
+  // The user chose to replace whatever the name holds.
+  medium.loadedFile = {};
   WriteQuietly(m, unit, false);
   if (!medium.modified) {
     RememberUserFile(m, medium);
@@ -80,6 +92,7 @@ std::optional<WriteFailure> SaveUnitAs(Machine& m, MediumUnit unit, const std::s
   medium.fileName = ownFileName;
   medium.nameOrigin = ownOrigin;
   medium.heldFromSnapshot = ownHeld;
+  medium.loadedFile = ownLoaded;
   // The attempt let go of the medium's own file: it is held again.
   HoldMediumFile(m, medium);
   return failure;

@@ -26,6 +26,10 @@ struct WriteFailure {
   int error = 0;
 };
 
+// Why the write did not happen, as the exit box says it: another Korvane
+// holds the file, another file took its place, or errno's own text.
+std::string WriteFailureReason(const WriteFailure& failure, int language);
+
 // True while the unit's medium holds changes that exist only in memory.
 bool HasUnsavedChanges(const Machine& m, MediumUnit unit);
 

@@ -64,6 +64,7 @@ void ApplyStoredPath(Machine& m, const std::string& stored, MediumFile& medium) 
   medium.directory = split.directory;
   medium.fileName = split.fileName;
   medium.nameOrigin = NameOrigin::kUser;
+  medium.loadedFile = {};
   RememberUserFile(m, medium);
 }
 

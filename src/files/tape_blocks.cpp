@@ -31,9 +31,9 @@ std::string FailedBlockList(const std::vector<TapeBlock>& blocks, const std::vec
     if (blocks[i].checksumGood) continue;
     char entry[64];
     if (i < seconds.size()) {
-      std::snprintf(entry, sizeof entry, "%zu (%04d, %.2f)", i + 1, blocks[i].offset / kTapeCounterUnit, seconds[i]);
+      std::snprintf(entry, sizeof entry, "%zu (%04d, %.2f)", i + 1, TapeCounterAt(blocks[i].offset), seconds[i]);
     } else {
-      std::snprintf(entry, sizeof entry, "%zu (%04d)", i + 1, blocks[i].offset / kTapeCounterUnit);
+      std::snprintf(entry, sizeof entry, "%zu (%04d)", i + 1, TapeCounterAt(blocks[i].offset));
     }
     if (!list.empty()) list += ", ";
     list += entry;
@@ -57,7 +57,7 @@ std::vector<std::string> TapeFileList(const uint8_t* image, int length) {
     char name[9] = {};
     std::copy(b + i + 4, b + i + 12, name);
     char line[64];
-    std::snprintf(line, sizeof line, "%04d : %s\t%02x %02x %02x %02x%02x %02x%02x", i / 500, name,
+    std::snprintf(line, sizeof line, "%04d : %s\t%02x %02x %02x %02x%02x %02x%02x", TapeCounterAt(i), name,
                   b[i + 12], b[i + 13], b[i + 14], b[i + 15], b[i + 16], b[i + 17], b[i + 18]);
     lines.emplace_back(line);
   }

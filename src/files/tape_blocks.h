@@ -20,6 +20,10 @@ constexpr uint8_t kTapeEndOfFileBlock = 0xFF;
 // The tape counter shown to the user counts units of this many bytes.
 constexpr int kTapeCounterUnit = 512;
 
+// What the counter reads at a byte of the tape: the deck, the file list and
+// the block lists all count so, and so agree.
+constexpr int TapeCounterAt(int offset) { return offset / kTapeCounterUnit; }
+
 // One block of a byte image, found from its leader byte and sync byte.
 struct TapeBlock {
   int offset = 0;  // of the sync byte

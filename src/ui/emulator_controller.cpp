@@ -141,9 +141,7 @@ void EmulatorController::SettleUnsavedMedium(MediumUnit unit) {
   Machine& m = machine();
   std::optional<WriteFailure> failure = WriteBackUnit(m, unit);
   while (failure) {
-    // A file another Korvane holds is free again once that one has ended.
-    const std::string reason =
-        failure->error == EWOULDBLOCK ? MessageText(kMessageInUseReason, Language()) : std::strerror(failure->error);
+    const std::string reason = WriteFailureReason(*failure, Language());
     const QString text = QString::fromStdString(
         FillWarningText(MessageText(kMessageExitWriteFailed, Language()), std::nullopt, failure->path, reason));
     const int choice = boxes_->Choose(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text,

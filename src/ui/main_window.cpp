@@ -60,7 +60,7 @@ QString MachineName(int machineType) {
 
 QString TapeCounterText(const TapeDeck& tape) {
   if (!tape.loaded) return {};
-  return QString::asprintf("%04d/%04d", tape.position / kTapeCounterUnit, tape.length / kTapeCounterUnit);
+  return QString::asprintf("%04d/%04d", TapeCounterAt(tape.position), TapeCounterAt(tape.length));
 }
 
 // A medium a restored snapshot named and the user did not allow to be

@@ -294,8 +294,8 @@ EMSCRIPTEN_KEEPALIVE const char* kv_status() {
   text += '\t';
   if (m.tape.loaded) {
     char counter[16];
-    std::snprintf(counter, sizeof counter, "%04d/%04d", m.tape.position / kTapeCounterUnit,
-                  m.tape.length / kTapeCounterUnit);
+    std::snprintf(counter, sizeof counter, "%04d/%04d", TapeCounterAt(m.tape.position),
+                  TapeCounterAt(m.tape.length));
     text += counter;
     text += '\t';
     text += std::string(m.tape.writeProtect ? "(R) " : "(W) ") + ShownTapeName(m.tape);

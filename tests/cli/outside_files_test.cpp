@@ -2,6 +2,8 @@
 // to nothing, read-only and hard-linked images, and what a killed write
 // left behind. The runner neither hangs nor loses a link, a file's other
 // names or its protection.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -112,6 +114,49 @@ TEST_F(OutsideFilesTest, AFailedWriteBackFailsTheRun) {
   EXPECT_TRUE(Contains(run.err, "d0.fd")) << run.err;
   EXPECT_EQ(ReadFile("d0.fd"), stub);
   for (const std::string& name : NamesIn(Directory())) EXPECT_FALSE(name.ends_with(".korvane-tmp")) << name;
+}
+
+// Printed output that cannot reach its file fails the run, which never waits
+// on a FIFO put in the file's place: neither a FIFO nobody reads nor a full
+// disk lets the run end 0.
+TEST_F(OutsideFilesTest, APrinterFileThatCannotBeWrittenFailsTheRun) {
+  const std::vector<std::string> args = {"run", "--language", "en", "--machine", "2", "--frames", "30",
+                                         "--type", "P HELLO\r", "--frames", "20"};
+  const std::string said = "The printer file " + Path("korvane-printer.txt") + " cannot be written";
+  ASSERT_EQ(mkfifo(Path("korvane-printer.txt").c_str(), 0600), 0);
+  CliResult run = Run(args, 10);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Contains(run.err, said)) << run.err;
+  EXPECT_TRUE(fs::is_fifo(Path("korvane-printer.txt")));
+
+  // A file already at the size limit cannot grow: a full disk.
+  fs::remove(Path("korvane-printer.txt"));
+  WriteFile("korvane-printer.txt", std::vector<uint8_t>(100000, 'x'));
+  {
+    FileSizeLimit full(100000);
+    run = Run(args, 10);
+  }
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Contains(run.err, said)) << run.err;
+}
+
+// A read-only file system is named as such, whether the output is new or
+// replaces a file: "Permission denied" would send the user after the
+// file's rights. The mount is the test's own, in a namespace of its own.
+TEST_F(OutsideFilesTest, AReadOnlyFileSystemIsSaidToBeOne) {
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "no mount namespace here";
+  fs::create_directory(Path("ro"));
+  ASSERT_EQ(mount("tmpfs", Path("ro").c_str(), "tmpfs", 0, nullptr), 0);
+  WriteFile("ro/old.png", {1, 2, 3});
+  ASSERT_EQ(mount(nullptr, Path("ro").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  for (const char* shot : {"ro/new.png", "ro/old.png"}) {
+    SCOPED_TRACE(shot);
+    const CliResult run = Run({"run", "--frames", "1", "--screenshot", shot}, 10);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, std::string("cannot write ") + shot + ": Read-only file system")) << run.err;
+  }
+  umount2(Path("ro").c_str(), MNT_DETACH);
 }
 
 // A temporary file of a killed write beside a disk is removed when the

@@ -2,6 +2,8 @@
 // by it, and the other loads it write-protected and never writes it. Two
 // Machines in one process open the file separately, and flock keeps them
 // apart as it keeps two processes apart.
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "device_fixture.h"
 #include "devices/disk.h"
 #include "devices/tape.h"
+#include "devices/unsaved_media.h"
 #include "files/snapshot.h"
 
 namespace korvane::test {
@@ -128,6 +131,119 @@ TEST_F(MediumLockTest, ASnapshotsMediumTheOtherHoldsIsWriteProtected) {
   EXPECT_EQ(m.disks[0].fileName, "d0.fd");
   EXPECT_TRUE(m.disks[0].writeProtect);
   EXPECT_EQ(host.warnings, std::vector<int>{kMessageMediumInUse});
+}
+
+// Another program replaces the file under the first Korvane, and a second
+// one loads the new file and saves its changes there. The first's changes
+// must not land over them, nor, through a link pointed elsewhere, over a
+// file it never loaded: they stay in memory, the exit box says why and a
+// Save as still saves them.
+enum class Replacement { kRenameOver, kDeleteAndRecreate, kLinkRetargeted };
+
+TEST_F(MediumLockTest, AFileReplacedSinceTheLoadIsNotWrittenOver) {
+  namespace fs = std::filesystem;
+  const std::vector<uint8_t> loaded = Counting(kDiskImageSize), replacing = Counting(kDiskImageSize, 7);
+  const struct {
+    const char* what;
+    Replacement replacement;
+    MediumUnit unit;
+  } cases[] = {
+      {"disk renamed over", Replacement::kRenameOver, MediumUnit::kDisk0},
+      {"disk deleted and made again", Replacement::kDeleteAndRecreate, MediumUnit::kDisk0},
+      {"disk's link retargeted", Replacement::kLinkRetargeted, MediumUnit::kDisk0},
+      {"tape renamed over", Replacement::kRenameOver, MediumUnit::kTape},
+      {"tape's link retargeted", Replacement::kLinkRetargeted, MediumUnit::kTape},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool tape = c.unit == MediumUnit::kTape;
+    const std::string name = tape ? "m.k7" : "m.fd", path = Path(name);
+    for (const char* each : {"m.k7", "m.fd", "a.img", "b.img", "new", "saved.fd", "saved.k7"})
+      fs::remove(Path(each));
+    if (c.replacement == Replacement::kLinkRetargeted) {
+      WriteFile("a.img", loaded);
+      fs::create_symlink("a.img", path);
+    } else {
+      WriteFile(name, loaded);
+    }
+    auto load = [&](Machine& machine) {
+      return tape ? LoadTapeFile(machine, path) : LoadDiskFile(machine, 0, path);
+    };
+    auto change = [&](Machine& machine, uint8_t value) {
+      if (tape) {
+        SetTapePosition(machine, 0);
+        PutTapeByte(machine, value);
+      } else {
+        machine.disks[0].image[0] = value;
+        machine.disks[0].modified = true;
+      }
+    };
+    // An unloaded tape is write-protected again.
+    m.tape.writeProtect = other.tape.writeProtect = false;
+    ASSERT_TRUE(load(m));
+    ASSERT_FALSE(UnitMedium(m, c.unit).writeProtect);
+    change(m, 0xAA);
+
+    switch (c.replacement) {
+      case Replacement::kRenameOver:
+        WriteFile("new", replacing);
+        fs::rename(Path("new"), path);
+        break;
+      case Replacement::kDeleteAndRecreate:
+        fs::remove(path);
+        WriteFile(name, replacing);
+        break;
+      case Replacement::kLinkRetargeted:
+        WriteFile("b.img", replacing);
+        fs::remove(path);
+        fs::create_symlink("b.img", path);
+        break;
+    }
+    // The second Korvane takes the file now there and saves its changes.
+    otherHost.warnings.clear();
+    ASSERT_TRUE(load(other));
+    ASSERT_FALSE(UnitMedium(other, c.unit).writeProtect);
+    change(other, 0xBB);
+    ASSERT_FALSE(WriteBackUnit(other, c.unit));
+    EXPECT_EQ(ReadFile(name)[0], 0xBB);
+
+    host.warnings.clear();
+    const std::optional<WriteFailure> failure = WriteBackUnit(m, c.unit);
+    if (c.replacement == Replacement::kLinkRetargeted) {
+      // Written to the file loaded; the link's new target keeps the
+      // second's changes.
+      EXPECT_FALSE(failure);
+      EXPECT_EQ(ReadFile("a.img")[0], 0xAA);
+      EXPECT_EQ(ReadFile("b.img")[0], 0xBB);
+      EXPECT_TRUE(fs::is_symlink(path));
+      UnloadDisk(m, 0);
+      UnloadTape(m);
+      UnloadDisk(other, 0);
+      UnloadTape(other);
+      continue;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->error, ESTALE);
+    EXPECT_EQ(WriteFailureReason(*failure, kEnglish), "it was replaced by another file since it was loaded");
+    EXPECT_EQ(ReadFile(name)[0], 0xBB);
+    EXPECT_TRUE(HasUnsavedChanges(m, c.unit));
+    // A flush that warns names the file and says what happened.
+    FlushTape(m);
+    FlushDisk(m, 0);
+    EXPECT_EQ(host.warnings, std::vector<int>{kMessageMediumReplacedNotWritten});
+    EXPECT_EQ(Said(m, kMessageMediumReplacedNotWritten),
+              path + " was replaced by another file since it was loaded: the changes were not written to it");
+    EXPECT_EQ(ReadFile(name)[0], 0xBB);
+
+    const std::string saved = tape ? "saved.k7" : "saved.fd";
+    EXPECT_FALSE(SaveUnitAs(m, c.unit, Path(saved)));
+    EXPECT_EQ(ReadFile(saved)[0], 0xAA);
+    EXPECT_EQ(ReadFile(name)[0], 0xBB);
+    UnloadDisk(m, 0);
+    UnloadTape(m);
+    UnloadDisk(other, 0);
+    UnloadTape(other);
+  }
 }
 
 }  // namespace

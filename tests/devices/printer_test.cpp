@@ -1,10 +1,13 @@
 #include "devices/printer.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/warnings.h"
 
 #include "device_fixture.h"
+#include "support/write_limit.h"
 
 namespace korvane::test {
 namespace {
@@ -66,13 +69,32 @@ TEST_F(PrinterTest, UnopenableFileLetsTheRomRunRetriesAndWarnsOnce) {
 // A file that opens but cannot take the bytes (a full disk) is reported
 // when the line is closed, once however many lines follow.
 TEST_F(PrinterTest, OutputThatCannotBeWrittenIsReportedOnce) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::filesystem::create_symlink("/dev/full", Path("korvane-printer.txt"));
+  // A file already at the size limit cannot grow.
+  WriteFile("korvane-printer.txt", std::vector<uint8_t>(100000, 'x'));
+  const FileSizeLimit full(100000);
   for (int line = 0; line < 3; ++line) {
     ASSERT_TRUE(Print('A'));
     ASSERT_TRUE(Print(13));
   }
   EXPECT_EQ(host.warnings, std::vector<int>{kMessagePrinterFile});
+}
+
+// A FIFO nobody reads would hold the open forever, a device could take the
+// bytes anywhere: neither is opened as the printer's file.
+TEST_F(PrinterTest, OnlyARegularFileTakesTheOutput) {
+  for (const char* kind : {"fifo", "device link"}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove(Path("korvane-printer.txt"));
+    if (std::string(kind) == "fifo")
+      ASSERT_EQ(::mkfifo(Path("korvane-printer.txt").c_str(), 0600), 0);
+    else
+      std::filesystem::create_symlink("/dev/null", Path("korvane-printer.txt"));
+    host.warnings.clear();
+    m.printer.failureReported = false;
+    EXPECT_FALSE(Print('A'));
+    EXPECT_EQ(m.printer.file, nullptr);
+    EXPECT_EQ(host.warnings, std::vector<int>{kMessagePrinterFile});
+  }
 }
 
 }  // namespace

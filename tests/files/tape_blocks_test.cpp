@@ -26,7 +26,8 @@ TEST(TapeFileListTest, ListsEveryNameBlock) {
     size_t at;
     std::vector<std::string> expected;
   } cases[] = {
-      {"counter in units of 500", 1100, 1000, {"0002 : GAME    \t02 00 ff 1234 abcd"}},
+      // The deck's counter unit: 500 bytes a unit would read 0092 here.
+      {"counter in the deck's units", 46100, 46000, {"0089 : GAME    \t02 00 ff 1234 abcd"}},
       {"last offset tested", 33, 0, {"0000 : GAME    \t02 00 ff 1234 abcd"}},
       {"32 bytes list nothing", 32, 0, {}},
       {"block too close to the end", 1032, 1000, {}},

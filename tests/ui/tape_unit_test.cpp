@@ -242,7 +242,7 @@ class TapeUnitTest : public QObject {
                                        << QStringList({"0000 : GAME    \t02 00 00 4a10 c000"});
     // Counted in 500 bytes: the line reads 0002 where the counter would read 0001.
     QTest::newRow("a name block at 1,000") << Q(Bytes(1000, 0) + game + Bytes(12, 0))
-                                           << QStringList({"0002 : GAME    \t02 00 00 4a10 c000"});
+                                           << QStringList({"0001 : GAME    \t02 00 00 4a10 c000"});
     QTest::newRow("a name ending at a 0 byte")
         << Q(NameBlock(std::string("AB\0CD", 5), 0, 0, 0x3400, 1) + Bytes(20, 0))
         << QStringList({"0000 : AB\t00 00 00 0000 3400"});
@@ -260,7 +260,8 @@ class TapeUnitTest : public QObject {
     QCOMPARE(r.Lines("tapeFileList"), lines);
   }
 
-  void TheCounterAndTheListCountDifferently() {
+  // Wound to a file's place, the counter reads what the list says there.
+  void TheCounterAndTheListAgree() {
     Fixture f;
     f.directory.WriteFile("t.k7", Bytes(1000, 0) + NameBlock("GAME", 2, 0, 0, 1) + Bytes(12, 0));
     Recorder r(f);
@@ -271,7 +272,7 @@ class TapeUnitTest : public QObject {
     QCOMPARE(f.m().tape.position, 512);
     SetTapePosition(f.m(), 1000);
     QCOMPARE(r.Counter(), QString("0001"));
-    QVERIFY(r.Lines("tapeFileList").value(0).startsWith("0002 : GAME"));
+    QVERIFY(r.Lines("tapeFileList").value(0).startsWith("0001 : GAME"));
   }
 
   void RecordKeyIsTheWritePermission_data() {
