@@ -60,6 +60,10 @@ target_link_libraries(test_soak PRIVATE korvane_core GTest::gtest GTest::gtest_m
 target_include_directories(test_soak PRIVATE tests)
 add_test(NAME soak COMMAND test_soak)
 set_tests_properties(soak PROPERTIES LABELS soak TIMEOUT 3600)
+# The same rounds, short, in the default suite: the work they drive cannot
+# stop reaching its files unseen between two long runs.
+add_test(NAME soak_short COMMAND test_soak)
+set_tests_properties(soak_short PROPERTIES ENVIRONMENT KORVANE_SOAK_CYCLES=110000000)
 
 # The sanitizer build: every process a test starts (the test programs, the
 # runner and the desktop they launch, xvfb-run's children) gets exit codes

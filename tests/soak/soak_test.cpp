@@ -2,10 +2,14 @@
 // for 10^10 emulated cycles in all, the built-in monitor loading, listing
 // and saving a tape, printing, and on the disk configurations writing and
 // reading sectors, round after round. The process's resident memory must
-// not grow once the first round has warmed everything up.
+// not grow once the first round has warmed everything up, and each piece
+// of work must have reached its file. KORVANE_SOAK_CYCLES sets a shorter
+// run: the default suite's, which keeps the work itself from going unseen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 #include "devices/printer.h"
 #include "devices/tape.h"
 #include "files/listing.h"
+#include "files/tape_blocks.h"
 #include "support/recording_host.h"
 #include "support/scratch_machine.h"
 #include "support/temp_directory.h"
@@ -26,6 +31,11 @@ namespace {
 
 constexpr uint64_t kTotalCycles = 10'000'000'000ull;
 constexpr int kRounds = 12;
+
+uint64_t TotalCycles() {
+  const char* given = std::getenv("KORVANE_SOAK_CYCLES");
+  return given ? std::strtoull(given, nullptr, 10) : kTotalCycles;
+}
 
 long ResidentKilobytes() {
   std::ifstream status("/proc/self/status");
@@ -81,9 +91,9 @@ Figures SoakOne(int machineType, uint64_t cycles) {
   HardReset(m);
   m.tape.writeProtect = false;
   m.disks[0].writeProtect = m.disks[1].writeProtect = false;
-  // The MC-10 and Alice 4K without disks start in Korvane BASIC: the rounds
-  // run in the monitor it enters.
-  if (!UsesEf9345(machineType) && !HasDiskDrives(machineType)) TypeAll(m, "EXEC 49152\r");
+  // The MC-10 and Alice 4K, with or without disks, start in Korvane BASIC:
+  // the rounds run in the monitor it enters.
+  if (!UsesEf9345(machineType)) TypeAll(m, "EXEC 49152\r");
 
   Figures figures;
   for (int round = 0; round < kRounds; ++round) {
@@ -91,7 +101,7 @@ Figures SoakOne(int machineType, uint64_t cycles) {
     TypeAll(m, "L\rB\rP SOAK ROUND\r");
     SetTapePosition(m, 0);
     TypeAll(m, "W SOAK\r");
-    if (HasDiskDrives(machineType)) TypeAll(m, "X 0 05 0 01 4000\rR 1 05 0 01 4000\r");
+    if (HasDiskDrives(machineType)) TypeAll(m, "M 4300 DE AD BE EF\rX 0 05 0 01 4300\rR 1 05 0 01 4300\r");
     Run(m, cycles / kRounds);
     figures.cycles += cycles / kRounds;
     if (round == 0) figures.warmKilobytes = ResidentKilobytes();
@@ -101,7 +111,20 @@ Figures SoakOne(int machineType, uint64_t cycles) {
   FlushDisk(m, 0);
   FlushDisk(m, 1);
   ClosePrinter(m);
-  EXPECT_GT(directory.ReadFile("korvane-printer.txt").size(), 0u) << "configuration " << machineType;
+  // Every round's work reached its file: the printed lines, the tape the
+  // monitor saved, the sector written to the first disk.
+  const std::vector<uint8_t> printed = directory.ReadFile("korvane-printer.txt");
+  EXPECT_GE(std::count(printed.begin(), printed.end(), '\n'), kRounds) << "configuration " << machineType;
+  const std::vector<uint8_t> tape = directory.ReadFile("soak.k7");
+  const std::vector<std::string> files = TapeFileList(tape.data(), static_cast<int>(tape.size()));
+  EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.find("SOAK") != f.npos; }))
+      << "configuration " << machineType;
+  if (HasDiskDrives(machineType)) {
+    const std::vector<uint8_t> disk = directory.ReadFile("0.fd");
+    const uint8_t written[] = {0xDE, 0xAD, 0xBE, 0xEF};
+    EXPECT_NE(std::search(disk.begin(), disk.end(), std::begin(written), std::end(written)), disk.end())
+        << "configuration " << machineType;
+  }
   return figures;
 }
 
@@ -112,7 +135,7 @@ TEST(SoakTest, EveryConfigurationRunsLongWithoutGrowing) {
   uint64_t cycles = 0;
   for (int type = 0; type < kMachineTypeCount; ++type) {
     if (!IsValidMachineType(type)) continue;
-    const Figures figures = SoakOne(type, kTotalCycles / configurations);
+    const Figures figures = SoakOne(type, TotalCycles() / configurations);
     std::printf("configuration %2d: %llu cycles, resident %ld kB after the first round, %ld kB at the end\n", type,
                 static_cast<unsigned long long>(figures.cycles), figures.warmKilobytes, figures.lastKilobytes);
     // A few pages may come and go; a leak of anything per round would not.
