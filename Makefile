@@ -60,8 +60,9 @@ sanitize-build: deps-test
 	fi
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
-# The libFuzzer targets (clang), run briefly by `make test`; `make fuzz`
-# runs each for FUZZ_SECONDS, FUZZ_JOBS of them at once.
+# The libFuzzer targets (clang), run briefly by `make test`, JOBS at once;
+# `make fuzz` runs each for FUZZ_SECONDS, FUZZ_JOBS of them at once (all of
+# them, or as many as there are cores).
 fuzz-build: deps-test
 	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
@@ -72,7 +73,8 @@ fuzz-build: deps-test
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 FUZZ_SECONDS ?= 600
-FUZZ_JOBS ?= 1
+FUZZ_TARGET_COUNT := $(shell wc -l < fuzz/targets.txt)
+FUZZ_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 1); t=$(FUZZ_TARGET_COUNT); echo $$((n < t ? n : t)))
 fuzz: fuzz-build
 	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS) keep $(FUZZ_JOBS)
 
@@ -115,7 +117,7 @@ test: deps-test build sanitize-build fuzz-build
 	rm -rf $(SANITIZE_DIR)/sanitizer-reports
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE soak; \
 	  status=$$?; sh $(CURDIR)/tests/sanitizer/check_reports.sh sanitizer-reports && exit $$status
-	sh fuzz/run_short.sh $(FUZZ_DIR) 2
+	sh fuzz/run_short.sh $(FUZZ_DIR) 2 nokeep $(JOBS)
 	$(MAKE) --no-print-directory web-test
 
 # Every configuration for 10^10 emulated cycles in all, memory watched.

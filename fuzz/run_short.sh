@@ -12,7 +12,8 @@ SECONDS_EACH=${2:-2}
 KEEP=${3:-}
 JOBS=${4:-1}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-OUT=$(mktemp -d /tmp/korvane-fuzz-run-XXXXXX)
+# A run for one target (below) shares its caller's folder.
+OUT=${5:-$(mktemp -d /tmp/korvane-fuzz-run-XXXXXX)}
 
 # One target: its log, its findings and its verdict ("ok", "finding" or
 # "merge failed") stay in $OUT/TARGET.
@@ -38,16 +39,15 @@ run_target() {
   echo ok > "$OUT/$target/verdict"
 }
 
-running=0
-for target in $(cat "$ROOT/fuzz/targets.txt"); do
-  run_target "$target" &
-  running=$((running + 1))
-  if [ "$running" -ge "$JOBS" ]; then
-    wait
-    running=0
-  fi
-done
-wait
+# JOBS at a time, each next one started as soon as any has ended: xargs
+# keeps the count, the script runs again as "one TARGET" for each.
+if [ "${ONE_TARGET:-}" ]; then
+  run_target "$ONE_TARGET"
+  exit 0
+fi
+export OUT KEEP SECONDS_EACH
+tr -s ' \n' '\n' < "$ROOT/fuzz/targets.txt" | grep . |
+  xargs -P "$JOBS" -I{} env ONE_TARGET={} sh "$0" "$BUILD" "$SECONDS_EACH" "$KEEP" 1 "$OUT"
 
 found=0
 for target in $(cat "$ROOT/fuzz/targets.txt"); do
