@@ -444,6 +444,8 @@ number	ldx TXTPTR
 	clr CNT			; 1 after the E
 .char	ldx TA
 	ldaa 0,x
+	cmpa #' '		; blanks inside a number are passed over
+	beq .blank
 	cmpa #'.'
 	beq .take
 	cmpa #'0'
@@ -481,7 +483,7 @@ number	ldx TXTPTR
 	bne .take
 	ldaa #'+'
 .take	bsr .put
-	inx
+.blank	inx
 	stx TA
 	bra .char
 .end	ldx TD

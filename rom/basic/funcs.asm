@@ -119,8 +119,9 @@ fnvarptr	jsr chrget
 	jsr synchr
 	jsr ptrget
 	jsr parend
-	ldd VARPNT
-	bra ufromd
+	ldd VARPNT		; signed, as programs expect: negative above 32767
+	clr VALTYP
+	jmp FFROMD
 
 ; ---- string functions ----------------------------------------------------------
 

@@ -612,7 +612,8 @@ copyn	tstb
 ; ---- the tokeniser -----------------------------------------------------------
 
 ; Turns the keywords of LINBUF into tokens, in place. Text in quotes, after
-; REM and in DATA (up to a ':') stays as typed; '?' is PRINT.
+; REM and in DATA (up to a ':') stays as typed; elsewhere lower case is
+; made upper case, and '?' is PRINT.
 	code
 crunch	ldx #LINBUF
 	stx TA
@@ -646,9 +647,10 @@ crunch	ldx #LINBUF
 	stab CNT
 	bra .copy
 .code	cmpa #'?'
-	bne .keyword
+	bne .case
 	ldaa #TKPRINT
 	bra .copy
+.case	jsr upcase		; lower case there spells keywords and names
 .keyword cmpa #'A'		; keywords start with a letter or an operator
 	bcc .try
 	cmpa #'*'
@@ -701,16 +703,34 @@ crunch	ldx #LINBUF
 	clr 2,x
 	rts
 
-; Carry set when the keyword at X is spelt at TA; B = its length.
+; A lower-case letter A made upper case, at TA too.
+	code
+upcase	cmpa #'a'
+	bcs .done
+	cmpa #'z'
+	bhi .done
+	suba #$20
+	ldx TA
+	staa 0,x
+.done	rts
+
+; Carry set when the keyword at X is spelt at TA, in either case; B = its
+; length.
 	code
 kwtry	clrb
-.char	ldaa 0,x
+.char	tst 0,x
 	beq .yes
 	pshx
 	ldx TA
 	abx
+	ldaa 0,x		; what was typed, in upper case
+	cmpa #'a'
+	bcs .cmp
+	cmpa #'z'
+	bhi .cmp
+	suba #$20
+.cmp	pulx
 	cmpa 0,x
-	pulx
 	bne .no
 	inx
 	incb

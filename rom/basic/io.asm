@@ -231,8 +231,10 @@ getln	clr CNT
 	beq .break
 	cmpa #8
 	beq .del
-	jsr keychr
-	bcs .wait
+	cmpa #' '		; every byte from the blank up goes in as it
+	bcs .wait		; comes, lower case and semigraphics too (typed
+	cmpa #$7F		; text brings them; the keys give neither)
+	beq .wait
 	ldab CNT
 	cmpb #LINMAX
 	bcc .wait
@@ -276,13 +278,15 @@ stprint	jsr chrget
 	jsr chrget
 	jsr frmadr
 	subd #512
-	bcc .fc
-	addd #$4200
+	bcs .at
+	jmp fcerror
+.at	addd #$4200
 	std CRSR
 	jsr chrgot
 	cmpa #','
 	bne .items
 	jsr chrget
+	beq .done		; PRINT@n, alone leaves the cursor at n
 .items	jsr chrgot
 	beq .newline
 .item	cmpa #';'
@@ -322,11 +326,14 @@ stprint	jsr chrget
 	jsr frmbyt
 	stab TE
 	jsr parend
-.pad	jsr devcol
-	cmpb TE
-	bcc .items
-	jsr outspc
-	bra .pad
+	jsr devcol		; as many blanks as the column is short of n,
+	ldaa TE			; counted once: past the line they wrap
+	sba
+	bls .items
+.pad	jsr outspc
+	deca
+	bne .pad
+	bra .items
 .done	rts
 .fc	jmp fcerror
 

@@ -109,6 +109,7 @@ streturn	ins
 	ldab #5
 	abx
 	txs
+	jsr skipst		; what follows GOSUB's line number is not run
 	jmp newstt
 .rg	ldab #ERRG
 	jmp error
@@ -278,13 +279,18 @@ stnext	ins
 	ldab #8
 	abx
 	jsr FCMP
-	ldx TG
-	tst 4,x			; the step's sign
+	ldx TG			; done when the sign of variable - limit is the
+	tst 3,x			; step's: a zero step ends on the limit itself
+	bne .signed
+	tstb
+	beq .done
+	bra .again
+.signed	tst 4,x
 	bpl .up
 	negb
 .up	cmpb #1
 	beq .done
-	txs			; this loop's frame on top again
+.again	txs			; this loop's frame on top again
 	ldd 13,x
 	std CURLIN
 	ldd 15,x

@@ -25,6 +25,7 @@ namespace {
 
 constexpr uint8_t kTokenRem = 0x83;
 constexpr uint8_t kTokenData = 0x85;
+constexpr uint8_t kTokenPrint = 0x86;
 constexpr size_t kLineBufferSize = 255;
 constexpr uint16_t kFirstLink = 0x3346;
 constexpr int kLeaderLength = 15;
@@ -157,7 +158,8 @@ int TokenizeLine(const char* source, size_t length, uint8_t* destination) {
       ++i;
       continue;
     }
-    int token = MatchKeyword(source + i, length - i);
+    // '?' is the short form of PRINT, as the machines' own line editors take it.
+    int token = c == '?' ? kTokenPrint : MatchKeyword(source + i, length - i);
     if (token < 0) {
       if (c == '"') quote = true;
       *out++ = c;
@@ -166,7 +168,7 @@ int TokenizeLine(const char* source, size_t length, uint8_t* destination) {
     }
     if (token == kTokenRem || token == kTokenData) literal = true;
     *out++ = static_cast<uint8_t>(token);
-    i += std::strlen(kKeywordTable[token - 0x80]);
+    i += c == '?' ? 1 : std::strlen(kKeywordTable[token - 0x80]);
   }
   return static_cast<int>(out - (destination + 4));
 }

@@ -136,6 +136,12 @@ TEST_F(ListingTest, TokenizerReplacesKeywordsOutsideQuotesAndRemarks) {
       {"PRINT \"A\" REM", {0x86, ' ', '"', 'A', '"', ' ', 0x83}},
       {"GOTO 5:REM \"X\" PRINT", {0x81, ' ', '5', ':', 0x83, ' ', '"', 'X', '"', ' ', 'P', 'R', 'I', 'N', 'T'}},
       {"VARPTR", {0xC6}},
+      // The listings' own dialect: ? for PRINT, lower case and semigraphics
+      // kept where they are text.
+      {"?\"A?\";B", {0x86, '"', 'A', '?', '"', ';', 'B'}},
+      {"?@5,\"hi\x8F\xFF\"", {0x86, '@', '5', ',', '"', 'h', 'i', 0x8F, 0xFF, '"'}},
+      {"REM ?x\x80", {0x83, ' ', '?', 'x', 0x80}},
+      {"DATA a?,\xC1", {0x85, ' ', 'a', '?', ',', 0xC1}},
   };
   for (const Case& c : cases) {
     std::string source = c.source;

@@ -1,10 +1,14 @@
 // Korvane BASIC on the rules real programs lean on, one table per family:
-// each a short program typed on the built-in MC-10 (and Alice 4K) firmware
-// and the screen it must give.
+// short programs and the screens they must give, each typed through the
+// keyboard simulation and, where it is a program, loaded from a tape that
+// the listing converter builds from the same lines.
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "devices/tape.h"
 #include "firmware/firmware_fixture.h"
+#include "support/tape_blocks.h"
 
 namespace korvane::test {
 namespace {
@@ -13,18 +17,55 @@ using Text = std::vector<std::string>;
 
 struct RuleCase {
   const char* name;
-  const char* typed;  // each line ends with \r
-  Text screen;        // down to the last OK
+  const char* program;  // numbered lines, each ended by \r
+  Text screen;          // after CLS:RUN, down to the last OK
+  int type = 0;         // the configuration it runs on
 };
 
-// The MC6847 machines have no periodic interrupt: a program may put
-// anything in the IRQ hook at 16908 (here an RTS) and run on.
-TEST_F(FirmwareTest, BasicRunsWithNoPeriodicInterrupt) {
-  for (int type : {0, 1}) {
-    SCOPED_TRACE(type);
-    BootBasic(type);
-    EXPECT_EQ(Basic("NEW\r10 POKE 16908,57:FOR I=1 TO 200:NEXT:PRINT \"ALIVE\"\rCLS:RUN\r"),
-              (Text{"ALIVE", "OK"}));
+const RuleCase kRules[] = {
+    // The listings' dialect.
+    {"? is PRINT", "10 ?\"A\";:?5\r", {"A 5", "OK"}},
+    {"lower case and semigraphics in strings", "10 A$=\"ab\x8F\":?LEN(A$);ASC(MID$(A$,2));ASC(RIGHT$(A$,1))\r",
+     {" 3  98  143", "OK"}},
+    // Printing.
+    {"PRINT@n, alone leaves the cursor at n", "10 PRINT@5,:PRINT PEEK(17025)\r", {"      5", "OK"}},
+    {"TAB past the line wraps", "10 PRINT \"A\";TAB(40);\"B\"\r", {"A", "        B", "OK"}},
+    {"TAB behind the column prints nothing", "10 PRINT \"ABCD\";TAB(2);\"E\"\r", {"ABCDE", "OK"}},
+    // No periodic interrupt: a program may put an RTS in the IRQ hook.
+    {"the IRQ hook is never called", "10 POKE 16908,57:FOR I=1 TO 200:NEXT:PRINT \"ALIVE\"\r", {"ALIVE", "OK"}},
+    {"nor on the Alice 4K", "10 POKE 16908,57:FOR I=1 TO 200:NEXT:PRINT \"ALIVE\"\r", {"ALIVE", "OK"}, 1},
+    // NEXT ends when the sign of variable - limit is the step's.
+    {"STEP 0 as repeat-until", "10 FOR V=0 TO 1 STEP 0:N=N+1:V=-(N=3):NEXT:PRINT N;V\r", {" 3  1", "OK"}},
+    {"STEP 0 on the limit runs once", "10 FOR V=2 TO 2 STEP 0:N=N+1:NEXT:PRINT N\r", {" 1", "OK"}},
+    {"negative step to its limit", "10 FOR V=3 TO 1 STEP -1:PRINT V;:NEXT:PRINT V\r", {" 3  2  1  0", "OK"}},
+    // Smaller rules.
+    {"VARPTR is signed", "10 DIM A(3300),B(9):PRINT VARPTR(B(5))<0;VARPTR(A(0))>0\r", {"-1 -1", "OK"}, 4},
+    {"RETURN passes the rest of the GOSUB statement",
+     "10 GOSUB 30\";\r20 PRINT \"B\":END\r30 PRINT \"A\";:RETURN\r", {"AB", "OK"}},
+    {"ON GOSUB comes back after its list", "10 ON 2 GOSUB 30,40:PRINT \"C\":END\r30 END\r40 PRINT \"B\";:RETURN\r",
+     {"BC", "OK"}},
+    {"blanks inside a number", "10 PRINT CHR$(6 5);1 2;1 .5;2 E2\r", {"A 12  1.5  200", "OK"}},
+};
+
+class BasicRulesTest : public FirmwareTest {
+ protected:
+  Text Typed(const RuleCase& c) {
+    BootBasic(c.type);
+    return Basic(std::string(c.program) + "CLS:RUN\r");
+  }
+  Text FromTape(const RuleCase& c) {
+    BootBasic(c.type);
+    std::ofstream(Path("rule.txt"), std::ios::binary) << c.program;
+    EXPECT_TRUE(LoadTapeFile(*m, Path("rule.txt")));
+    return Basic("CLOAD\rCLS:RUN\r");
+  }
+};
+
+TEST_F(BasicRulesTest, ProgramsTypedAndLoadedFollowTheMachinesRules) {
+  for (const RuleCase& c : kRules) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Typed(c), c.screen) << "typed";
+    EXPECT_EQ(FromTape(c), c.screen) << "from a converted listing";
   }
 }
 
