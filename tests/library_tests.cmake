@@ -28,6 +28,7 @@ foreach(area core cpu video devices files firmware cli)
   file(GLOB area_sources CONFIGURE_DEPENDS tests/${area}/*.cpp)
   if(area_sources)
     add_executable(test_${area} ${area_sources} ${KORVANE_TEST_SUPPORT})
+    korvane_link_plain(test_${area})
     target_link_libraries(test_${area} PRIVATE korvane_core GTest::gtest GTest::gtest_main)
     target_include_directories(test_${area} PRIVATE tests)
     target_compile_definitions(test_${area} PRIVATE
@@ -56,6 +57,7 @@ target_compile_definitions(test_firmware PRIVATE KORVANE_FLOAT_IMAGE="${KORVANE_
 
 # The soak test: long, outside the default suite (label "soak", `make soak`).
 add_executable(test_soak tests/soak/soak_test.cpp ${KORVANE_TEST_SUPPORT})
+korvane_link_plain(test_soak)
 target_link_libraries(test_soak PRIVATE korvane_core GTest::gtest GTest::gtest_main)
 target_include_directories(test_soak PRIVATE tests)
 add_test(NAME soak COMMAND test_soak)

@@ -228,7 +228,10 @@ WriteOutcome FinishWrite(int fd, const std::string& temporary, const WriteTarget
 // ".NAME.PID-N.korvane-tmp": the process id of a temporary file of `name`,
 // or 0 for any other name.
 pid_t TemporaryOwner(const std::string& entry, const std::string& name) {
-  const std::string prefix = "." + name.substr(0, kNameKeptInTemporary) + ".";
+  // Built by appending: GCC 12 sees a false overlap in "." + std::string&&.
+  std::string prefix = ".";
+  prefix.append(name, 0, kNameKeptInTemporary);
+  prefix += '.';
   const std::string suffix = ".korvane-tmp";
   if (entry.size() <= prefix.size() + suffix.size() || !entry.starts_with(prefix) || !entry.ends_with(suffix))
     return 0;
