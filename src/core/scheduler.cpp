@@ -91,10 +91,10 @@ void FinishRow(Machine& m) {
   }
 }
 
-// Everything that follows one instruction of `cycles` cycles, in the order
+// Everything that follows `cycles` cycles of processor time, in the order
 // the machine sees it: busy time, periodic interrupt (EF9345 machines only),
-// timer steps, blink, video row. Registers are in m.cpu.
-void FinishInstruction(Machine& m, int cycles) {
+// timer steps, blink, video row.
+void PassTime(Machine& m, int cycles) {
   SchedulerState& s = m.scheduler;
   ConsumeEf9345Busy(m, cycles);
   s.periodicAccumulator += cycles;
@@ -102,7 +102,7 @@ void FinishInstruction(Machine& m, int cycles) {
     s.periodicAccumulator -= s.periodicPeriod;
     // Only the EF9345 machines have this interrupt; the MC6847 ones have
     // none, and programs that want a tick program the timer.
-    if (m.memory.ef9345Video) RaiseInterrupt(m, kVectorIrq1);
+    if (m.memory.ef9345Video) RequestIrq1(m);
   }
   AdvanceTimer(m, cycles);
   s.blinkAccumulator += cycles;
@@ -112,6 +112,16 @@ void FinishInstruction(Machine& m, int cycles) {
   }
   s.rowAccumulator += cycles;
   if (s.rowAccumulator > s.cyclesPerRow) FinishRow(m);
+}
+
+// The time of one instruction of `cycles` cycles, then the interrupt its
+// end lets in, if any, whose entry takes time of its own (its requests are
+// masked by then). Registers are in m.cpu. Returns the entry's cycles.
+int FinishInstruction(Machine& m, int cycles) {
+  PassTime(m, cycles);
+  const int entry = TakeInterrupt(m);
+  if (entry) PassTime(m, entry);
+  return entry;
 }
 
 // Cycles after which FinishInstruction would do more than count: the first
@@ -166,6 +176,17 @@ KORVANE_INLINE int Plan(const Machine& m, DeferredTime& t) {
   return t.planned;
 }
 
+// An instruction has let an interrupt request in (CLI, TAP, RTI, an enable
+// bit written) or stopped the processor (WAI): its end has to go through
+// the full sequence, as at an event. The counters are brought up to date
+// and the event is made due now.
+[[gnu::noinline]] int DueAtThisInstruction(Machine& m, DeferredTime& t, int countdown) {
+  Settle(m, t, countdown);
+  t.planned = 0;
+  t.eventAt = 0;
+  return 0;
+}
+
 // The slow-path addresses that see emulated time (the timer registers, the
 // EF9345) get it up to date first.
 [[gnu::noinline]] uint8_t ReadUnpaged(Machine& m, DeferredTime& t, int countdown, uint16_t address) {
@@ -179,6 +200,8 @@ KORVANE_INLINE int Plan(const Machine& m, DeferredTime& t) {
                                  uint8_t value) {
   Settle(m, t, countdown);
   WriteMemorySlow(m, address, value);
+  // An enable bit set over a raised flag is a request from this instruction on.
+  if (InterruptRequested(m)) return DueAtThisInstruction(m, t, countdown);
   const int toTimerEvent = TimerCyclesToNextEvent(m.timer);
   t.eventAt = std::min(t.eventAt, toTimerEvent);
   if (toTimerEvent < countdown) countdown = t.planned = toTimerEvent;
@@ -231,11 +254,42 @@ struct ScheduledBus {
     }
     countdown = WriteUnpaged(m, time, countdown, static_cast<uint16_t>(address), value);
   }
+  KORVANE_INLINE void InterruptsUnmasked() {
+    if (InterruptRequested(m)) countdown = DueAtThisInstruction(m, time, countdown);
+  }
+  KORVANE_INLINE void Halted() { countdown = DueAtThisInstruction(m, time, countdown); }
 };
 
 // Both out-of-line steps below expect the registers in m.cpu: the loop's
 // copy must never have its address taken, or it would no longer live in
 // host registers.
+
+// While the processor waits or is locked up, time passes in stretches from
+// one event to the next, any of which may bring the interrupt that ends a
+// wait, until the budget is used. The counters are up to date on entry
+// and stay so; registers are in m.cpu.
+[[gnu::noinline]] void IdleWhileHalted(Machine& m, DeferredTime& t) {
+  while (m.cpu.halt != CpuHalt::kRunning && t.budgetLeft > 0) {
+    const int stretch = std::max(1, std::min(t.budgetLeft, CyclesToNextEvent(m)));
+    t.budgetLeft -= stretch;
+    t.budgetLeft -= FinishInstruction(m, stretch);
+  }
+}
+
+// A call can begin where the last one left the processor halted, or with a
+// request let in from outside (a restored snapshot, the debugger's CC).
+[[gnu::noinline]] void StartCall(Machine& m, DeferredTime& t) {
+  const int entry = TakeInterrupt(m);
+  if (entry) {
+    PassTime(m, entry);
+    t.budgetLeft -= entry;
+  }
+  IdleWhileHalted(m, t);
+}
+
+inline bool NeedsStartCall(const Machine& m) {
+  return m.cpu.halt != CpuHalt::kRunning || (!(m.cpu.cc & kFlagI) && InterruptRequested(m));
+}
 
 // A trap at PC, if any, with the counters up to date around its handler.
 // Returns the new countdown.
@@ -253,7 +307,8 @@ struct ScheduledBus {
 [[gnu::noinline]] int FinishTimedInstruction(Machine& m, DeferredTime& t, int countdown, int cycles) {
   Settle(m, t, countdown + cycles);
   t.budgetLeft -= cycles;
-  FinishInstruction(m, cycles);
+  t.budgetLeft -= FinishInstruction(m, cycles);
+  IdleWhileHalted(m, t);
   if (t.budgetLeft > 0) return Plan(m, t);
   t.planned = 0;  // nothing left to hand over
   return 0;
@@ -289,10 +344,23 @@ struct OutOfLine {
   return {interpreter::LoadRegisters(m.cpu), cycles, countdown};
 }
 
-void OnIllegalOperation(Machine& m) {
-  if (!m.settings.stopOnInvalidOpcode) return;
+// HCF has just locked the processor up: the call ends there when the
+// settings stop on it, otherwise the rest of the budget passes idle.
+void OnLockUp(Machine& m, DeferredTime& t) {
+  if (!m.settings.stopOnInvalidOpcode) {
+    IdleWhileHalted(m, t);
+    return;
+  }
   SetPaused(m, true);
   m.host->PostWarning(kMessageIllegalOpcode);
+}
+
+// The totals of a call, its registers and counters already in m.
+int FinishCall(Machine& m, int budget, DeferredTime& t, bool lockedUp) {
+  if (lockedUp) OnLockUp(m, t);
+  m.scheduler.totalCycles += static_cast<uint64_t>(budget - t.budgetLeft);
+  m.scheduler.totalInstructions += static_cast<uint64_t>(t.instructions);
+  return 0;
 }
 
 }  // namespace
@@ -304,6 +372,10 @@ void OnIllegalOperation(Machine& m) {
 int RunCycles(Machine& m, int budget) {
   if (budget <= 0) return 0;
   DeferredTime time{budget};
+  if (NeedsStartCall(m)) [[unlikely]] {
+    StartCall(m, time);
+    if (time.budgetLeft <= 0) return FinishCall(m, budget, time, false);
+  }
   const int countdown = Plan(m, time);  // before the registers are live, so none has to be saved around it
   interpreter::Interpreter<ScheduledBus, true> cpu{ScheduledBus{m, time, countdown},
                                                    interpreter::LoadRegisters(m.cpu)};
@@ -338,10 +410,7 @@ int RunCycles(Machine& m, int budget) {
 
   Settle(m, time, bus.countdown);
   interpreter::StoreRegisters(m.cpu, cpu.c);
-  m.scheduler.totalCycles += static_cast<uint64_t>(budget - time.budgetLeft);
-  m.scheduler.totalInstructions += static_cast<uint64_t>(time.instructions);
-  if (illegal) OnIllegalOperation(m);
-  return 0;
+  return FinishCall(m, budget, time, illegal);
 }
 
 bool ServeRomTrap(Machine& m) {
@@ -393,6 +462,8 @@ void ProcessorReset(Machine& m) {
   s.lastRow = RowsPerFrame(ef9345) - 1;
   s.cyclesPerRow = CyclesPerRow(ef9345);
   ResetTimer(m.timer);
+  m.cpu.irq1Pending = false;
+  m.cpu.halt = CpuHalt::kRunning;
   s.periodicPeriod = 20000;
   s.blinkPeriod = 500000;
   s.frameCountdown = Ef9345FramesSkipped(m);

@@ -17,6 +17,7 @@ struct PlainBus {
 }  // namespace
 
 int ExecuteInstruction(Machine& m) {
+  if (m.cpu.halt != CpuHalt::kRunning) return 0;
   interpreter::Interpreter<PlainBus> cpu{PlainBus{m}, interpreter::LoadRegisters(m.cpu)};
   const int cycles = cpu.Step();
   interpreter::StoreRegisters(m.cpu, cpu.c);

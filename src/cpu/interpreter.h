@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/machine.h"
+#include "cpu/interrupts.h"
 #include "cpu/opcode_table.h"
 #include "cpu/stacking.h"
 
@@ -56,7 +57,9 @@ struct Registers {
 // One instruction step over a bus of the caller's choosing: ExecuteInstruction
 // goes straight to ReadMemory and WriteMemory, the scheduler's bus also keeps
 // its deferred time up to date before an access that can see it. A Bus has
-// `Machine& m`, Read(address) and Write(address, value).
+// `Machine& m`, Read(address) and Write(address, value); a bus that runs
+// time may also have InterruptsUnmasked(), called when CLI, TAP or RTI
+// leaves I clear, and Halted(), called when WAI stops the processor.
 //
 // With kFetchFromPage the caller guarantees that the next three bytes from
 // PC lie in one plain RAM or ROM page and that PC + 3 does not pass 0xFFFF,
@@ -314,11 +317,64 @@ struct Interpreter {
     SetFlags(kFlagC, (product >> 7) & kFlagC);
   }
 
-  // `length`: the bytes consumed, opcode included. Working the opcode's
-  // address back from PC keeps it out of a register the whole switch long.
-  KORVANE_INLINE int Illegal(uint8_t opcode, unsigned length) {
-    bus.m.lastIllegal = IllegalRecord{opcode, static_cast<uint16_t>(c.pc - length)};
+  // A request that waited for I to clear is taken before the next
+  // instruction; only the scheduler's bus can see to that.
+  KORVANE_INLINE void InterruptsUnmasked() {
+    if constexpr (requires { bus.InterruptsUnmasked(); }) bus.InterruptsUnmasked();
+  }
+
+  KORVANE_INLINE void StackFrame() {
+    Registers frame = c;
+    frame.cc = c.Cc();
+    StackRegisters(frame, [this](uint16_t address, uint8_t value) { Write(address, value); });
+    c.sp = frame.sp;
+  }
+
+  // HCF: the processor stops with PC on the opcode, which the debugger then
+  // shows, and stays stopped until a reset. Working the opcode's address
+  // back from PC keeps it out of a register the whole switch long.
+  KORVANE_INLINE int LockUp(uint8_t opcode) {
+    c.pc = (c.pc - 1) & 0xFFFF;
+    bus.m.lastIllegal = IllegalRecord{opcode, static_cast<uint16_t>(c.pc)};
+    bus.m.cpu.halt = CpuHalt::kLockedUp;
     return kIllegalOperation;
+  }
+
+  // --- The undocumented operations ------------------------------------
+
+  // NGC: 0 - v - C, a NEG with the carry as a borrow in.
+  KORVANE_INLINE uint8_t Ngc(uint8_t v) { return Sub(0, v, Carry()); }
+  // NGT: NEG's flags, the operand left as it was.
+  KORVANE_INLINE uint8_t Ngt(uint8_t v) {
+    Neg(v);
+    return v;
+  }
+  // DC: a DEC whose C is the inverted borrow, set unless v was 0.
+  KORVANE_INLINE uint8_t Dc(uint8_t v) {
+    const uint8_t r = Dec(v);
+    SetFlags(kFlagC, v != 0 ? kFlagC : 0);
+    return r;
+  }
+  // A + B with N, Z and V set, H and C left alone (0x18, 0x1A).
+  KORVANE_INLINE uint8_t AddKeepingCarries(unsigned a, unsigned m8) {
+    const unsigned r = a + m8;
+    SetNz8(r);
+    SetFlags(kFlagV, Overflow8(a, m8, r));
+    return static_cast<uint8_t>(r);
+  }
+  // 0x87, 0xC7: the 6800's store-immediate slots; the operand byte is
+  // passed over, the accumulator becomes 0xFF and nothing is stored.
+  KORVANE_INLINE uint8_t StoreImmediate8() {
+    Fetch();
+    SetNz8(0xFF);
+    c.cc &= ~unsigned{kFlagV};
+    return 0xFF;
+  }
+  // 0x8F, 0xCD, 0xCF: two operand bytes passed over, N and Z from the
+  // register that would have been stored, V clear, nothing stored.
+  KORVANE_INLINE void StoreImmediate16(unsigned value) {
+    Fetch16();
+    Load16(value);
   }
 
   KORVANE_INLINE int Step();
@@ -418,7 +474,10 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
       SetNz16(r);
       SetFlags(kVC, (((r >> 15) ^ out) << 1) | out);
     } return kOpcodeCycles[0x05];
-    case 0x06: c.SetCc(c.a); return kOpcodeCycles[0x06];  // TAP
+    case 0x06:  // TAP
+      c.SetCc(c.a);
+      if (!(c.cc & kFlagI)) InterruptsUnmasked();
+      return kOpcodeCycles[0x06];
     case 0x07: c.a = c.Cc(); return kOpcodeCycles[0x07];  // TPA
     case 0x08:  // INX
       c.x = (c.x + 1) & 0xFFFF;
@@ -432,7 +491,10 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     case 0x0B: c.cc |= kFlagV; return kOpcodeCycles[0x0B];
     case 0x0C: c.cc &= ~kFlagC; return kOpcodeCycles[0x0C];
     case 0x0D: c.cc |= kFlagC; return kOpcodeCycles[0x0D];
-    case 0x0E: c.cc &= ~kFlagI; return kOpcodeCycles[0x0E];
+    case 0x0E:  // CLI
+      c.cc &= ~kFlagI;
+      InterruptsUnmasked();
+      return kOpcodeCycles[0x0E];
     case 0x0F: c.cc |= kFlagI; return kOpcodeCycles[0x0F];
 
     // --- Inherent, 1x ---
@@ -479,17 +541,20 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
       c.a = Pull();
       c.x = Pull16();
       c.pc = Pull16();
+      if (!(c.cc & kFlagI)) InterruptsUnmasked();
       return kOpcodeCycles[0x3B];
     case 0x3C: Push16(c.x); return kOpcodeCycles[0x3C];
     case 0x3D: Mul(); return kOpcodeCycles[0x3D];
-    case 0x3E: return kOpcodeCycles[0x3E];  // WAI: no waiting is modelled, only its cycles
-    case 0x3F: {  // SWI
-      Registers frame = c;
-      frame.cc = c.Cc();
-      StackRegisters(frame, [this](uint16_t address, uint8_t value) { Write(address, value); });
-      c.sp = frame.sp;
+    case 0x3E:  // WAI: the frame goes on the stack now, the interrupt only jumps
+      StackFrame();
+      bus.m.cpu.halt = CpuHalt::kWaiting;
+      if constexpr (requires { bus.Halted(); }) bus.Halted();
+      return kOpcodeCycles[0x3E];
+    case 0x3F:  // SWI
+      StackFrame();
+      c.cc |= kFlagI;
       c.pc = Read16(0xFFF0 + kVectorSwi);
-    } return kOpcodeCycles[0x3F];
+      return kOpcodeCycles[0x3F];
 
     // --- Accumulator and memory, 4x..7x ---
     KORVANE_RMW_FORMS(0x40, Neg)
@@ -553,15 +618,35 @@ KORVANE_INLINE int Interpreter<Bus, kFetchFromPage>::Step() {
     KORVANE_FOUR_FORMS_16(0xCE, c.x = Load16(operand))          // LDX
     KORVANE_MEMORY_FORMS(0xDF, Write16(ea, Load16(c.x)))        // STX
 
-    // --- Undefined: the addressing step of their row still runs ---
-    case 0x61: case 0x62: case 0x65: case 0x6B:
-      Indexed();
-      return Illegal(opcode, 2);
-    case 0x71: case 0x72: case 0x75: case 0x7B:
-      Extended();
-      return Illegal(opcode, 3);
-    default:
-      return Illegal(opcode, 1);
+    // --- Undocumented, 0x..1x ---
+    case 0x00: c.b = 0; return kOpcodeCycles[0x00];                              // CLB
+    case 0x02: c.a = C() ? 0xFF : 0x00; return kOpcodeCycles[0x02];              // SEXA
+    case 0x03: c.a = 0xFF; return kOpcodeCycles[0x03];                           // SETA
+    case 0x12: c.a = Sub(c.a, c.b, Carry()); return kOpcodeCycles[0x12];         // SCBA
+    case 0x13: c.a = Sub(c.a, c.b, 1); return kOpcodeCycles[0x13];               // S1BA
+    case 0x14: case 0x1C: c.b = Dec(c.a); return kOpcodeCycles[0x14];            // TCAB
+    case 0x15: c.a = Dec(c.b); return kOpcodeCycles[0x15];                       // TCBA
+    case 0x1D: c.a = Dc(c.b); return kOpcodeCycles[0x1D];
+    case 0x18: case 0x1A: c.a = AddKeepingCarries(c.a, c.b); return kOpcodeCycles[0x18];
+    case 0x1E: c.b = Logic(c.a); return kOpcodeCycles[0x1E];                     // TAB
+    case 0x1F:                                                                    // TBAC
+      c.a = Logic(c.b);
+      c.cc |= kFlagC;
+      return kOpcodeCycles[0x1F];
+
+    // --- Undocumented, 4x..7x: each the operation of its column ---
+    KORVANE_RMW_FORMS(0x41, Ngt)
+    KORVANE_RMW_FORMS(0x42, Ngc)
+    KORVANE_RMW_FORMS(0x45, Lsr)
+    KORVANE_RMW_FORMS(0x4B, Dc)
+
+    // --- Undocumented, 8x and Cx ---
+    case 0x87: c.a = StoreImmediate8(); return kOpcodeCycles[0x87];
+    case 0xC7: c.b = StoreImmediate8(); return kOpcodeCycles[0xC7];
+    case 0x8F: StoreImmediate16(c.sp); return kOpcodeCycles[0x8F];
+    case 0xCD: StoreImmediate16(D()); return kOpcodeCycles[0xCD];
+    case 0xCF: StoreImmediate16(c.x); return kOpcodeCycles[0xCF];
+    default: return LockUp(opcode);  // HCF: 0x4E, 0x5E, the only ones left
   }
 }
 

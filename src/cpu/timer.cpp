@@ -1,17 +1,12 @@
 // The free-running counter is advanced in jumps from one event to the next
-// rather than cycle by cycle; the state is re-read after every event, so an
-// interrupt whose stacking happens to land on the timer registers still
-// sees the same sequence a single-step loop would.
+// rather than cycle by cycle.
 #include "core/machine.h"
-#include "cpu/stacking.h"
 
 namespace korvane {
 namespace {
 
 constexpr uint8_t kOcf = 0x40;
 constexpr uint8_t kTof = 0x20;
-constexpr uint8_t kEoci = 0x08;
-constexpr uint8_t kEtoi = 0x04;
 constexpr uint8_t kFlagBits = 0xE0;  // ICF, OCF, TOF: only events change them
 constexpr uint16_t kCounterPreset = 0xFFF8;
 
@@ -29,21 +24,9 @@ void AdvanceTimer(Machine& m, int cycles) {
     }
     t.counter = static_cast<uint16_t>(t.counter + toEvent);
     cycles -= toEvent;
-    if (t.counter == t.compare) {
-      t.tcsr |= kOcf;
-      if (t.tcsr & kEoci) RaiseInterrupt(m, kVectorOutputCompare);
-    }
-    if (t.counter == 0) {
-      t.tcsr |= kTof;
-      if (t.tcsr & kEtoi) RaiseInterrupt(m, kVectorTimerOverflow);
-    }
+    if (t.counter == t.compare) t.tcsr |= kOcf;
+    if (t.counter == 0) t.tcsr |= kTof;
   }
-}
-
-void RaiseInterrupt(Machine& m, int offset) {
-  if (m.cpu.cc & kFlagI) return;  // dropped, not kept pending
-  StackRegisters(m.cpu, [&m](uint16_t address, uint8_t value) { WriteMemory(m, address, value); });
-  m.cpu.pc = ReadWord(m, static_cast<uint16_t>(0xFFF0 + offset));
 }
 
 uint8_t ReadTimerRegister(Machine& m, uint16_t address) {

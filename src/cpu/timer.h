@@ -1,5 +1,4 @@
-// The MC6803's free-running counter with output compare and overflow, and
-// the maskable interrupt entry.
+// The MC6803's free-running counter with output compare and overflow.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +7,15 @@ namespace korvane {
 
 struct Machine;
 
+// As the chip leaves them at reset: the counter from 0, the compare value at
+// its top, no flag and no enable.
 struct TimerState {
-  uint16_t counter = 0xFFF8;
+  uint16_t counter = 0x0000;
   uint16_t compare = 0xFFFF;
-  uint8_t tcsr = 0xE0;  // ICF, OCF, TOF, EICI, EOCI, ETOI, IEDG, OLVL
+  uint8_t tcsr = 0x00;  // ICF, OCF, TOF, EICI, EOCI, ETOI, IEDG, OLVL
 };
 
-// Interrupt vector offsets from 0xFFF0, as RaiseInterrupt receives them.
+// Interrupt vector offsets from 0xFFF0.
 enum InterruptVector : int {
   kVectorSerial = 0x0,
   kVectorTimerOverflow = 0x2,
@@ -43,13 +44,10 @@ inline void SkipTimerCycles(TimerState& t, int cycles) {
   t.counter = static_cast<uint16_t>(t.counter + cycles);
 }
 
-// Advances the counter by `cycles` single steps, with the compare and
-// overflow events (and their interrupts) where one-step-at-a-time puts them.
+// Advances the counter by `cycles` single steps, setting the compare and
+// overflow flags where one-step-at-a-time puts them. A flag whose interrupt
+// is enabled is a request from then on (see TakeInterrupt).
 void AdvanceTimer(Machine& m, int cycles);
-
-// Dropped while I is set; otherwise stacks PC, X, A, B, CC and jumps through
-// the vector at 0xFFF0 + offset. Charges no cycles.
-void RaiseInterrupt(Machine& m, int offset);
 
 // On-chip timer registers 0x08..0x0C as the processor sees them.
 uint8_t ReadTimerRegister(Machine& m, uint16_t address);

@@ -543,11 +543,10 @@ void DebuggerWindow::RunTimerTick() {
   Machine& m = machine();
   EmulatorController::EmulationStep step(controller_);
   for (int i = 0; i < kInstructionsPerTick; ++i) {
-    const uint64_t before = m.scheduler.totalInstructions;
     RunCycles(m, 1);
-    // An undefined opcode stops the run when the settings ask the
-    // processor to stop on one: the pause it asks for is frozen here.
-    const bool illegalStop = m.settings.stopOnInvalidOpcode && m.scheduler.totalInstructions == before;
+    // A lock-up (HCF) stops the run when the settings ask the processor
+    // to stop on one: the pause it asks for is frozen here, PC on it.
+    const bool illegalStop = m.settings.stopOnInvalidOpcode && m.cpu.halt == CpuHalt::kLockedUp;
     if ((runMode_ != RunMode::kInactive && m.cpu.pc == stopAddress_) || illegalStop) {
       StopAtPc();
       break;

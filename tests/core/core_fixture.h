@@ -65,6 +65,6 @@ class CoreTest : public ::testing::Test, protected TempDirectory {
 // The tests' small programs, as bytes.
 inline const std::vector<uint8_t> kBranchToSelf = {0x20, 0xFE};  // BRA *  (3 cycles)
 constexpr uint8_t kNop = 0x01;                                   // 2 cycles
-constexpr uint8_t kUndefinedOpcode = 0x00;
+constexpr uint8_t kLockUpOpcode = 0x4E;  // HCF
 
 }  // namespace korvane::test

@@ -3,12 +3,13 @@
 // plain one-step-at-a-time scheduler, written out from the per-instruction
 // sequence, on programs that lean on everything such deferral could get
 // wrong: timer registers read and written mid-run, interrupt frames stacked
-// over the timer registers, EF9345 status polling, undefined opcodes, and
+// over the timer registers, EF9345 status polling, WAI, HCF's lock-up, and
 // budgets from 1 cycle to many events long.
 #include <cstring>
 #include <sstream>
 
 #include "core_fixture.h"
+#include "cpu/interrupts.h"
 
 namespace korvane::test {
 namespace {
@@ -32,40 +33,53 @@ void FinishReferenceRow(Machine& m) {
   }
 }
 
-// Every step after every instruction, the timer one cycle at a time. The
+// The time after an instruction, the timer one cycle at a time.
+void ReferencePassTime(Machine& m, int n) {
+  SchedulerState& s = m.scheduler;
+  s.totalCycles += static_cast<uint64_t>(n);
+  if (m.memory.ef9345Video) {
+    m.ef9345.busyCount -= 4 * n;
+    if (m.ef9345.busyCount < kEf9345BusyFloor) m.ef9345.busyCount = kEf9345BusyFloor;
+  }
+  s.periodicAccumulator += n;
+  if (s.periodicAccumulator > 20000) {
+    s.periodicAccumulator -= 20000;
+    if (m.memory.ef9345Video) RequestIrq1(m);
+  }
+  for (int i = 0; i < n; ++i) AdvanceTimer(m, 1);
+  s.blinkAccumulator += n;
+  if (s.blinkAccumulator > 500000) {
+    s.blinkAccumulator -= 500000;
+    s.blinkPhase ^= 1;
+  }
+  s.rowAccumulator += n;
+  if (s.rowAccumulator > s.cyclesPerRow) FinishReferenceRow(m);
+}
+
+// Every step after every instruction, and the interrupt check after each;
+// a processor waiting or locked up lets time pass a cycle at a time. The
 // stop-on-invalid setting stays off in these machines.
 void ReferenceRunCycles(Machine& m, int budget) {
   SchedulerState& s = m.scheduler;
   int used = 0;
   while (used < budget) {
-    const uint16_t pc = m.cpu.pc;
-    for (int i = 0; i < s.activeTrapCount; ++i) {
-      if (s.activeTraps[i].pc != pc) continue;
-      s.activeTraps[i].handler(m, s.activeTraps[i].resume, s.activeTraps[i].secondResume);
-      break;
+    int n = 1;
+    if (m.cpu.halt == CpuHalt::kRunning) {
+      const uint16_t pc = m.cpu.pc;
+      for (int i = 0; i < s.activeTrapCount; ++i) {
+        if (s.activeTraps[i].pc != pc) continue;
+        s.activeTraps[i].handler(m, s.activeTraps[i].resume, s.activeTraps[i].secondResume);
+        break;
+      }
+      n = ExecuteInstruction(m);
+      if (n == kIllegalOperation) continue;  // locked up: the rest of the budget idles
+      ++s.totalInstructions;
     }
-    const int n = ExecuteInstruction(m);
-    if (n == kIllegalOperation) break;
     used += n;
-    s.totalCycles += static_cast<uint64_t>(n);
-    ++s.totalInstructions;
-    if (m.memory.ef9345Video) {
-      m.ef9345.busyCount -= 4 * n;
-      if (m.ef9345.busyCount < kEf9345BusyFloor) m.ef9345.busyCount = kEf9345BusyFloor;
-    }
-    s.periodicAccumulator += n;
-    if (s.periodicAccumulator > 20000) {
-      s.periodicAccumulator -= 20000;
-      if (m.memory.ef9345Video) RaiseInterrupt(m, kVectorIrq1);
-    }
-    for (int i = 0; i < n; ++i) AdvanceTimer(m, 1);
-    s.blinkAccumulator += n;
-    if (s.blinkAccumulator > 500000) {
-      s.blinkAccumulator -= 500000;
-      s.blinkPhase ^= 1;
-    }
-    s.rowAccumulator += n;
-    if (s.rowAccumulator > s.cyclesPerRow) FinishReferenceRow(m);
+    ReferencePassTime(m, n);
+    const int entry = TakeInterrupt(m);
+    used += entry;
+    ReferencePassTime(m, entry);
   }
 }
 
@@ -129,7 +143,7 @@ std::vector<uint8_t> TimerLogger(bool withUndefinedOpcode) {
       0x26, 0xF0,        // 431E BNE  $4310
   };
   const std::vector<uint8_t> tail = withUndefinedOpcode
-                                        ? std::vector<uint8_t>{0x00, 0x20, 0xEA}  // 4320 (undefined), BRA $430D
+                                        ? std::vector<uint8_t>{0x42, 0x20, 0xEA}  // 4320 NGCA, BRA $430D
                                         : std::vector<uint8_t>{0x20, 0xEB};       // 4320 BRA $430D
   for (uint8_t byte : tail) program.push_back(byte);
   return program;
@@ -148,6 +162,19 @@ const std::vector<uint8_t> kStackOverTimer = {
     0xDC, 0x09,        // 430B LDD  $09
     0xDD, 0x40,        // 430D STD  $40
     0x20, 0xF7,        // 430F BRA  $4308
+};
+
+// Waits for each compare or overflow interrupt, then counts.
+const std::vector<uint8_t> kWaitLoop = {
+    0x8E, 0x4F, 0xF0,  // 4300 LDS  #$4FF0
+    0xCC, 0x01, 0x00,  // 4303 LDD  #$0100
+    0xDD, 0x0B,        // 4306 STD  $0B
+    0x86, 0x0C,        // 4308 LDAA #$0C     EOCI, ETOI
+    0x97, 0x08,        // 430A STAA $08
+    0x0E,              // 430C CLI
+    0x3E,              // 430D WAI
+    0x7C, 0x44, 0x10,  // 430E INC  $4410
+    0x20, 0xFA,        // 4311 BRA  $430D
 };
 
 // Alternates a short command and a long move, logging the status until the
@@ -175,7 +202,9 @@ class SchedulerReferenceTest : public CoreTest {
   // Interrupt handlers in the test's own top 8 KB of ROM.
   static std::vector<Code> Handlers() {
     return {
-        {0xE100, {0xDC, 0x0B,            // LDD  $0B     compare handler:
+        {0xE0F0, {0x96, 0x08,            // LDAA $08     compare handler: reading
+                  0x7E, 0xE1, 0x00}},    // JMP  $E100   TCSR lowers the request
+        {0xE100, {0xDC, 0x0B,            // LDD  $0B
                   0xC3, 0x01, 0x23,      // ADDD #$0123  next match 291 cycles on
                   0xDD, 0x0B,            // STD  $0B
                   0x7C, 0x44, 0x00,      // INC  $4400
@@ -217,12 +246,13 @@ class SchedulerReferenceTest : public CoreTest {
 
 TEST_F(SchedulerReferenceTest, DeferredTimeMatchesTheOneStepSequence) {
   const RaceCase cases[] = {
-      {"timer logger", 0, TimerLogger(false), 0xE100, 0xE110, 0xE120},
-      {"timer logger with undefined opcode", 0, TimerLogger(true), 0xE100, 0xE110, 0xE120},
-      {"timer logger on an EF9345 disk machine", 11, TimerLogger(false), 0xE100, 0xE110, 0xE120},
+      {"timer logger", 0, TimerLogger(false), 0xE0F0, 0xE110, 0xE120},
+      {"timer logger with undocumented opcodes", 0, TimerLogger(true), 0xE0F0, 0xE110, 0xE120},
+      {"timer logger on an EF9345 disk machine", 11, TimerLogger(false), 0xE0F0, 0xE110, 0xE120},
       {"frames stacked over the timer", 0, kStackOverTimer, 0xE130, 0xE130, 0xE130},
-      {"EF9345 status polling", 3, kEf9345Poller, 0xE100, 0xE110, 0xE120},
-      {"EF9345 polling at 2500 kHz", 2, kEf9345Poller, 0xE100, 0xE110, 0xE120},
+      {"EF9345 status polling", 3, kEf9345Poller, 0xE0F0, 0xE110, 0xE120},
+      {"EF9345 polling at 2500 kHz", 2, kEf9345Poller, 0xE0F0, 0xE110, 0xE120},
+      {"waiting for each interrupt", 0, kWaitLoop, 0xE0F0, 0xE110, 0xE120},
   };
   for (const RaceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,7 +281,7 @@ TEST_F(SchedulerReferenceTest, DeferredTimeMatchesTheOneStepSequence) {
   }
 }
 
-// Random bytes as code: every opcode, undefined ones included, at every
+// Random bytes as code: every opcode, undocumented ones included, at every
 // offset of a page, jumping anywhere (into ROM, I/O, the direct page, page
 // ends), stacking wherever SP points and writing the timer and the video
 // chip at random. The scheduler's fast in-page steps and its out-of-line
@@ -265,7 +295,7 @@ TEST_F(SchedulerReferenceTest, RandomCodeMatchesTheOneStepSequence) {
         random = random * 1103515245u + 12345u;
         return random >> 16;
       };
-      RaceCase c{"random code", type, std::vector<uint8_t>(0x5000 - 0x4300), 0xE100, 0xE110, 0xE120};
+      RaceCase c{"random code", type, std::vector<uint8_t>(0x5000 - 0x4300), 0xE0F0, 0xE110, 0xE120};
       for (uint8_t& byte : c.program) byte = static_cast<uint8_t>(next());
       RecordingHost fastHost, referenceHost;
       auto fast = Prepare(c, fastHost);

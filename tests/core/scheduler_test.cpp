@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "cpu/interrupts.h"
 
 #include <algorithm>
 #include <array>
@@ -170,19 +171,20 @@ TEST_F(SchedulerTest, CodeRunsFromTheDirectPage) {
   EXPECT_EQ(m->cpu.pc, 0x0084);
 }
 
-TEST_F(SchedulerTest, UndefinedOpcodeEndsTheCall) {
+TEST_F(SchedulerTest, LockUpEndsTheCallOnlyWhenTheSettingsStopOnIt) {
   for (bool stop : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "stop on invalid " << stop);
     host.warnings.clear();
-    auto m = RunningFromRam(0, {kNop, kUndefinedOpcode, kNop, 0x20, 0xFE});
+    auto m = RunningFromRam(0, {kNop, kLockUpOpcode, kNop, 0x20, 0xFE});
     m->settings.stopOnInvalidOpcode = stop;
     RunCycles(*m, 1000);
-    EXPECT_EQ(m->cpu.pc, kRamProgram + 2) << "the opcode byte is consumed";
-    EXPECT_EQ(m->scheduler.totalCycles, 2u) << "the rest of the budget is dropped";
+    EXPECT_EQ(m->cpu.pc, kRamProgram + 1) << "PC stays on the opcode";
+    EXPECT_EQ(m->scheduler.totalCycles, stop ? 2u : 1000u) << "idle to the budget's end unless stopped";
+    EXPECT_EQ(m->scheduler.totalInstructions, 1u);
     EXPECT_EQ(IsPaused(*m), stop);
     EXPECT_EQ(host.warnings, stop ? std::vector<int>{35} : std::vector<int>{});
-    RunCycles(*m, 1);
-    EXPECT_EQ(m->cpu.pc, kRamProgram + 3) << "the next call carries on after it";
+    RunCycles(*m, 10);
+    EXPECT_EQ(m->cpu.pc, kRamProgram + 1) << "still locked up in the next call";
   }
 }
 
@@ -257,7 +259,8 @@ TEST_F(SchedulerTest, PeriodicInterruptComesStrictlyAfter20000CyclesOnTheEf9345M
     EXPECT_EQ(m->cpu.pc, kRamProgram + 4);
     EXPECT_EQ(m->cpu.sp, 0x4FF0) << "an accumulator equal to the period waits";
     RunCycles(*m, 1);
-    EXPECT_EQ(m->scheduler.periodicAccumulator, 3);
+    // The last BRA, and the interrupt's entry where there is one.
+    EXPECT_EQ(m->scheduler.periodicAccumulator, 3 + (c.interrupted ? kInterruptEntryCycles : 0));
     if (c.interrupted) {
       EXPECT_EQ(m->cpu.pc, ReadWord(*m, 0xFFF8));
       EXPECT_EQ(m->cpu.sp, 0x4FF0 - 7);
@@ -336,9 +339,9 @@ TEST_F(SchedulerTest, SoftResetRestartsTimeAndReleasesKeys) {
   EXPECT_EQ(s.lastRow, 25);
   EXPECT_EQ(m->keys.rows[2], 0xFF);
   EXPECT_EQ(m->memory.soundLevel, 0);
-  EXPECT_EQ(m->timer.counter, 0xFFF8);
+  EXPECT_EQ(m->timer.counter, 0x0000);
   EXPECT_EQ(m->timer.compare, 0xFFFF);
-  EXPECT_EQ(m->timer.tcsr, 0xE0);
+  EXPECT_EQ(m->timer.tcsr, 0x00);
   EXPECT_EQ(m->cpu.a, 0x12);
   EXPECT_EQ(m->cpu.sp, 0x4567);
 }

@@ -78,7 +78,72 @@ const RegisterCase kRegisterCases[] = {
     {"DEX",                 {0x09},                   1, 0,    0,    0x0001, kTop,          0,    0,    0x0000, kTop | Z},
     {"ABX wraps",           {0x3A},                   1, 0,    0x20, 0xFFF0, kTop | Z,      0,    0x20, 0x0010, kTop | Z},
     {"flag setters",        {0x0D, 0x0B, 0x0F, 0x0C}, 4, 0,    0,    0,      kTop,          0,    0,    0,      kTop | V | I},
+    // The undocumented opcodes.
+    {"CLB touches no flag", {0x00},                   1, 0x12, 0x34, 0,      kTop | N | C,  0x12, 0x00, 0,      kTop | N | C},
+    {"SEXA with C",         {0x02},                   1, 0x12, 0,    0,      kTop | C,      0xFF, 0,    0,      kTop | C},
+    {"SEXA without C",      {0x02},                   1, 0x12, 0,    0,      kTop | N,      0x00, 0,    0,      kTop | N},
+    {"SETA",                {0x03},                   1, 0x00, 0,    0,      kTop | Z,      0xFF, 0,    0,      kTop | Z},
+    {"SCBA borrows C",      {0x12},                   1, 0x10, 0x0F, 0,      kTop | C,      0x00, 0x0F, 0,      kTop | Z},
+    {"S1BA",                {0x13},                   1, 0x00, 0x00, 0,      kTop,          0xFF, 0x00, 0,      kTop | N | C},
+    {"TCAB keeps C",        {0x14},                   1, 0x80, 0x00, 0,      kTop | C,      0x80, 0x7F, 0,      kTop | V | C},
+    {"TCAB at 1C",          {0x1C},                   1, 0x01, 0x55, 0,      kTop,          0x01, 0x00, 0,      kTop | Z},
+    {"TCBA",                {0x15},                   1, 0x55, 0x00, 0,      kTop,          0xFF, 0x00, 0,      kTop | N},
+    {"1D of B = 0 clears C", {0x1D},                  1, 0x55, 0x00, 0,      kTop | C,      0xFF, 0x00, 0,      kTop | N},
+    {"1D of B > 0 sets C",  {0x1D},                   1, 0x55, 0x05, 0,      kTop,          0x04, 0x05, 0,      kTop | C},
+    {"ABA at 18 keeps H, C", {0x18},                  1, 0x7F, 0x01, 0,      kTop | H | C,  0x80, 0x01, 0,      kTop | H | N | V | C},
+    {"ABA at 1A sets no H", {0x1A},                   1, 0x08, 0x08, 0,      kTop,          0x10, 0x08, 0,      kTop},
+    {"TAB at 1E keeps C",   {0x1E},                   1, 0x00, 0x55, 0,      kTop | V | C,  0x00, 0x00, 0,      kTop | Z | C},
+    {"TBAC sets C",         {0x1F},                   1, 0x00, 0x80, 0,      kTop | V,      0x80, 0x80, 0,      kTop | N | C},
+    {"NGTA: NEG's flags",   {0x41},                   1, 0x80, 0,    0,      kTop,          0x80, 0,    0,      kTop | N | V | C},
+    {"NGTB of 0",           {0x51},                   1, 0,    0x00, 0,      kTop | C,      0,    0x00, 0,      kTop | Z},
+    {"NGCA without C",      {0x42},                   1, 0x01, 0,    0,      kTop,          0xFF, 0,    0,      kTop | N | C},
+    {"NGCA with C",         {0x42},                   1, 0x01, 0,    0,      kTop | C,      0xFE, 0,    0,      kTop | N | C},
+    {"NGCB of 0 with C",    {0x52},                   1, 0,    0x00, 0,      kTop | C,      0,    0xFF, 0,      kTop | N | C},
+    {"NGCB of 0 without C", {0x52},                   1, 0,    0x00, 0,      kTop,          0,    0x00, 0,      kTop | Z},
+    {"NEGB, NGCA negate D", {0x50, 0x42},             2, 0x00, 0x01, 0,      kTop,          0xFF, 0xFF, 0,      kTop | N | C},
+    {"NEGB, NGCA of 0100",  {0x50, 0x42},             2, 0x01, 0x00, 0,      kTop,          0xFF, 0x00, 0,      kTop | N | C},
+    {"LSRA at 45",          {0x45},                   1, 0x01, 0,    0,      kTop,          0x00, 0,    0,      kTop | Z | V | C},
+    {"DCA out of sign",     {0x4B},                   1, 0x80, 0,    0,      kTop,          0x7F, 0,    0,      kTop | V | C},
+    {"DCB of 0 clears C",   {0x5B},                   1, 0,    0x00, 0,      kTop | C,      0,    0xFF, 0,      kTop | N},
+    {"87 loads FF into A",  {0x87, 0x55},             1, 0x12, 0,    0,      kTop | Z | V | C, 0xFF, 0,  0,      kTop | N | C},
+    {"C7 loads FF into B",  {0xC7, 0x55},             1, 0,    0x12, 0,      kTop,          0,    0xFF, 0,      kTop | N},
+    {"8F tests S",          {0x8F, 0x01, 0x02},       1, 0,    0,    0,      kTop | N | V,  0,    0,    0,      kTop},
+    {"CD tests D",          {0xCD, 0x01, 0x02},       1, 0,    0,    0,      kTop | V,      0,    0,    0,      kTop | Z},
+    {"CF tests X",          {0xCF, 0x01, 0x02},       1, 0,    0,    0x8000, kTop,          0,    0,    0x8000, kTop | N},
 };
+
+// The undocumented read-modify-write opcodes on memory, indexed (X =
+// 0x2000, offset 5) and extended (0x2005).
+struct MemoryCase {
+  const char* name;
+  std::vector<uint8_t> code;
+  uint8_t cc, before, after, wantCc;
+};
+
+TEST(InstructionTest, UndocumentedMemoryForms) {
+  const MemoryCase cases[] = {
+      {"NGC indexed, C clear",  {0x62, 0x05},       kTop,     0x01, 0xFF, kTop | N | C},
+      {"NGC extended, C set",   {0x72, 0x20, 0x05}, kTop | C, 0x01, 0xFE, kTop | N | C},
+      {"NGC extended, 0 and C", {0x72, 0x20, 0x05}, kTop | C, 0x00, 0xFF, kTop | N | C},
+      {"NGT indexed",           {0x61, 0x05},       kTop,     0x80, 0x80, kTop | N | V | C},
+      {"NGT extended",          {0x71, 0x20, 0x05}, kTop | C, 0x00, 0x00, kTop | Z},
+      {"LSR indexed at 65",     {0x65, 0x05},       kTop,     0x03, 0x01, kTop | V | C},
+      {"LSR extended at 75",    {0x75, 0x20, 0x05}, kTop,     0x80, 0x40, kTop},
+      {"DC indexed",            {0x6B, 0x05},       kTop,     0x00, 0xFF, kTop | N},
+      {"DC extended",           {0x7B, 0x20, 0x05}, kTop,     0x01, 0x00, kTop | Z | C},
+  };
+  for (const MemoryCase& t : cases) {
+    SCOPED_TRACE(t.name);
+    test::FlatMemory f;
+    for (size_t i = 0; i < t.code.size(); ++i) f.Poke(static_cast<uint16_t>(0x1000 + i), {t.code[i]});
+    f.Poke(0x2005, {t.before});
+    f.cpu() = CpuState{0, 0, 0x2000, 0x3000, 0x1000, t.cc};
+    EXPECT_EQ(ExecuteInstruction(f.m()), 6);
+    EXPECT_EQ(f.Peek(0x2005), t.after);
+    EXPECT_EQ(f.cpu().cc, t.wantCc);
+    EXPECT_EQ(f.cpu().pc, 0x1000 + t.code.size());
+  }
+}
 
 TEST(InstructionTest, ResultsAndFlags) {
   for (const RegisterCase& t : kRegisterCases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cpu/flat_memory.h"
+#include "cpu/interrupts.h"
 
 namespace korvane {
 namespace {
@@ -75,7 +76,13 @@ void ExpectFrame(const FlatMemory& f, uint16_t pc, uint8_t cc) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(f.Peek(static_cast<uint16_t>(0x3000 - i)), expected[i]) << i;
 }
 
-TEST(StackTest, SwiAndInterruptsStackTheSameFrameAndKeepI) {
+// IRQ1 raised and taken at once, as at an instruction boundary.
+int TakeIrq1(FlatMemory& f) {
+  RequestIrq1(f.m());
+  return TakeInterrupt(f.m());
+}
+
+TEST(StackTest, SwiAndInterruptsStackTheSameFrameAndSetI) {
   for (bool viaSwi : {true, false}) {
     SCOPED_TRACE(viaSwi ? "SWI" : "IRQ1");
     FlatMemory f;
@@ -83,15 +90,11 @@ TEST(StackTest, SwiAndInterruptsStackTheSameFrameAndKeepI) {
     f.PokeWord(0xFFF8, 0x7100);
     f.Poke(0x5565, {0x3F});
     f.cpu() = CpuState{0x11, 0x22, 0x3344, 0x3000, static_cast<uint16_t>(viaSwi ? 0x5565 : 0x5566), 0xC5};
-    if (viaSwi) {
-      EXPECT_EQ(ExecuteInstruction(f.m()), 12);
-    } else {
-      RaiseInterrupt(f.m(), kVectorIrq1);
-    }
+    EXPECT_EQ(viaSwi ? ExecuteInstruction(f.m()) : TakeIrq1(f), 12);
     ExpectFrame(f, 0x5566, 0xC5);
     EXPECT_EQ(f.cpu().sp, 0x3000 - 7);
     EXPECT_EQ(f.cpu().pc, viaSwi ? 0x7000 : 0x7100);
-    EXPECT_EQ(f.cpu().cc, 0xC5);
+    EXPECT_EQ(f.cpu().cc, 0xD5);
   }
 }
 
@@ -100,7 +103,7 @@ TEST(StackTest, RtiRestoresEveryRegisterFromTheFrame) {
   f.PokeWord(0xFFF8, 0x7100);
   f.Poke(0x7100, {0x3B});
   f.cpu() = CpuState{0x11, 0x22, 0x3344, 0x3000, 0x5566, 0x25};
-  RaiseInterrupt(f.m(), kVectorIrq1);
+  TakeIrq1(f);
   f.cpu() = CpuState{0, 0, 0, f.cpu().sp, 0x7100, 0xFF};
   EXPECT_EQ(ExecuteInstruction(f.m()), 10);
   EXPECT_EQ(f.cpu().a, 0x11);
@@ -111,28 +114,54 @@ TEST(StackTest, RtiRestoresEveryRegisterFromTheFrame) {
   EXPECT_EQ(f.cpu().cc, 0x25);  // all eight bits, including the two spare ones
 }
 
-TEST(StackTest, MaskedInterruptIsDroppedNotDeferred) {
+TEST(StackTest, MaskedRequestWaitsUntilIClears) {
   FlatMemory f;
   f.PokeWord(0xFFF8, 0x7100);
   f.cpu() = CpuState{1, 2, 3, 0x3000, 0x5566, 0xD0};
   const auto image = *f.ram;
-  RaiseInterrupt(f.m(), kVectorIrq1);
+  EXPECT_EQ(TakeIrq1(f), 0);
   EXPECT_EQ(f.cpu().pc, 0x5566);
-  EXPECT_EQ(f.cpu().sp, 0x3000);
   EXPECT_EQ(*f.ram, image);
-  f.Poke(0x5566, {0x0E, 0x01});  // CLI, NOP: nothing was kept pending
-  ExecuteInstruction(f.m());
-  ExecuteInstruction(f.m());
-  EXPECT_EQ(f.cpu().pc, 0x5568);
+  EXPECT_TRUE(f.cpu().irq1Pending);
+  f.cpu().cc = 0xC0;
+  EXPECT_EQ(TakeInterrupt(f.m()), 12);
+  EXPECT_EQ(f.cpu().pc, 0x7100);
+  EXPECT_FALSE(f.cpu().irq1Pending) << "taking it lowers the request";
+  EXPECT_EQ(TakeInterrupt(f.m()), 0);
 }
 
-TEST(StackTest, WaiOnlyTakesItsCycles) {
+TEST(StackTest, WaiStacksTheFrameAndWaitsForAnInterrupt) {
   FlatMemory f;
-  f.Poke(0x1000, {0x3E});
-  f.cpu() = CpuState{1, 2, 3, 0x3000, 0x1000, 0xC0};
+  f.PokeWord(0xFFF8, 0x7100);
+  f.Poke(0x5565, {0x3E});
+  f.cpu() = CpuState{0x11, 0x22, 0x3344, 0x3000, 0x5565, 0xC5};
   EXPECT_EQ(ExecuteInstruction(f.m()), 9);
-  EXPECT_EQ(f.cpu().pc, 0x1001);
-  EXPECT_EQ(f.cpu().sp, 0x3000);
+  ExpectFrame(f, 0x5566, 0xC5);
+  EXPECT_EQ(f.cpu().halt, CpuHalt::kWaiting);
+  EXPECT_EQ(ExecuteInstruction(f.m()), 0) << "nothing runs while waiting";
+  EXPECT_EQ(f.cpu().pc, 0x5566);
+  EXPECT_EQ(TakeIrq1(f), kWakeFromWaitCycles);
+  EXPECT_EQ(f.cpu().sp, 0x3000 - 7) << "no second frame";
+  EXPECT_EQ(f.cpu().pc, 0x7100);
+  EXPECT_EQ(f.cpu().cc, 0xD5);
+  EXPECT_EQ(f.cpu().halt, CpuHalt::kRunning);
+}
+
+TEST(StackTest, HcfLocksUpWithPcOnItsOpcode) {
+  for (uint8_t opcode : {0x4E, 0x5E}) {
+    FlatMemory f;
+    f.PokeWord(0xFFF8, 0x7100);
+    f.Poke(0x1000, {opcode});
+    f.cpu() = CpuState{1, 2, 3, 0x3000, 0x1000, 0xC0};
+    EXPECT_EQ(ExecuteInstruction(f.m()), kIllegalOperation);
+    EXPECT_EQ(f.cpu().pc, 0x1000);
+    EXPECT_EQ(f.cpu().halt, CpuHalt::kLockedUp);
+    EXPECT_EQ(f.m().lastIllegal.opcode, opcode);
+    EXPECT_EQ(f.m().lastIllegal.address, 0x1000);
+    EXPECT_EQ(TakeIrq1(f), 0) << "no interrupt frees it";
+    EXPECT_EQ(ExecuteInstruction(f.m()), 0);
+    EXPECT_EQ(f.cpu().pc, 0x1000);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The free-running counter, its compare and overflow events, their
-// interrupts and the registers at 0x08..0x0C.
+// The free-running counter, its compare and overflow flags, the requests
+// they make and the registers at 0x08..0x0C.
 #include <gtest/gtest.h>
 
 #include "cpu/flat_memory.h"
+#include "cpu/interrupts.h"
 
 namespace korvane {
 namespace {
@@ -17,82 +18,52 @@ struct TimerFixture : test::FlatMemory {
     ResetTimer(m().timer);
     cpu() = CpuState{0, 0, 0, 0x3000, 0x1000, 0xC0};  // I clear
   }
-  int FramesStacked() const { return (0x3000 - machine->cpu.sp) / 7; }
   uint16_t StackedPc(int frame) const {
     const uint16_t base = static_cast<uint16_t>(0x3000 - 7 * frame);
     return static_cast<uint16_t>(Peek(base - 1) << 8 | Peek(base));
   }
 };
 
-TEST(TimerTest, AfterResetCompareComesAtSevenCyclesAndOverflowAtEight) {
+TEST(TimerTest, AfterResetCompareComesAtTheCountersTopAndOverflowNext) {
   TimerFixture f;
-  EXPECT_EQ(f.m().timer.counter, 0xFFF8);
-  EXPECT_EQ(f.m().timer.compare, 0xFFFF);
-  EXPECT_EQ(f.m().timer.tcsr, 0xE0);
-  f.m().timer.tcsr = 0x80;  // see the flags rise from clear
-  AdvanceTimer(f.m(), 6);
-  EXPECT_EQ(f.m().timer.tcsr, 0x80);
-  AdvanceTimer(f.m(), 1);
-  EXPECT_EQ(f.m().timer.tcsr, 0x80 | kOcf);
-  AdvanceTimer(f.m(), 1);
-  EXPECT_EQ(f.m().timer.tcsr, 0x80 | kOcf | kTof);
   EXPECT_EQ(f.m().timer.counter, 0x0000);
-  EXPECT_EQ(f.FramesStacked(), 0);  // enables clear: no interrupt
+  EXPECT_EQ(f.m().timer.compare, 0xFFFF);
+  EXPECT_EQ(f.m().timer.tcsr, 0x00);
+  AdvanceTimer(f.m(), 0xFFFE);
+  EXPECT_EQ(f.m().timer.tcsr, 0x00);
+  AdvanceTimer(f.m(), 1);
+  EXPECT_EQ(f.m().timer.tcsr, kOcf);
+  AdvanceTimer(f.m(), 1);
+  EXPECT_EQ(f.m().timer.tcsr, kOcf | kTof);
+  EXPECT_EQ(f.m().timer.counter, 0x0000);
+  EXPECT_FALSE(InterruptRequested(f.m())) << "enables clear: flags only";
 }
 
-TEST(TimerTest, CompareInterruptFiresOncePerMatch) {
+// A flag with its enable is a request until TCSR is read; two at once are
+// taken compare first, the overflow when the handler's RTI clears I.
+TEST(TimerTest, FlagsWithTheirEnablesAreRequests) {
   TimerFixture f;
-  f.m().timer.compare = 0x0010;
-  WriteTimerRegister(f.m(), 0x08, kEoci);
-  AdvanceTimer(f.m(), 8 + 0x0F);
-  EXPECT_EQ(f.FramesStacked(), 0);
-  AdvanceTimer(f.m(), 1);
-  EXPECT_EQ(f.FramesStacked(), 1);
+  f.m().timer.counter = 0xFFF0;
+  f.m().timer.compare = 0xFFFC;
+  WriteTimerRegister(f.m(), 0x08, kEoci | kEtoi);
+  AdvanceTimer(f.m(), 0x0B);
+  EXPECT_FALSE(InterruptRequested(f.m()));
+  AdvanceTimer(f.m(), 0x05);
+  EXPECT_EQ(f.m().timer.tcsr & (kOcf | kTof), kOcf | kTof);
+  EXPECT_EQ(TakeInterrupt(f.m()), kInterruptEntryCycles);
   EXPECT_EQ(f.cpu().pc, kCompareHandler);
   EXPECT_EQ(f.StackedPc(0), 0x1000);
-  AdvanceTimer(f.m(), 65535);  // flag never read: still no second request
-  EXPECT_EQ(f.FramesStacked(), 1);
-  AdvanceTimer(f.m(), 1);
-  EXPECT_EQ(f.FramesStacked(), 2);
-}
-
-TEST(TimerTest, MatchWhileMaskedSetsTheFlagButNeverInterrupts) {
-  TimerFixture f;
-  f.cpu().cc = 0xD0;
-  WriteTimerRegister(f.m(), 0x08, kEoci);
-  AdvanceTimer(f.m(), 7);
-  EXPECT_TRUE(f.m().timer.tcsr & kOcf);
-  f.cpu().cc = 0xC0;  // CLI afterwards
-  AdvanceTimer(f.m(), 100);
-  EXPECT_EQ(f.FramesStacked(), 0);
-  EXPECT_EQ(f.cpu().pc, 0x1000);
-}
-
-TEST(TimerTest, TwoEventsInOneAdvanceStackTwoFrames) {
-  struct Case {
-    const char* name;
-    uint16_t compare;
-    int cycles;
-  };
-  const Case cases[] = {
-      {"compare then overflow, four cycles apart", 0xFFFC, 8},
-      {"compare and overflow in the same step", 0x0000, 8},
-  };
-  for (const Case& t : cases) {
-    SCOPED_TRACE(t.name);
-    TimerFixture f;
-    f.m().timer.compare = t.compare;
-    WriteTimerRegister(f.m(), 0x08, kEoci | kEtoi);
-    AdvanceTimer(f.m(), t.cycles);
-    ASSERT_EQ(f.FramesStacked(), 2);
-    EXPECT_EQ(f.StackedPc(0), 0x1000);
-    EXPECT_EQ(f.StackedPc(1), kCompareHandler);  // compare is handled first
-    EXPECT_EQ(f.cpu().pc, kOverflowHandler);
-  }
+  EXPECT_EQ(TakeInterrupt(f.m()), 0) << "I is set now";
+  f.cpu().cc = 0xC0;
+  WriteTimerRegister(f.m(), 0x08, kEtoi);  // the compare's enable off: only the overflow is left
+  EXPECT_EQ(TakeInterrupt(f.m()), kInterruptEntryCycles);
+  EXPECT_EQ(f.cpu().pc, kOverflowHandler);
+  ReadTimerRegister(f.m(), 0x08);
+  EXPECT_FALSE(InterruptRequested(f.m())) << "reading TCSR lowers both";
 }
 
 // Jumping from event to event must land exactly where stepping one cycle
-// at a time does, interrupts included.
+// at a time does.
 TEST(TimerTest, OneLongAdvanceEqualsSingleSteps) {
   struct Case {
     uint16_t counter, compare;
@@ -116,8 +87,6 @@ TEST(TimerTest, OneLongAdvanceEqualsSingleSteps) {
     for (int i = 0; i < t.cycles; ++i) AdvanceTimer(stepped.m(), 1);
     EXPECT_EQ(bulk.m().timer.counter, stepped.m().timer.counter);
     EXPECT_EQ(bulk.m().timer.tcsr, stepped.m().timer.tcsr);
-    EXPECT_EQ(bulk.cpu().sp, stepped.cpu().sp);
-    EXPECT_EQ(bulk.cpu().pc, stepped.cpu().pc);
   }
 }
 

@@ -310,17 +310,17 @@ class DebuggerTest : public QObject {
     QVERIFY(d.Line("pcDisassembly", 0).startsWith("4400"));
   }
 
-  void UndefinedOpcodeEndsTheRunOnlyWhenTheSettingsStopOnIt() {
+  void LockUpEndsTheRunOnlyWhenTheSettingsStopOnIt() {
     for (bool stop : {true, false}) {
       Debugger d;
       d.f.m().settings.stopOnInvalidOpcode = stop;
-      d.Poke(kCode, {0x4C, 0x00, 0x20, 0xFC});  // INCA; undefined; BRA $4400
+      d.Poke(kCode, {0x4C, 0x4E, 0x20, 0xFC});  // INCA; HCF; BRA $4400
       d.SetRegisters("4400");
       d.Exec("modeInactive");
       d.window->RunTimerTick();
       QCOMPARE(d.window->Running(), !stop);
       if (stop) {
-        QCOMPARE(d.f.m().cpu.pc, uint16_t{0x4402});  // just past the undefined byte
+        QCOMPARE(d.f.m().cpu.pc, uint16_t{0x4401});  // on the HCF that locked it up
         QCOMPARE(d.f.m().cpu.a, uint8_t{1});
       }
     }
