@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 230;
+constexpr int kMessageRowCount = 262;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -252,6 +252,29 @@ enum MessageRow : int {
   // and the reason the exit box gives.
   kMessageMediumReplacedNotWritten = 228,
   kMessageReplacedReason = 229,
+  // The desktop's words about what happened, and its View menu.
+  kMessageFileNotFound = 240,  // "%s": a file named on the command line
+  kMessageNoSound = 241,  // "%s": why the sound device did not open
+  kMessageProgramFolderReadOnly = 242,  // "%s": the program folder
+  kMessageMenuView = 243,
+  kMessageMenuFullScreen = 244,
+  kMessageMenuZoom = 245,  // "%i": percent
+  kMessageMenuQuickSnapshot = 246,
+  kMessageMenuQuickRestore = 247,
+  kMessageMenuQuickScreenshot = 248,
+  kMessageTipReadOnly = 249,  // the status bar's marks
+  kMessageTipWritable = 250,
+  kMessageTipDiskHead = 251,
+  kMessageAboutLanguage = 252,  // where the language is changed
+  kMessageExitBoxWaiting = 253,  // "%s": the box's title; a line on the terminal
+  kMessageTapeWriteProtectedFile = 254,  // "%s": the tape file
+  kMessageWhyNotWritten = 255,  // "%s" the file, then the reason
+  kMessageKeyAlreadyUsedNamed = 256,  // "%s": the PC key, then the machine key
+  kMessageNoQuickSnapshot = 257,  // F8 with no quick snapshot in the program folder
+  kMessageNoSoundHelp = 258,  // the help's note on a run without sound
+  kMessageTipMachine = 259,
+  kMessageTipTapeCounter = 260,
+  kMessageMenuQuickNote = 261,  // a quick file saved, in the status bar: "%s" the file
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

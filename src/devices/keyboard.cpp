@@ -30,7 +30,7 @@ constexpr DefaultKey kDefaultKeys[] = {
     {0x0B, 32},  // 0
     {0x0C, 42},  // -          :
     {0x0D, 45},  // =          -
-    {0x0E, 50},  // Backspace  BREAK
+    {0x0E, 51},  // Backspace  left arrow, the machine's delete
     {0x10, 17},  // Q          Q / A
     {0x11, 23},  // W          W / Z
     {0x12, 5},   // E
@@ -80,6 +80,7 @@ constexpr DefaultKey kDefaultKeys[] = {
     {0xCB, 51},  // Left arrow
     {0xCD, 53},  // Right arrow
     {0xD0, 52},  // Down arrow
+    {0xCF, 50},  // End        BREAK
 };
 
 // Legends of the 64 keyboard positions (rows 0..7), QWERTY then AZERTY;

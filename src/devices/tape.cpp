@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #include "core/machine.h"
@@ -191,7 +192,12 @@ bool LoadTapeFile(Machine& m, const std::string& path) {
   }
   if (!tape.fileName.empty()) UnloadTape(m);
   tape.listingName.clear();
+  // A tape the user names into being is blank and meant for CSAVE: it is
+  // not write-protected.
+  std::error_code error;
+  const bool existed = std::filesystem::exists(path, error) || error;
   NameMediumFile(m, tape, path);
+  if (!existed && std::filesystem::exists(MediumPath(tape), error)) tape.writeProtect = false;
   return ReadTape(m, true);
 }
 

@@ -25,8 +25,11 @@ struct Settings {
   int frequencyKhz = 1000;
   int volume = 4;
   // A PC key types the machine key that gives its character, not the
-  // machine key in its place (games want the places).
-  bool typeByCharacter = false;
+  // machine key in its place: PRINT "HELLO" comes out as typed on any PC
+  // keyboard. Keys with no character still go by place, and games that
+  // poll the matrix see the keys by place too. A stored setting keeps its
+  // value; new settings start with it on.
+  bool typeByCharacter = true;
   uint16_t breakpointAddress = 0x0000;
   uint16_t patchAddress = 0xF000;
 };

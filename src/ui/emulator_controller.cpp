@@ -1,6 +1,7 @@
 #include "ui/emulator_controller.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -158,8 +159,11 @@ void EmulatorController::SettleUnsavedMedium(MediumUnit unit) {
       request.proposedName = QString::fromStdString(medium.fileName);
       request.createPrompt = false;
       request.save = true;
-      if (std::optional<QString> path = boxes_->ChooseFile(request))
+      if (std::optional<QString> path = boxes_->ChooseFile(request)) {
         failure = SaveUnitAs(m, unit, path->toStdString());
+        // The medium lives on under its new name: Recent files follows it.
+        if (!failure) Q_EMIT fileOpened(*path);
+      }
     } else {
       DiscardUnitChanges(m, unit);
       failure.reset();
@@ -387,11 +391,21 @@ bool EmulatorController::AskConfirmation(int row) {
   return boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption), Text(row));
 }
 
-bool EmulatorController::ChooseFile(FileKind kind, std::string& path) {
-  std::optional<QString> chosen = boxes_->ChooseFile(FileRequestFor(kind, path, Language()));
+bool EmulatorController::ChooseFile(FileKind kind, std::string& path, bool save) {
+  FileRequest request = FileRequestFor(kind, path, Language());
+  request.save = save;
+  if (save) request.createPrompt = false;
+  if (kind == FileKind::kBinary && lastFolders_.count(kind)) request.startFolder = QString::fromStdString(lastFolders_[kind]);
+  std::optional<QString> chosen = boxes_->ChooseFile(request);
   if (!chosen) return false;
   path = chosen->toStdString();
+  lastFolders_[kind] = QFileInfo(*chosen).absolutePath().toStdString() + "/";
   return true;
+}
+
+std::string EmulatorController::FolderFor(FileKind kind, const std::string& fallback) const {
+  const auto found = lastFolders_.find(kind);
+  return found == lastFolders_.end() ? fallback : found->second;
 }
 
 // --- The pause ---------------------------------------------------------------------
@@ -446,10 +460,8 @@ void EmulatorController::BlankThenHardReset() {
 
 void EmulatorController::LoadTapeCommand() {
   Machine& m = machine();
-  if (!m.tape.fileName.empty()) {
-    UnloadTape(m);
-    if (m.tape.loaded) return;  // it could not be written back: it stays, and said so
-  }
+  // The tape in the unit goes only for the file chosen (LoadTapeFile writes
+  // it back first, and keeps it when it cannot).
   std::string path = m.tape.directory;
   if (ChooseFile(FileKind::kTape, path) && LoadTapeFile(m, path)) Q_EMIT fileOpened(QString::fromStdString(path));
 }
@@ -481,12 +493,8 @@ void EmulatorController::LoadAndRunTapeCommand() {
 
 void EmulatorController::LoadDiskCommand(int drive) {
   Machine& m = machine();
-  DiskDrive& disk = m.disks[drive];
-  if (!disk.fileName.empty()) {
-    UnloadDisk(m, drive);
-    if (!disk.fileName.empty()) return;  // kept with its unsaved changes
-  }
-  std::string path = disk.directory;
+  // As for the tape: the disk in the drive stays until a file is chosen.
+  std::string path = m.disks[drive].directory;
   if (ChooseFile(drive == 0 ? FileKind::kDisk0 : FileKind::kDisk1, path) && LoadDiskFile(m, drive, path))
     Q_EMIT fileOpened(QString::fromStdString(path));
 }

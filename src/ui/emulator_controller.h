@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,9 +142,14 @@ class EmulatorController : public QObject, private Host {
 
   // Asks the user for a file. Returns false when cancelled. On entry `path`
   // holds the proposed name or starting folder, on success the chosen path.
-  bool ChooseFile(FileKind kind, std::string& path);
-  // The Load tape and Load disk commands: the medium goes first, so that
-  // cancelling the dialog leaves the unit empty, then the chosen file loads.
+  // A `save` asks before it replaces a file. The folder of a file chosen is
+  // where the next choice of its kind starts.
+  bool ChooseFile(FileKind kind, std::string& path, bool save = false);
+  // Where the next choice of a snapshot, a screenshot or a binary starts:
+  // the folder last chosen for its kind this run, else `fallback`.
+  std::string FolderFor(FileKind kind, const std::string& fallback) const;
+  // The Load tape and Load disk commands: the chosen file takes the unit's
+  // medium's place; cancelling leaves the unit as it was.
   void LoadTapeCommand();
   void LoadDiskCommand(int drive);
 
@@ -217,6 +223,7 @@ class EmulatorController : public QObject, private Host {
   std::unique_ptr<SdlJoysticks> joysticks_;
   std::unique_ptr<PauseHold> frozenPause_;
   bool pausedBeforeFreeze_ = false;
+  std::map<FileKind, std::string> lastFolders_;
 
   QTimer timer_;
   QElapsedTimer joystickClock_;

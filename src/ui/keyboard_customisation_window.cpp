@@ -201,7 +201,7 @@ void KeyboardCustomisationWindow::ApplyLanguage() {
   codeLabel_->setText(QString::asprintf(MessageText(kMessageScanCodeLabel, language), mc10 ? "MC10" : "Alice"));
   codeField_->setAccessibleName(codeLabel_->text());
   pcKeyField_->setAccessibleName("PC");
-  howTo_->setText(controller_.Text(kMessageKeyMapHowTo));
+  howTo_->setText(controller_.Text(kMessageKeyMapHowTo).replace("%s", mc10 ? "MC-10" : "Alice"));
   avoid_->setText(controller_.Text(kMessageKeyMapAvoid));
   keyboardGroup_->setTitle(controller_.Text(kMessageKeyboardGroup));
   // The cross of a stick is as wide as its longest word needs, no wider.
@@ -294,12 +294,23 @@ bool KeyboardCustomisationWindow::event(QEvent* event) {
   }
 }
 
+// A machine key as its button shows it ("Z", "BREAK"); a stick's
+// direction with its stick's name.
+QString KeyboardCustomisationWindow::KeyName(int code) const {
+  const auto button = keyButtons_.find(code);
+  if (button == keyButtons_.end()) return QString::number(code);
+  QString name = button->second->text().remove('&');
+  for (int stick = 0; stick < 2; ++stick)
+    if (std::find(std::begin(kStickCodes[stick]), std::end(kStickCodes[stick]), code) != std::end(kStickCodes[stick]))
+      return controller_.Text(kStickGroupRows[stick]) + " " + name;
+  return name;
+}
+
 void KeyboardCustomisationWindow::PcKeyPressed(int scanWord) {
-  const int language = controller_.machine().settings.language;
   AssignPcKey(controller_.machine().keyMap, selection_, PressedPcKeyIndex(scanWord), [&](int otherCode) {
     return controller_.boxes().Confirm(nullptr, controller_.Text(kMessageConfirmationCaption),
-                                   QString::asprintf(MessageText(kMessageKeyAlreadyUsed, language), otherCode),
-                                   BoxIcon::kNone);
+                                       controller_.Text(kMessageKeyAlreadyUsedNamed).replace("%s", KeyName(otherCode)),
+                                       BoxIcon::kNone);
   });
   RefreshFields();
 }

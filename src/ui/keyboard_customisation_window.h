@@ -56,6 +56,7 @@ class KeyboardCustomisationWindow : public QDialog {
   void SelectKey(int code);
   void ReleaseKeyButtons();
   void RefreshFields();
+  QString KeyName(int code) const;
   void PcKeyPressed(int scanWord);
   // A key the main window keeps for itself: a short box says why it is not taken.
   void RefuseKeptKey(int scanWord, int qtKey);

@@ -170,8 +170,15 @@ const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
          // A frozen pause keeps its mark whatever Qt did to the check box.
          w.Action(kPauseCommand)->setChecked(w.controller_->Paused());
        }},
+      // Esc in full screen leaves it, as everywhere else on the desktop; only
+      // in a window is it the machine's reset button.
       {kResetProgram, "resetProgram", kFile, kMessageMenuResetProgram, -1, QKeySequence(Qt::Key_Escape), {},
-       [](W& w) { ProcessorReset(w.machine()); }},
+       [](W& w) {
+         if (w.fullScreen_)
+           w.SetFullScreen(false);
+         else
+           ProcessorReset(w.machine());
+       }},
       {kHardResetCommand, "hardReset", kFile, kMessageMenuHardReset, -1, {}, QKeySequence(Qt::Key_ScrollLock),
        [](W& w) { w.controller_->HardReset(); }},
       {kSeparator, "", kFile, 0, -1, {}, {}, nullptr},
@@ -502,6 +509,9 @@ void MainWindow::ShowWarningBox(int row) {
   const Machine& m = machine();
   // The row filled with what it names: a file and its size, a listing line.
   QString text = QString::fromStdString(WarningMessage(m, row, controller_->Language()));
+  // A refused CSAVE names its tape and says where protection is lifted.
+  if (row == kMessageTapeWriteProtected && m.tape.loaded)
+    text = Text(kMessageTapeWriteProtectedFile).replace("%s", QString::fromStdString(MediumPath(m.tape)));
   if (row == kMessageIllegalOpcode)
     text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
   if (ComesFromTheRunningMachine(row)) text += "\n\n" + Text(kMessageWarningAdvice);
@@ -711,23 +721,24 @@ void MainWindow::QuickRestoreCommand() {
 
 void MainWindow::ScreenshotToFile() {
   Machine& m = machine();
-  std::string path = m.programDirectory + "korvane.bmp";
-  if (!controller_->ChooseFile(FileKind::kScreenshot, path)) return;
+  std::string path = controller_->FolderFor(FileKind::kScreenshot, m.programDirectory) + "korvane.bmp";
+  if (!controller_->ChooseFile(FileKind::kScreenshot, path, true)) return;
   // A file that could not be written says so instead of claiming success.
   Box(path, WriteScreenshot(m, path) ? kMessageScreenshotSaved : kMessageScreenshotError);
 }
 
 void MainWindow::SnapshotToFile() {
   Machine& m = machine();
-  std::string path = m.programDirectory + "korvane.mrx";
-  if (!controller_->ChooseFile(FileKind::kSnapshot, path)) return;
+  std::string path = controller_->FolderFor(FileKind::kSnapshot, m.programDirectory) + "korvane.mrx";
+  if (!controller_->ChooseFile(FileKind::kSnapshot, path, true)) return;
   const SnapshotResult result = SaveSnapshot(m, path, controller_->view());
+  if (result == SnapshotResult::kOk) RememberOpenedFile(QString::fromStdString(path));
   Box(path, result == SnapshotResult::kOk ? kMessageSnapshotSaved : kMessageSnapshotError);
 }
 
 void MainWindow::RestoreSnapshotFromFile() {
   Machine& m = machine();
-  std::string path = m.programDirectory + "korvane.mrx";
+  std::string path = controller_->FolderFor(FileKind::kSnapshot, m.programDirectory) + "korvane.mrx";
   if (!controller_->ChooseFile(FileKind::kSnapshot, path)) return;
   const SnapshotResult result = RestoreSnapshot(m, path, controller_->view());
   AfterSnapshotRestore();
@@ -763,6 +774,12 @@ void MainWindow::OpenFiles(const QStringList& paths, bool run) {
   std::string tapeToRun;
   for (const QString& given : paths) {
     const std::string path = QFileInfo(given).absoluteFilePath().toStdString();
+    // A name mistyped on the command line is not a new medium: making one
+    // is the file dialog's job, which asks first.
+    if (!QFileInfo::exists(given)) {
+      PostWarningAbout(machine(), kMessageFileNotFound, path);
+      continue;
+    }
     switch (DroppedFileKindOf(path)) {
       case DroppedFileKind::kTape:
         // A tape to run waits for the disks: the start's hard reset then

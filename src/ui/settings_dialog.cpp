@@ -206,6 +206,14 @@ QWidget* SettingsDialog::BuildMachineBox() {
     QRadioButton* radio =
         Radio(MachineButtonName(type), config.offered ? config.label : "", group);
     radio->setEnabled(config.offered);
+    // Configuration 7 does not exist: its place in the grid stays empty, so
+    // the disk configurations keep their column.
+    if (!config.offered) {
+      QSizePolicy policy = radio->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      radio->setSizePolicy(policy);
+      radio->hide();
+    }
     machines->addButton(radio, type);
     layout->addWidget(radio, type % kMachinesPerColumn, type / kMachinesPerColumn);
     machines_.push_back(radio);
@@ -454,14 +462,15 @@ void SettingsDialog::StepVolume(int delta) {
   DrawVolumeBar();
 }
 
+// The language stays: a user who reads one language would otherwise meet
+// the other at once, and it is no setting of the machine's.
 void SettingsDialog::RestoreDefaults() {
-  french_->setChecked(true);
   ShowMachineType(kDefaultMachineType);
   stick_[0]->setChecked(true);
   SetNumber(frequency_, NominalFrequency());
   stopOnInvalid_->setChecked(false);
   integerScaling_->setChecked(false);
-  typeByCharacter_->setChecked(false);
+  typeByCharacter_->setChecked(Settings{}.typeByCharacter);
   SetNumber(zoomWidth_, kDefaultZoom);
   SetNumber(zoomHeight_, kDefaultZoom);
   tapeProtect_->setChecked(true);

@@ -321,7 +321,8 @@ void TapeUnitDialog::RunCommand(int id) {
     default:
       return;
   }
-  // A load that failed or was cancelled emptied the unit without a word.
+  // A load may bring another tape, or empty the unit when its file could
+  // not be read.
   FollowTapeChange();
   controller_.Announce(kChangeTapePosition);
 }

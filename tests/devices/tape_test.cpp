@@ -423,19 +423,20 @@ TEST_F(TapeTest, DamagedBlockOfARecordingIsNamedWithItsPlace) {
   EXPECT_EQ(said.find(", 3 ("), std::string::npos) << said;
 }
 
-// A new recording starts empty; what the machine saves on it is written
-// back as sound, under the rules of every tape: only when changed, never
-// while protected, and decoded again on the next load.
+// A new recording starts empty and open for recording, whatever protection
+// the settings gave the unit: the user named it into being to CSAVE on it.
+// What the machine saves on it is written back as sound, under the rules of
+// every tape: only when changed, never while protected, and decoded again
+// on the next load.
 TEST_F(TapeTest, MachineSavesOntoARecordingAsSound) {
+  m.tape.writeProtect = true;
   ASSERT_TRUE(LoadTapeFile(m, Path("new.wav")));
   EXPECT_EQ(m.tape.length, 0);
   EXPECT_TRUE(host.warnings.empty());
   EXPECT_TRUE(ReadFile("new.wav").empty());
+  EXPECT_FALSE(m.tape.writeProtect);
 
   const std::vector<uint8_t> image = TapeImage();
-  EXPECT_FALSE(Write(image[0])) << "protected";
-  host.warnings.clear();
-  m.tape.writeProtect = false;
   for (uint8_t b : image) ASSERT_TRUE(Write(b));
   FlushTape(m);
   const std::vector<uint8_t> wav = ReadFile("new.wav");

@@ -9,7 +9,7 @@
 namespace korvane::test {
 namespace {
 
-const std::vector<uint8_t> kDefaultFile = {0x04, 0x00, 0x0B, 0x07, 0x03, 0xE8, 0x00, 0x00, 0xC8, 0x00,
+const std::vector<uint8_t> kDefaultFile = {0x04, 0x00, 0x0B, 0x47, 0x03, 0xE8, 0x00, 0x00, 0xC8, 0x00,
                                            0xC8, 0x00, 0x00, 0xF0, 0x00, 0x04, 0x00, 0x00, 0x00};
 
 class SettingsTest : public FilesTest {
@@ -35,6 +35,15 @@ TEST_F(SettingsTest, DefaultsWithNoMediaEncodeToNineteenBytes) {
   EXPECT_EQ(EncodeSettings(m, view), kDefaultFile);
   EXPECT_TRUE(m.tape.present);
   EXPECT_TRUE(m.memory.ef9345Video);
+}
+
+// New settings type by character; a korvane.ini that says keys by place
+// (every file older than the choice) keeps saying so.
+TEST_F(SettingsTest, TypingByCharacterIsTheDefaultButAStoredChoiceStays) {
+  EXPECT_FALSE(Load({})) << "no file";
+  EXPECT_TRUE(m.settings.typeByCharacter);
+  ASSERT_TRUE(Load(FixedWith(3, {0x07})));
+  EXPECT_FALSE(m.settings.typeByCharacter);
 }
 
 TEST_F(SettingsTest, SavedFileReadsBackTheSameValues) {

@@ -162,9 +162,9 @@ class KeyboardCustomisationTest : public QObject {
       const char* text;
     } cases[] = {
         {"OK moves the key", kFrench, true, kCodeA, kNoKey,
-         "Cette touche du PC est déjà utilisée. Si vous répondez\nOK, la touche de code &H13 ne sera plus émulée."},
+         "Cette touche du PC est déjà utilisée. Si vous répondez OK, la touche S de la machine ne sera plus émulée."},
         {"Cancel leaves both as they were", kEnglish, false, kCodeS, kCodeA,
-         "This PC key is already in use. If you click OK, the key\nwith scancode &H13 will no longer be emulated."},
+         "This PC key is already in use. If you click OK, the machine's S key will no longer be emulated."},
     };
     for (const Case& c : cases) {
       Fixture f(true, kMc10);
@@ -318,11 +318,10 @@ class KeyboardCustomisationTest : public QObject {
     w.Click(kStick1Left);
     QCOMPARE(w.Fields(), QStringList({"52", "047", "Keypad 7"}));
     w.Press(KEY_LEFT, Qt::Key_Left);
-    QVERIFY(f.LastText().contains("&H33"));  // the machine's left arrow gives it up
+    QVERIFY2(f.LastText().contains("touche < de la machine"), qPrintable(f.LastText()));  // the machine's left arrow gives it up
     QCOMPARE(f.m().keyMap[0xCB], kStick1Left);
     QCOMPARE(w.Fields(), QStringList({"52", "14b", "Left"}));
-    const KeyMap& map = f.m().keyMap;
-    QVERIFY(std::find(map.begin(), map.end(), kCodeLeft) == map.end());
+    QCOMPARE(f.m().keyMap[0x0E], kCodeLeft);  // Backspace still deletes
     f.Press(Qt::Key_Left, KEY_LEFT);
     QVERIFY(f.MachineKeyDown(kStick1Left));
     QVERIFY(!f.MachineKeyDown(kCodeLeft));
@@ -485,7 +484,7 @@ class KeyboardCustomisationTest : public QObject {
         {kFrench,
          "Clavier Alice AZERTY",
          {"Scancode Alice", "clavier", "manette 0", "manette 1", "haut", "bas", "gauche", "droite", "¤",
-          "Pour changer la configuration : Clic sur la touche Alice, puis tapez la touche correspondante du PC",
+          "Pour changer la configuration : cliquez sur la touche Alice, puis tapez la touche correspondante du PC",
           "N'utilisez ni les touches spéciales du système, ni les raccourcis de Korvane Échap et Pause",
           "Valeurs par défaut", "Annuler", "OK"}},
         {kEnglish,
@@ -514,6 +513,11 @@ class KeyboardCustomisationTest : public QObject {
       QCOMPARE(w.dialog->findChild<QLineEdit*>("machineKeyCode")->accessibleName(), c.texts[0]);
       QCOMPARE(w.dialog->findChild<QLineEdit*>("pcKeyCode")->accessibleName(), QString("PC"));
     }
+    // The MC-10's window speaks of MC-10 keys.
+    f.m().settings.machineType = 0;
+    f.window->ApplyLanguage();
+    QCOMPARE(w.dialog->findChild<QLabel*>("howTo")->text(),
+             QString("To change the keyboard map: click the MC-10 key, then press the corresponding PC key"));
   }
 };
 

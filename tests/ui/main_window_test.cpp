@@ -20,6 +20,7 @@
 #include "core/machine_table.h"
 #include "core/messages.h"
 #include "core/warnings.h"
+#include "devices/disk.h"
 #include "devices/keyboard.h"
 #include "devices/tape.h"
 #include "files/cassette_signal.h"
@@ -180,6 +181,44 @@ class MainWindowTest : public QObject {
             {Qt::Key_Plus, kInputEqual, true, "+"}});
     QVERIFY2(ScreenShows(f.m(), shown.toStdString()), qPrintable(QString::fromStdString(ScreenText(f.m())[0])));
     QVERIFY(!f.MachineKeyDown(kShiftKey));
+  }
+
+  // With the settings a new user has, the keyboard on the desk types what
+  // its keys say: a US keyboard on the MC-10, a French one on the Alice,
+  // and Backspace takes back the last character on both.
+  void DefaultTypingFollowsThePcLayout_data() {
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("US on the MC-10") << int(kMc10) << "us" << "PRINT \"HI\"";
+    QTest::newRow("French on the Alice") << int(kAlice4K) << "fr" << "123 \"A\"";
+  }
+  void DefaultTypingFollowsThePcLayout() {
+    QFETCH(int, machine);
+    QFETCH(QString, layout);
+    QFETCH(QString, shown);
+    Fixture f(true, machine);
+    QVERIFY(f.m().settings.typeByCharacter);
+    QVERIFY(BootToPrompt(f));
+    // Linux input codes: by position on the PC, whatever its layout.
+    constexpr int k1 = 2, k2 = 3, k3 = 4, kQ = 16, kI = 23, kP = 25, kR = 19, kN = 49, kT = 20, kH = 35,
+                  kApostrophe = 40, kSpace = 57, kBackspace = 14, kX = 45;
+    const UsKey backspace = {Qt::Key_Backspace, kBackspace, false, "\b"};
+    if (layout == "us") {
+      Tap(f, {{Qt::Key_P, kP, false, "p"}, {Qt::Key_R, kR, false, "r"}, {Qt::Key_I, kI, false, "i"},
+              {Qt::Key_N, kN, false, "n"}, {Qt::Key_T, kT, false, "t"}, {Qt::Key_Space, kSpace, false, " "},
+              {Qt::Key_QuoteDbl, kApostrophe, true, "\""}, {Qt::Key_H, kH, false, "h"},
+              {Qt::Key_X, kX, false, "x"}, backspace, {Qt::Key_I, kI, false, "i"},
+              {Qt::Key_QuoteDbl, kApostrophe, true, "\""}});
+    } else {
+      // AZERTY: the digits are shifted, the quote is the 3 key's own, and A
+      // is where a US keyboard has Q.
+      Tap(f, {{Qt::Key_1, k1, true, "1"}, {Qt::Key_2, k2, true, "2"}, {Qt::Key_3, k3, true, "3"},
+              {Qt::Key_Space, kSpace, false, " "}, {Qt::Key_QuoteDbl, k3, false, "\""},
+              {Qt::Key_X, kX, false, "x"}, backspace, {Qt::Key_A, kQ, false, "a"},
+              {Qt::Key_QuoteDbl, k3, false, "\""}});
+    }
+    QVERIFY2(ScreenShows(f.m(), shown.toStdString()), qPrintable(QString::fromStdString(ScreenText(f.m())[0])));
   }
 
   void AltCombinationsNeverReachTheMachine() {
@@ -529,6 +568,103 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.LastCaption(), Row(kMessageSnapshotError));
   }
 
+  // Save snapshot... and Save screenshot... are Save dialogs (they ask
+  // before replacing a file, and never whether to create one); each kind's
+  // dialog starts in the folder last chosen for it.
+  void SaveDialogsAskBeforeReplacing_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("save snapshot") << int(kSnapshotToFile) << true << "korvane.mrx";
+    QTest::newRow("save screenshot") << int(kScreenshotToFile) << true << "korvane.bmp";
+    QTest::newRow("restore snapshot") << int(kRestoreSnapshot) << false << "korvane.mrx";
+  }
+  void SaveDialogsAskBeforeReplacing() {
+    QFETCH(int, command);
+    QFETCH(bool, save);
+    QFETCH(QString, name);
+    Fixture f;
+    std::filesystem::create_directory(f.directory.Path("kept"));
+    f.window->RunCommand(command);  // cancelled
+    QCOMPARE(f.boxes->requests.back().save, save);
+    QVERIFY(!f.boxes->requests.back().createPrompt);
+    QCOMPARE(f.boxes->requests.back().proposedName, f.P(name.toStdString()));
+    f.boxes->choices.push_back(f.P("kept/" + name.toStdString()));
+    f.window->RunCommand(command);
+    f.window->RunCommand(command);
+    QCOMPARE(f.boxes->requests.back().proposedName, f.P("kept/" + name.toStdString()));
+  }
+
+  // Cancel in a load dialog leaves the unit as it was: the medium, where
+  // it stood and whether it may be written.
+  void CancelledLoadKeepsTheMedium_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("unit");  // -1 the tape, else the drive
+    QTest::newRow("load tape") << int(kLoadTape) << -1;
+    QTest::newRow("load and run a tape") << int(kLoadAndRunTape) << -1;
+    QTest::newRow("load disk 0") << int(kLoadDisk0) << 0;
+    QTest::newRow("load disk 1") << int(kLoadDisk1) << 1;
+  }
+  void CancelledLoadKeepsTheMedium() {
+    QFETCH(int, command);
+    QFETCH(int, unit);
+    Fixture f;
+    f.directory.WriteFile("old.k7", std::vector<uint8_t>(2048, 0x55));
+    f.directory.WriteFile("old.fd", std::vector<uint8_t>(kDiskImageSize, 0xE5));
+    const MediumFile& medium = unit < 0 ? static_cast<const MediumFile&>(f.m().tape) : f.m().disks[unit];
+    QVERIFY(unit < 0 ? LoadTapeFile(f.m(), f.directory.Path("old.k7"))
+                     : LoadDiskFile(f.m(), unit, f.directory.Path("old.fd")));
+    f.m().tape.position = 1024;
+    f.m().tape.writeProtect = false;
+    for (DiskDrive& disk : f.m().disks) disk.writeProtect = false;
+    f.window->RefreshStatusBar();
+    const QString status = f.window->statusBarWidget()->Part(unit < 0 ? 2 : 3 + unit);
+    f.window->RunCommand(command);
+    QCOMPARE(f.boxes->requests.size(), size_t{1});
+    QCOMPARE(medium.fileName, std::string(unit < 0 ? "old.k7" : "old.fd"));
+    QVERIFY(!medium.writeProtect);
+    if (unit < 0) QCOMPARE(f.m().tape.position, 1024);
+    f.window->RefreshStatusBar();
+    QCOMPARE(f.window->statusBarWidget()->Part(unit < 0 ? 2 : 3 + unit), status);
+  }
+
+  // Esc in full screen leaves it and nothing else; in a window it is the
+  // machine's reset button.
+  void EscLeavesFullScreenFirst() {
+    Fixture f;
+    f.window->SetFullScreen(true);
+    f.m().cpu.pc = 0x1234;
+    f.Press(Qt::Key_Escape, kInputEsc);
+    f.Release(Qt::Key_Escape, kInputEsc);
+    QVERIFY(!f.window->IsFullScreen());
+    QCOMPARE(f.m().cpu.pc, uint16_t{0x1234});
+    f.Press(Qt::Key_Escape, kInputEsc);
+    QVERIFY(f.m().cpu.pc != 0x1234);
+  }
+
+  // A name given on the command line that does not exist is "not found":
+  // no empty medium is made under it, and Recent files does not keep it.
+  void AMissingFileIsNotFoundNeverCreated_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("run");
+    QTest::newRow("tape to run") << "TYPO.C10" << true;
+    QTest::newRow("tape") << "NEW.k7" << false;
+    QTest::newRow("disk") << "NEW.fd" << false;
+    QTest::newRow("snapshot") << "GONE.mrx" << false;
+  }
+  void AMissingFileIsNotFoundNeverCreated() {
+    QFETCH(QString, name);
+    QFETCH(bool, run);
+    Fixture f;
+    f.window->OpenFiles({f.P(name.toStdString())}, run);
+    QCoreApplication::processEvents();
+    QVERIFY(!std::filesystem::exists(f.directory.Path(name.toStdString())));
+    QVERIFY(!f.m().tape.loaded);
+    QCOMPARE(f.m().disks[0].fileName, std::string());
+    QVERIFY(f.window->desktopState().recentFiles.empty());
+    QCOMPARE(f.LastText(), Row(kMessageFileNotFound).replace("%s", f.P(name.toStdString())));
+  }
+
   void TapeDialogRemembersItsFolder() {
     Fixture f;
     std::filesystem::create_directory(f.directory.Path("games"));
@@ -542,16 +678,6 @@ class MainWindowTest : public QObject {
     QVERIFY(f.boxes->requests.back().createPrompt);
     QCOMPARE(f.m().tape.directory, f.directory.Path("games/"));
     QCOMPARE(f.m().tape.fileName, std::string("space.k7"));
-
-    // Load tape takes the tape out before the dialog: cancelling it leaves
-    // the unit empty and write-protected.
-    f.m().tape.writeProtect = false;
-    f.window->RunCommand(kLoadTape);
-    QCOMPARE(f.boxes->requests.back().startFolder, f.P("games/"));
-    QVERIFY(!f.m().tape.loaded);
-    QVERIFY(f.m().tape.writeProtect);
-    QCOMPARE(f.m().tape.fileName, std::string());
-    QCOMPARE(f.m().tape.length, 0);
 
     // Unloaded, the next dialog still starts where that tape was.
     f.boxes->choices.push_back(f.P("games/space.k7"));
@@ -619,6 +745,7 @@ class MainWindowTest : public QObject {
   void DiskDroppedOnADisklessMachineWarns() {
     Fixture f(true, 0);
     f.directory.WriteFile("0.fd", std::vector<uint8_t>(512, 0));
+    f.directory.WriteText("notes.doc", "");
     f.window->OpenFiles({f.P("0.fd"), f.P("notes.doc")});
     QCoreApplication::processEvents();  // warnings are shown after the caller returns
     QCOMPARE(f.m().disks[0].fileName, std::string());
@@ -829,7 +956,7 @@ class MainWindowTest : public QObject {
       f.directory.WriteText("marker", "");
       f.window->close();
       const std::vector<uint8_t> ini = f.directory.ReadFile("korvane.ini");
-      QCOMPARE(ini, std::vector<uint8_t>({0x04, 0x00, 0x0B, 0x07, 0x03, 0xE8, 0x00, 0x00, 0xC8, 0x00, 0xC8, 0x00,
+      QCOMPARE(ini, std::vector<uint8_t>({0x04, 0x00, 0x0B, 0x47, 0x03, 0xE8, 0x00, 0x00, 0xC8, 0x00, 0xC8, 0x00,
                                           0x00, 0xF0, 0x00, 0x04, 0x00, 0x00, 0x00}));
     }
     Fixture again;

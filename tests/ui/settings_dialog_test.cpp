@@ -365,7 +365,9 @@ class SettingsDialogTest : public QObject {
     d.Type("zoomHeight", "300");
     d.Click("defaults");
 
-    QVERIFY(d.Checked("french"));
+    // The language is the user's, not a default to restore.
+    QVERIFY(d.Checked("english"));
+    QVERIFY(d.Checked("typeByCharacter"));
     QVERIFY(d.Checked("machineAlice90WithDisks"));
     QVERIFY(d.Checked("stick0"));
     QCOMPARE(d.Text("frequency"), QString("890"));  // the Alice 4K's own speed
@@ -608,7 +610,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(f.directory.ReadFile("korvane.ini"), before);
     f.window->close();
     std::vector<uint8_t> expected = {0x04, 0x01, 0x0B,
-                                     0x1A,  // disk 0 protected, stop on invalid opcode, optional RAM
+                                     0x5A,  // disk 0 protected, stop on invalid opcode, optional RAM, typing by character
                                      0x09, 0x29, 0x01, 0x00, 0x96, 0x00, 0xFA, 0x00, 0x00, 0xF0, 0x00,
                                      0x06};  // volume
     // Three empty units, each remembering the folder the fixture's file gave it.

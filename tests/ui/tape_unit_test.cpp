@@ -309,7 +309,9 @@ class TapeUnitTest : public QObject {
       QVERIFY(r.Counter() != "0000");
     } else {
       QCOMPARE(f.m().tape.length, 100);
-      QVERIFY2(f.LastText().startsWith(Row(kMessageTapeWriteProtected)), qPrintable(f.LastText()));
+      // The box names the tape and where its protection is lifted.
+      QVERIFY2(f.LastText().contains(f.P("blank.k7") + " ") && f.LastText().contains("Options > "),
+               qPrintable(f.LastText()));
       QCOMPARE(f.directory.ReadFile("blank.k7"), Bytes(100, 0x55));
     }
   }
@@ -329,20 +331,20 @@ class TapeUnitTest : public QObject {
 
   void LoadKeyAsksForTheFile_data() {
     QTest::addColumn<QString>("choice");
-    QTest::addColumn<bool>("loaded");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("a cassette image") << "game.k7" << true << "game.k7" << "0000 : GAME    \t02 00 00 5000 5000";
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("a cassette image") << "game.k7" << "game.k7" << "0000 : GAME    \t02 00 00 5000 5000" << false;
     // A listing goes by its own name, though it is written back as prog.k7.
-    QTest::newRow("a listing") << "prog.txt" << true << "prog.txt" << "0000 : PROG TX \t00 00 00 0000 0000";
-    QTest::newRow("a new name") << "new.k7" << true << "new.k7" << QString();
-    QTest::newRow("cancelled") << QString() << false << QString() << QString();
+    QTest::newRow("a listing") << "prog.txt" << "prog.txt" << "0000 : PROG TX \t00 00 00 0000 0000" << false;
+    // A tape the user names into being is there to record on.
+    QTest::newRow("a new name") << "new.k7" << "new.k7" << QString() << true;
   }
   void LoadKeyAsksForTheFile() {
     QFETCH(QString, choice);
-    QFETCH(bool, loaded);
     QFETCH(QString, fileName);
     QFETCH(QString, firstLine);
+    QFETCH(bool, writable);
     Fixture f;
     f.directory.WriteFile("game.k7", MachineCodeFile("GAME", 0x5000, 1));
     f.directory.WriteText("prog.txt", "10 PRINT 1\n");
@@ -352,21 +354,34 @@ class TapeUnitTest : public QObject {
     r.Click("recordKey");
     r.Click("windForward");
 
-    if (choice.isEmpty()) {
-      f.boxes->choices.push_back(std::nullopt);
-      r.Click("loadK7");
-    } else {
-      r.Load(choice.toStdString());
-    }
+    r.Load(choice.toStdString());
     QCOMPARE(f.boxes->requests.back().kind, FileKind::kTape);
-    QCOMPARE(f.m().tape.loaded, loaded);
+    QVERIFY(f.m().tape.loaded);
     QCOMPARE(r.FileName(), fileName);
     QCOMPARE(r.Lines("tapeFileList").value(0), firstLine);
     QCOMPARE(r.Counter(), QString("0000"));
-    // Taking the old tape out closed its record key.
-    QVERIFY(!r.RecordKeyDown());
-    QCOMPARE(f.window->Action(kUnloadTape)->isEnabled(), loaded);
-    QCOMPARE(StatusPart(f, 2), loaded ? "(R) " + fileName : QString());
+    QCOMPARE(r.RecordKeyDown(), writable);
+    QVERIFY(f.window->Action(kUnloadTape)->isEnabled());
+    QCOMPARE(StatusPart(f, 2), (writable ? "(W) " : "(R) ") + fileName);
+  }
+
+  // Cancelling the load key's dialog leaves the tape in the unit as it
+  // was: where it stood, writable.
+  void LoadKeyCancelledKeepsTheTape() {
+    Fixture f;
+    f.directory.WriteFile("old.k7", MachineCodeFile("OLD", 0x5000, 1));
+    Recorder r(f);
+    r.Load("old.k7");
+    r.Click("recordKey");
+    r.Click("windForward");
+    const int position = f.m().tape.position;
+    f.boxes->choices.push_back(std::nullopt);
+    r.Click("loadK7");
+    QCOMPARE(f.boxes->requests.back().kind, FileKind::kTape);
+    QCOMPARE(r.FileName(), QString("old.k7"));
+    QCOMPARE(f.m().tape.position, position);
+    QVERIFY(r.RecordKeyDown());
+    QVERIFY(!f.m().tape.writeProtect);
   }
 
   // The machine writes a new file with the recorder open: the list shows it
@@ -374,8 +389,7 @@ class TapeUnitTest : public QObject {
   void FileListFollowsWhatTheMachineWrites() {
     Fixture f;
     Recorder r(f);
-    r.Load("new.k7");  // a new name: an empty tape
-    r.Click("recordKey");
+    r.Load("new.k7");  // a new name: an empty tape, open for recording
     Type(f, "W TWO\r");
     RunUntil(f, [] { return false; }, 100);
     QTRY_COMPARE(r.Lines("tapeFileList"), QStringList({"0000 : TWO     \t00 00 00 0000 0000"}));
