@@ -7,26 +7,13 @@
 #include "core/host_file.h"
 #include "core/messages.h"
 #include "files/cassette_signal.h"
+#include "files/file_extensions.h"
 #include "files/paths.h"
 #include "files/wav_file.h"
 
 namespace korvane {
 
 namespace {
-
-struct TapeExtension {
-  const char* extension;
-  TapeFileKind kind;
-  bool anyCase;  // a listing's only in lower case: "PROG.TXT" is raw bytes
-};
-
-constexpr TapeExtension kTapeExtensions[] = {
-    {".k7", TapeFileKind::kImage, true},
-    {".c10", TapeFileKind::kImage, true},
-    {".cas", TapeFileKind::kImage, true},
-    {".wav", TapeFileKind::kRecording, true},
-    {".txt", TapeFileKind::kListing, false},
-};
 
 int WarningFor(WavProblem problem) {
   switch (problem) {
@@ -54,19 +41,15 @@ TapeReading ReadListing(const std::vector<uint8_t>& file, const std::string& fil
 }  // namespace
 
 TapeFileKind TapeFileKindOf(const std::string& fileName) {
-  for (const TapeExtension& entry : kTapeExtensions) {
-    const bool matches =
-        entry.anyCase ? EndsWithIgnoringCase(fileName, entry.extension) : fileName.ends_with(entry.extension);
-    if (matches) return entry.kind;
+  switch (FileExtensionKindOf(fileName)) {
+    case FileExtensionKind::kTapeImage: return TapeFileKind::kImage;
+    case FileExtensionKind::kTapeRecording: return TapeFileKind::kRecording;
+    case FileExtensionKind::kListing: return TapeFileKind::kListing;
+    default: return TapeFileKind::kOther;
   }
-  return TapeFileKind::kOther;
 }
 
-bool HasTapeExtension(const std::string& fileName) {
-  for (const TapeExtension& entry : kTapeExtensions)
-    if (EndsWithIgnoringCase(fileName, entry.extension)) return true;
-  return false;
-}
+bool HasTapeExtension(const std::string& fileName) { return IsTapeKind(FileExtensionKindOf(fileName)); }
 
 size_t LargestTapeFile(const std::string& fileName) {
   return IsRecordingName(fileName) ? kLargestRecordingFile : kLargestTapeFile;

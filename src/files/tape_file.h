@@ -31,10 +31,10 @@ constexpr size_t kMostSamplesPerTapeByte = 820;
 // loads: about 1.3 MB, over an hour of cassette.
 constexpr size_t kLargestRecordingImage = (kLargestRecordingFile - (size_t{64} << 10)) / kMostSamplesPerTapeByte;
 
-// A tape file's kind by the end of its name: .k7, .c10 and .cas (any case)
-// are byte images; .wav (any case) a recording of a cassette, decoded on
-// loading and encoded again when written back; .txt (lower case only, so
-// "PROG.TXT" stays raw bytes) a listing to convert.
+// A tape file's kind by the end of its name, in any case (see
+// files/file_extensions.h): .k7, .c10 and .cas are byte images; .wav a
+// recording of a cassette, decoded on loading and encoded again when
+// written back; .txt a listing to convert.
 enum class TapeFileKind { kImage, kRecording, kListing, kOther };
 TapeFileKind TapeFileKindOf(const std::string& fileName);
 
@@ -42,9 +42,8 @@ inline bool IsRecordingName(const std::string& fileName) {
   return TapeFileKindOf(fileName) == TapeFileKind::kRecording;
 }
 
-// A name with one of the tape extensions in any case: what a front end
-// loads as the tape when it is dropped or opened by its name. A "PROG.TXT"
-// is a tape too, held as its raw bytes.
+// A name with one of the tape extensions: what a front end loads as the
+// tape when it is dropped or opened by its name.
 bool HasTapeExtension(const std::string& fileName);
 
 // The largest file of this name read as a tape.

@@ -275,14 +275,14 @@ TEST_F(TapeTest, LoadingAFileUnloadsTheTapeFirstAndKeepsTheProtectionOfTheUnload
   EXPECT_EQ(m.tape.position, 0);
 }
 
-TEST_F(TapeTest, OnlyALowerCaseTxtNameIsAListing) {
+TEST_F(TapeTest, OnlyATxtNameIsAListing) {
   std::vector<uint8_t> bytes = {'1', '0', ' ', 'E', 'N', 'D', '\r', '\n'};
-  // Upper-case extension, or ".txt" only in the folder: a raw image.
+  // ".txt" only in the folder or inside the name: a raw image.
   std::filesystem::create_directory(Path("notes.txt"));
   struct Case {
     std::string directory, fileName;
-  } cases[] = {{Path(""), "PROG.TXT"}, {Path("notes.txt/"), "prog.k7"}, {Path(""), "my.txt.k7"},
-               {Path(""), "prog.txt~"}, {Path(""), "prog.Txt"}, {Path(""), "txt"}};
+  } cases[] = {{Path("notes.txt/"), "prog.k7"}, {Path(""), "my.txt.k7"}, {Path(""), "prog.txt~"},
+               {Path(""), "txt"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileName);
     WriteFile(c.directory.substr(Path("").size()) + c.fileName, bytes);
@@ -299,6 +299,11 @@ TEST_F(TapeTest, OnlyALowerCaseTxtNameIsAListing) {
   LoadStored(bytes, "prog.txt");
   EXPECT_EQ(m.tape.fileName, "prog.k7");
   EXPECT_FALSE(m.tape.modified);
+  // The extension in any case, as collections of listings spell it.
+  WriteFile("GAME.TXT", bytes);
+  ASSERT_TRUE(LoadTapeFile(m, Path("GAME.TXT")));
+  EXPECT_EQ(m.tape.fileName, "GAME.k7");
+  EXPECT_GT(m.tape.length, 8);
   LoadStored(bytes, "old.txt.txt");  // the last extension decides
   EXPECT_GT(m.tape.length, 8);
   LoadStored(bytes, "prog.txt");

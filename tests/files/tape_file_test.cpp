@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_extensions.h"
 #include "files/tape_file.h"
 
 namespace korvane::test {
@@ -23,7 +24,8 @@ TEST(TapeFileTest, TheExtensionTableDecidesKindLimitAndDrop) {
       {"dir/game.Cas", TapeFileKind::kImage, true, kLargestTapeFile},
       {"side A.WAV", TapeFileKind::kRecording, true, kLargestRecordingFile},
       {"prog.txt", TapeFileKind::kListing, true, kLargestTapeFile},
-      {"PROG.TXT", TapeFileKind::kOther, true, kLargestTapeFile},  // raw bytes, still a tape
+      {"PROG.TXT", TapeFileKind::kListing, true, kLargestTapeFile},
+      {"prog.Txt", TapeFileKind::kListing, true, kLargestTapeFile},
       {"my.txt.k7", TapeFileKind::kImage, true, kLargestTapeFile},
       {"x.txt/readme", TapeFileKind::kOther, false, kLargestTapeFile},
       {"disk.fd", TapeFileKind::kOther, false, kLargestTapeFile},
@@ -36,6 +38,27 @@ TEST(TapeFileTest, TheExtensionTableDecidesKindLimitAndDrop) {
     EXPECT_EQ(LargestTapeFile(c.name), c.largestFile);
     EXPECT_EQ(LargestTapeImage(c.name), c.kind == TapeFileKind::kRecording ? kLargestRecordingImage : kLargestTapeFile);
   }
+}
+
+// The one table every front end opens files by: tapes, disks and
+// snapshots, in any case, by the end of the name only.
+TEST(TapeFileTest, FilesAreKnownByTheirExtensionInAnyCase) {
+  const struct {
+    const char* name;
+    FileExtensionKind kind;
+  } cases[] = {
+      {"/a/b.K7", FileExtensionKind::kTapeImage},      {"game.cas", FileExtensionKind::kTapeImage},
+      {"GAME.C10", FileExtensionKind::kTapeImage},     {"SIDE-A.WAV", FileExtensionKind::kTapeRecording},
+      {"listing.txt", FileExtensionKind::kListing},    {"PROG.TXT", FileExtensionKind::kListing},
+      {"disk.fd", FileExtensionKind::kDisk},           {"DISK.FD", FileExtensionKind::kDisk},
+      {"state.mrx", FileExtensionKind::kSnapshot},     {"STATE.MRX", FileExtensionKind::kSnapshot},
+      {"folder.k7/readme", FileExtensionKind::kUnknown}, {"fd", FileExtensionKind::kUnknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileExtensionKindOf(c.name), c.kind);
+  }
+  EXPECT_EQ(ExtensionsOf(FileExtensionKind::kTapeImage), ".k7 .c10 .cas");
 }
 
 // What goes back to a file: a byte image as it is, a recording as a WAV
