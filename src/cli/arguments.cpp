@@ -14,6 +14,8 @@ class ArgumentReader {
  public:
   explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
   bool Done() const { return next_ >= args_.size(); }
+  // The next argument is a value, not an option.
+  bool ValueFollows() const { return !Done() && !args_[next_].starts_with("--"); }
   const std::string& Next() { return args_[next_++]; }
   const std::string& Value(const std::string& option) {
     if (Done()) throw UsageError{option + " needs a value"};
@@ -110,8 +112,10 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
     } else if (option == "--language") {
       options.language = ParseLanguage(reader.Value(option));
     } else if (option == "--tape" || option == "--run-tape") {
-      if (!options.tape.empty()) throw UsageError{"one tape only: give --tape or --run-tape once"};
-      options.tape = reader.Value(option);
+      if (!options.tapes.empty()) throw UsageError{"one tape only: give --tape or --run-tape once"};
+      // Several files make one tape, in the order given.
+      options.tapes.push_back(reader.Value(option));
+      while (reader.ValueFollows()) options.tapes.push_back(reader.Next());
       options.runTape = option == "--run-tape";
     } else if (option == "--disk0") {
       options.disk0 = reader.Value(option);

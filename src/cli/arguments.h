@@ -30,7 +30,8 @@ struct RunOptions {
   std::optional<std::string> romDirectory;
   std::string home;  // --home: the program directory; empty: FindProgramDirectory's choice
   int language = 0;  // 0 French, 1 English, as in the settings
-  std::string tape, disk0, disk1;
+  std::vector<std::string> tapes;  // one tape, the files end to end in this order
+  std::string disk0, disk1;
   bool runTape = false;  // --run-tape: the tape's program is started before the actions
   bool tapeWritable = false;
   bool diskWritable = false;

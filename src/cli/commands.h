@@ -34,9 +34,4 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
 bool WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size);
 bool CheckReadable(const std::string& path);
 
-// A path given on the command line as a unit's directory and file name,
-// the user's own (written back as named, even over a snapshot's medium).
-// SplitChosenPath takes a bare name for a folder, so it gets the absolute path.
-void PlaceMedium(const std::string& path, const std::string& programDirectory, MediumFile& medium);
-
 }  // namespace korvane::cli

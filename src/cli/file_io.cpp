@@ -66,13 +66,4 @@ bool CheckWritable(const std::string& path) {
   return false;
 }
 
-void PlaceMedium(const std::string& path, const std::string& programDirectory, MediumFile& medium) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  const SplitPath split = SplitChosenPath(error ? path : absolute.string(), programDirectory);
-  medium.directory = split.directory;
-  medium.fileName = split.fileName;
-  medium.nameOrigin = NameOrigin::kUser;
-}
-
 }  // namespace korvane::cli

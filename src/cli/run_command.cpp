@@ -9,6 +9,7 @@
 
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "core/front_end.h"
 #include "core/machine.h"
 #include "core/scheduler.h"
 #include "files/paths.h"
@@ -23,9 +24,7 @@ namespace {
 constexpr double kSecondsPerCycleAt1Khz = 1e-3;
 
 void ApplyWriteProtection(Machine& m, const RunOptions& options) {
-  m.tape.writeProtect = !options.tapeWritable;
-  m.disks[0].writeProtect = !options.diskWritable;
-  m.disks[1].writeProtect = !options.diskWritable;
+  SetWriteProtection(m, !options.tapeWritable, !options.diskWritable);
 }
 
 // The sound of the run, one sample per sample period as the desktop's
@@ -44,25 +43,11 @@ struct SoundRecording {
   }
 };
 
-// One audio sample's worth at a time, as the desktop's audio driver does.
-// A call that ends on an undefined opcode may run no cycle at all; it still
-// counts as one sample of time so the loop always ends.
-void RunUntil(Machine& m, SoundRecording& sound, uint64_t cycleLimit, uint64_t frameTarget) {
-  const int step = std::max(1, CyclesPerSample(m));
-  uint64_t elapsed = 0;
-  const uint64_t startFrames = m.scheduler.framesPresented;
-  while (elapsed < cycleLimit && m.scheduler.framesPresented - startFrames < frameTarget) {
-    const uint64_t before = m.scheduler.totalCycles;
-    RunCycles(m, step);
-    elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
-    // The sample takes the level at the end of its period.
-    sound.Add(m, SampleValue(m.memory.soundLevel, sound.volume));
-  }
-}
-
-void RunFrames(Machine& m, SoundRecording& sound, uint64_t frames) {
-  const uint64_t perFrame = CyclesPerPresentedFrame(m);
-  RunUntil(m, sound, (frames + 1) * perFrame * 2, frames);
+// The sample takes the level at the end of its period.
+RunHooks Recording(Machine& m, SoundRecording& sound) {
+  RunHooks hooks;
+  if (sound.writer) hooks.afterStep = [&m, &sound] { sound.Add(m, SampleValue(m.memory.soundLevel, sound.volume)); };
+  return hooks;
 }
 
 // The desktop's timer calls TypeNextChunk until the text is used up. Every
@@ -81,10 +66,10 @@ void TypeUntilIdle(Machine& m, size_t length) {
 bool PerformAction(Machine& m, SoundRecording& sound, const RunAction& action) {
   switch (action.kind) {
     case RunAction::Kind::kCycles:
-      RunUntil(m, sound, action.count, UINT64_MAX);
+      RunForCycles(m, action.count, Recording(m, sound));
       return true;
     case RunAction::Kind::kFrames:
-      RunFrames(m, sound, action.count);
+      RunForFrames(m, action.count, Recording(m, sound));
       return true;
     case RunAction::Kind::kType:
       StartTypingText(m, action.text);
@@ -104,25 +89,23 @@ bool PerformAction(Machine& m, SoundRecording& sound, const RunAction& action) {
   return true;
 }
 
-// --run-tape: the tape's program started as the desktop starts it, the
-// machine running meanwhile as the other actions do, in silence (the
-// desktop mutes it). A tape without a program or a start that gave up has
-// said why in its warning.
-bool StartTapeProgramFirst(Machine& m) {
-  if (StartTapeProgram(m).kind == TapeProgramKind::kNone) return false;
-  const int step = std::max(1, CyclesPerSample(m));
-  while (ProgramStarting(m.programStart)) {
-    RunCycles(m, step);
-    AdvanceProgramStart(m, static_cast<uint64_t>(step));
-  }
-  return m.programStart.outcome != StartOutcome::kGaveUp;
+// --run-tape: the tape's program started as the desktop starts it (on
+// another machine when this one cannot run it, unless --machine chose
+// it), the machine running meanwhile as the other actions do, in silence
+// (the desktop mutes it). A tape without a program, a load the machine
+// refused or a start that gave up has said why in its warning.
+bool StartTapeProgramFirst(Machine& m, const RunOptions& options) {
+  if (RunTapeProgram(m, 0, !options.machineGiven).kind == TapeProgramKind::kNone) return false;
+  return FinishProgramStart(m);
 }
 
 bool CheckInputs(const RunOptions& options) {
   bool ok = true;
-  for (const std::string* path : {&options.tape, &options.disk0, &options.disk1, &options.loadSnapshot}) {
+  for (const std::string* path : {&options.disk0, &options.disk1, &options.loadSnapshot}) {
     if (!path->empty() && !CheckReadable(*path)) ok = false;
   }
+  for (const std::string& path : options.tapes)
+    if (!CheckReadable(path)) ok = false;
   return ok;
 }
 
@@ -143,19 +126,10 @@ void ReportWriteFailure(const std::string& path) {
 // in the tape unit and the drives; the snapshot's own images are dropped
 // unwritten, since their files belong to another session.
 void InsertNamedMedia(Machine& m, const RunOptions& options) {
-  if (!options.tape.empty()) {
-    m.tape.modified = false;
-    PlaceMedium(options.tape, m.programDirectory, m.tape);
-    LoadTape(m);
-  }
+  if (!options.tapes.empty()) InsertTape(m, options.tapes);
   const std::string* disks[2] = {&options.disk0, &options.disk1};
-  for (int drive = 0; drive < 2; ++drive) {
-    if (disks[drive]->empty()) continue;
-    DiskDrive& disk = m.disks[drive];
-    disk.modified = false;
-    PlaceMedium(*disks[drive], m.programDirectory, disk);
-    LoadDisk(m, drive);
-  }
+  for (int drive = 0; drive < 2; ++drive)
+    if (!disks[drive]->empty()) InsertDisk(m, drive, *disks[drive]);
 }
 
 // Only media the user named reach their files: a snapshot's tape or disk
@@ -163,7 +137,7 @@ void InsertNamedMedia(Machine& m, const RunOptions& options) {
 // not be written (the warning has named the file).
 bool FlushNamedMedia(Machine& m, const RunOptions& options) {
   bool ok = true;
-  if (!options.tape.empty()) {
+  if (!options.tapes.empty()) {
     FlushTape(m);
     ok &= !HasUnsavedChanges(m.tape);
   }
@@ -184,36 +158,28 @@ bool NamedMediaLoaded(const Machine& m, const RunOptions& options) {
     std::fprintf(stderr, "korvane-cli: %s was not loaded\n", path.c_str());
     ok = false;
   };
-  if (!options.tape.empty() && !m.tape.loaded) refused(options.tape);
+  if (!options.tapes.empty() && !m.tape.loaded) refused(options.tapes[0]);
   if (!options.disk0.empty() && m.disks[0].fileName.empty()) refused(options.disk0);
   if (!options.disk1.empty() && m.disks[1].fileName.empty()) refused(options.disk1);
   return ok;
 }
 
 void SetUp(Machine& m, const RunOptions& options) {
-  m.settings.machineType = options.machineType;
-  m.settings.frequencyKhz = options.frequencyKhz.value_or(kMachineTable[options.machineType].frequencyKhz);
-  m.settings.language = options.language;
+  SetMachineType(m, options.machineType, options.frequencyKhz);
+  SetLanguage(m, options.language);
   // The desktop's program directory: its key map, its ROM images, and the
   // printer file the machine appends to.
-  m.programDirectory = FindProgramDirectory(options.home);
-  MakeProgramDirectory(m.programDirectory);
-  m.keyMapPath = m.programDirectory + "korvane.key";
-  m.tape.directory = m.programDirectory;
-  for (DiskDrive& disk : m.disks) disk.directory = m.programDirectory;
+  const std::string home = FindProgramDirectory(options.home);
+  MakeProgramDirectory(home);
+  SetProgramDirectory(m, home);
   if (options.romDirectory) {
-    m.romDirectory = *options.romDirectory;
-    if (!m.romDirectory.empty() && m.romDirectory.back() != '/') m.romDirectory += '/';
+    SetRomDirectories(m, *options.romDirectory, "");
   } else {
-    m.romDirectory = m.programDirectory + "rom/";
-    m.sharedRomDirectory = SystemRomDirectory();
+    SetRomDirectories(m, m.programDirectory + "rom/", SystemRomDirectory());
   }
-  auto place = [&](const std::string& path, MediumFile& medium) {
-    if (!path.empty()) PlaceMedium(path, m.programDirectory, medium);
-  };
-  place(options.tape, m.tape);
-  place(options.disk0, m.disks[0]);
-  place(options.disk1, m.disks[1]);
+  NameTape(m, options.tapes);
+  if (!options.disk0.empty()) NameDisk(m, 0, options.disk0);
+  if (!options.disk1.empty()) NameDisk(m, 1, options.disk1);
 }
 
 void PrintStats(const Machine& m, double seconds) {
@@ -261,7 +227,7 @@ int RunMachine(const RunOptions& options) {
   // carried to the snapshot saved at the end.
   ViewSettings view;
   CliHost host(options.language, m);
-  m.host = &host;
+  SetHost(m, &host);
   SetUp(m, options);
   // Before the media load, which protects a read-only file whatever asked.
   ApplyWriteProtection(m, options);
@@ -292,7 +258,7 @@ int RunMachine(const RunOptions& options) {
     }
   }
   const auto start = std::chrono::steady_clock::now();
-  if (ok && options.runTape) ok = StartTapeProgramFirst(m);
+  if (ok && options.runTape) ok = StartTapeProgramFirst(m, options);
   for (const RunAction& action : options.actions) {
     if (!ok) break;
     ok = PerformAction(m, sound, action);

@@ -15,7 +15,7 @@ struct CommandHelp {
 constexpr CommandHelp kCommands[] = {
     {"run",
      "  korvane-cli run [--machine N] [--home DIR] [--rom-dir DIR] [--frequency KHZ] [--language fr|en]\n"
-     "                  [--tape FILE | --run-tape FILE] [--disk0 FILE] [--disk1 FILE]\n"
+     "                  [--tape FILE... | --run-tape FILE...] [--disk0 FILE] [--disk1 FILE]\n"
      "                  [--tape-writable] [--disk-writable]\n"
      "                  [--load-snapshot FILE] [--cycles N | --frames N | --type TEXT | --type-file FILE]...\n"
      "                  [--dump-ram FILE] [--screenshot FILE.bmp] [--print-screen] [--save-snapshot FILE]\n"
@@ -26,8 +26,12 @@ constexpr CommandHelp kCommands[] = {
      "  --home DIR           the program directory (korvane.key, rom/, the printer file)\n"
      "  --rom-dir DIR        read the ROM images from DIR alone\n"
      "  --language fr|en     the language of the warnings (French by default)\n"
-     "  --tape FILE          insert a tape (.k7 .c10 .cas .wav, or a .txt listing)\n"
-     "  --run-tape FILE      insert a tape and start its program, with no typing\n"
+     "  --tape FILE...       insert a tape (.k7 .c10 .cas .wav, or a .txt listing); several\n"
+     "                       files make one tape, in the order given\n"
+     "  --run-tape FILE...   insert a tape and start its program, with no typing; a BASIC\n"
+     "                       program the machine cannot run (no BASIC, or too little RAM)\n"
+     "                       runs on the MC10 (the Alice4K for a .k7) with the least RAM\n"
+     "                       that holds it, unless --machine is given\n"
      "  --disk0/--disk1 FILE insert a disk image (.fd; configurations 8..11)\n"
      "  --tape-writable, --disk-writable\n"
      "                       let the machine write the media (they are protected otherwise)\n"

@@ -41,6 +41,7 @@ struct Machine {
 
   // Never null: a do-nothing host until the caller installs its own.
   Host* host;
+  void SetHost(Host* frontEnd) { host = frontEnd ? frontEnd : defaultHost_.get(); }
 
   Settings settings;
   CpuState cpu;
@@ -104,6 +105,8 @@ void HardReset(Machine& m);
 // configuration: the disk BASIC on the disk configurations, the main ROM
 // elsewhere.
 RomId SystemRom(const Machine& m);
+// The same for a configuration by its type.
+RomId SystemRomOf(int machineType);
 
 // --- The processor's way into memory -------------------------------------
 

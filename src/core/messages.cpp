@@ -346,6 +346,14 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageTipMachine, "La machine émulée ; ×N : sa vitesse en avance rapide (Tab)", "The emulated machine; ×N: its speed in fast-forward (Tab)"},
     {kMessageTipTapeCounter, "Compteur de la cassette, en blocs de 512 octets : position / longueur", "Tape counter, in blocks of 512 bytes: position / length"},
     {kMessageMenuQuickNote, "Enregistré : %s", "Saved: %s"},
+    {kMessageMachineChangedToRun, "%s demande le BASIC : Korvane est passé sur %s pour le lancer",
+     "%s needs BASIC: Korvane switched to %s to run it"},
+    {kMessageMonitorProgramTooBig, "%s est un programme BASIC trop grand pour la zone du moniteur : il n'a pas été chargé ; choisissez un MC10 ou un Alice4K, qui ont le BASIC de Korvane",
+     "%s is a BASIC program too big for the monitor's area: it was not loaded; choose an MC10 or an Alice4K, which have Korvane BASIC"},
+    {kMessageStartLoadFailed, "%s n'a pas pu être chargé (l'ordinateur a répondu %s) : le programme n'est pas lancé",
+     "%s could not be loaded (the computer answered %s): the program is not run"},
+    {kMessageJoinedTapeUnreadable, "%s n'a pas pu être lu : la cassette est formée sans lui",
+     "%s could not be read: the tape is made without it"},
 };
 // clang-format on
 

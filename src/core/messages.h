@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 262;
+constexpr int kMessageRowCount = 284;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -275,6 +275,11 @@ enum MessageRow : int {
   kMessageTipMachine = 259,
   kMessageTipTapeCounter = 260,
   kMessageMenuQuickNote = 261,  // a quick file saved, in the status bar: "%s" the file
+  // Korvane's own: running a program from its tape.
+  kMessageMachineChangedToRun = 280,  // "%s": the tape; the second %s the configuration
+  kMessageMonitorProgramTooBig = 281,  // "%s": the tape; the monitor did not load it
+  kMessageStartLoadFailed = 282,       // "%s": the tape; the second %s the machine's answer
+  kMessageJoinedTapeUnreadable = 283,  // "%s": a file to be added to the tape
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

@@ -83,6 +83,11 @@ RomId SystemRom(const Machine& m) {
   return m.memory.diskDrives ? selection.diskBasic : selection.main;
 }
 
+RomId SystemRomOf(int machineType) {
+  const RomSelection& selection = kRomSelection[BaseModelOf(machineType)];
+  return HasDiskDrives(machineType) ? selection.diskBasic : selection.main;
+}
+
 void HardReset(Machine& m) {
   PauseHold hold(m);
   CancelProgramStart(m);

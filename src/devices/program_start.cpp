@@ -6,6 +6,7 @@
 #include "core/builtin_firmware.h"
 #include "core/machine.h"
 #include "core/warnings.h"
+#include "video/screen_text.h"
 
 namespace korvane {
 namespace {
@@ -28,6 +29,8 @@ constexpr StartMethod kStartMethods[] = {
 };
 
 constexpr char kEnter = '\r';
+// The monitor's answer to a BASIC program larger than its area.
+constexpr const char* kMonitorTooBig = "?PROGRAM TOO BIG";
 
 uint64_t Milliseconds(const Machine& m, int milliseconds) {
   return static_cast<uint64_t>(m.settings.frequencyKhz) * static_cast<uint64_t>(milliseconds);
@@ -102,18 +105,65 @@ void GiveUp(Machine& m) {
   Finish(m, StartOutcome::kGaveUp);
 }
 
+// A warning that the status line repeats until another medium comes.
+void Note(Machine& m, int row, const std::string& name, std::optional<std::string> detail = std::nullopt) {
+  m.programStart.note = StartNote{row, name, detail};
+  PostWarningAbout(m, row, name, std::nullopt, std::move(detail));
+}
+
 // All commands typed and their work done: a BASIC program the monitor only
 // listed says what it needs.
 void Done(Machine& m) {
   const ProgramStart& s = m.programStart;
   if (s.program.kind == TapeProgramKind::kBasic && !kStartMethods[static_cast<int>(s.firmware)].runsBasic) {
     const std::string name = s.program.name.empty() ? TapeName(m) : s.program.name;
-    PostWarningAbout(m, kMessageBasicNeedsRom, name, std::nullopt,
-                     m.romDirectory + kRomFiles[SystemRom(m)].fileName);
+    Note(m, kMessageBasicNeedsRom, name, m.romDirectory + kRomFiles[SystemRom(m)].fileName);
     Finish(m, StartOutcome::kListed);
     return;
   }
   Finish(m, StartOutcome::kRunning);
+}
+
+std::string Trimmed(const std::string& line) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+// What the machine answered the command just typed: the error line it
+// printed under the command ("?IO ERROR", "?CHECKSUM"), or nothing. Every
+// firmware here starts an error with '?'; a command that scrolled off the
+// screen has no answer left to read.
+std::string ErrorAnswer(Machine& m, const std::string& command) {
+  const std::vector<std::string> lines = ScreenText(m);
+  size_t below = lines.size();
+  for (size_t i = lines.size(); i-- > 0;) {
+    if (Trimmed(lines[i]).starts_with(command)) {
+      below = i + 1;
+      break;
+    }
+  }
+  for (size_t i = below; i < lines.size(); ++i) {
+    const std::string line = Trimmed(lines[i]);
+    if (line.starts_with('?')) return line;
+  }
+  return {};
+}
+
+// A load the machine refused stops the start: nothing runs what was not
+// loaded (on the monitor, a call into whatever the memory holds).
+bool LoadFailed(Machine& m) {
+  const ProgramStart& s = m.programStart;
+  if (s.nextStep == 0 || !s.steps[s.nextStep - 1].loads) return false;
+  const std::string answer = ErrorAnswer(m, Shown(s.steps[s.nextStep - 1].text));
+  if (answer.empty()) return false;
+  if (answer == kMonitorTooBig && s.program.kind == TapeProgramKind::kBasic) {
+    Note(m, kMessageMonitorProgramTooBig, TapeName(m));
+  } else {
+    Note(m, kMessageStartLoadFailed, TapeName(m), answer);
+  }
+  Finish(m, StartOutcome::kFailed);
+  return true;
 }
 
 void TypeNextStep(Machine& m) {
@@ -143,10 +193,19 @@ void HardResetKeepingTape(Machine& m) {
 
 }  // namespace
 
-PromptFirmware FirmwareAtPrompt(const Machine& m) {
-  const RomId rom = SystemRom(m);
+namespace {
+
+PromptFirmware FirmwareOfRom(const Machine& m, RomId rom) {
   if (m.roms.fromUser[rom]) return PromptFirmware::kRomBasic;
   return kBuiltInBootsBasic[rom] ? PromptFirmware::kKorvaneBasic : PromptFirmware::kKorvaneMonitor;
+}
+
+}  // namespace
+
+PromptFirmware FirmwareAtPrompt(const Machine& m) { return FirmwareOfRom(m, SystemRom(m)); }
+
+PromptFirmware FirmwareAtPromptOf(const Machine& m, int machineType) {
+  return FirmwareOfRom(m, SystemRomOf(machineType));
 }
 
 std::vector<StartStep> StartSteps(PromptFirmware firmware, const TapeProgram& program) {
@@ -189,6 +248,7 @@ TapeProgram StartTapeProgram(Machine& m, int from) {
 
   ProgramStart& s = m.programStart;
   s.outcome = StartOutcome::kNone;
+  s.note = StartNote{};
   s.program = program;
   s.firmware = FirmwareAtPrompt(m);
   s.steps = StartSteps(s.firmware, program);
@@ -205,6 +265,7 @@ void AdvanceProgramStart(Machine& m, uint64_t cycles) {
   if (s.phase == StartPhase::kIdle) return;
   s.cycles += cycles;
   if (AtPrompt(m)) {
+    if (LoadFailed(m)) return;
     if (s.nextStep < s.steps.size()) {
       TypeNextStep(m);
     } else {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ enum class PromptFirmware {
 };
 
 PromptFirmware FirmwareAtPrompt(const Machine& m);
+// What would answer on another configuration, with the images the machine
+// has now.
+PromptFirmware FirmwareAtPromptOf(const Machine& m, int machineType);
 
 // One command, whether the machine must come back to its prompt after it,
 // and whether it reads the tape (its wait then allows for the tape's length).
@@ -46,7 +50,16 @@ enum class StartOutcome {
   kRunning,  // the command that runs the program is typed
   kListed,   // a BASIC program the monitor could only load and list
   kGaveUp,   // the machine did not come back to its prompt in time
+  kFailed,   // the machine answered a command with an error: the load failed
   kCancelled,
+};
+
+// What the status line says about the last start (a MessageTable row and
+// what it names), until another medium comes: row 0 for nothing.
+struct StartNote {
+  int row = 0;
+  std::string name;
+  std::optional<std::string> detail;
 };
 
 struct ProgramStart {
@@ -66,6 +79,7 @@ struct ProgramStart {
   bool polling = false;
   uint64_t pollingSince = 0;
   int tapePosition = 0;
+  StartNote note;
 };
 
 // Emulated time the machine must keep asking for a key, with its tape

@@ -8,6 +8,7 @@
 #include "core/machine.h"
 #include "core/warnings.h"
 #include "devices/media_file.h"
+#include "files/paths.h"
 
 namespace korvane {
 
@@ -43,6 +44,7 @@ void ForgetTapeFile(Machine& m) {
   m.tape.loadedFile = {};
   m.tape.lock.Release();
   m.tape.listingName.clear();
+  m.tape.joinedFiles.clear();
 }
 
 // The tape's file, unless it cannot be read or is refused: a folder, a
@@ -71,6 +73,34 @@ void ReportReading(Machine& m, const TapeReading& reading, const std::string& pa
     PostWarningAbout(m, kMessageListingLineTooLong, m.tape.directory + reading.fileName, line);
   if (reading.problem) PostWarningAbout(m, reading.problem, path);
   if (reading.notice) PostWarningAbout(m, reading.notice->row, path, reading.notice->blocks, reading.notice->failedBlocks);
+}
+
+// The tapes of the joined files, added after the first file's bytes. One
+// that cannot be read, or would take the tape past its limit, is left out
+// with a warning naming it.
+void AppendJoinedFiles(Machine& m, std::vector<uint8_t>& image) {
+  const size_t limit = LargestTapeImage(m.tape.fileName);
+  for (const std::string& path : m.tape.joinedFiles) {
+    if (!IsAcceptableMediumFile(m, path)) continue;
+    TapeFileRead read = ReadTapeFile(path);
+    if (read.tooLarge) {
+      PostWarningAbout(m, read.tooLarge, path);
+      continue;
+    }
+    if (!read.bytes) {
+      PostWarningAbout(m, kMessageJoinedTapeUnreadable, path);
+      continue;
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    TapeReading reading = ReadTapeImage(std::move(*read.bytes), name, TapeFileKindOf(name));
+    ReportReading(m, reading, path);
+    if (reading.problem) continue;
+    if (image.size() + reading.image.size() > limit) {
+      PostWarningAbout(m, kMessageTapeTooLarge, path);
+      continue;
+    }
+    image.insert(image.end(), reading.image.begin(), reading.image.end());
+  }
 }
 
 // Reads the named file into the deck. `chosen`: the user named it just now,
@@ -109,6 +139,7 @@ bool ReadTape(Machine& m, bool chosen) {
     // someone's work and is never overwritten by the conversion's write-back.
     tape.nameOrigin = NameOrigin::kListing;
   }
+  AppendJoinedFiles(m, reading.image);
   tape.length = static_cast<int>(reading.image.size());
   tape.capacity = tape.length + kLoadHeadroom;
   reading.image.resize(static_cast<size_t>(tape.capacity), 0);
@@ -192,12 +223,36 @@ bool LoadTapeFile(Machine& m, const std::string& path) {
   }
   if (!tape.fileName.empty()) UnloadTape(m);
   tape.listingName.clear();
+  tape.joinedFiles.clear();
   // A tape the user names into being is blank and meant for CSAVE: it is
   // not write-protected.
   std::error_code error;
   const bool existed = std::filesystem::exists(path, error) || error;
   NameMediumFile(m, tape, path);
   if (!existed && std::filesystem::exists(MediumPath(tape), error)) tape.writeProtect = false;
+  return ReadTape(m, true);
+}
+
+bool LoadTapeFiles(Machine& m, const std::vector<std::string>& paths) {
+  if (paths.empty()) return false;
+  if (paths.size() == 1) return LoadTapeFile(m, paths[0]);
+  TapeDeck& tape = m.tape;
+  FlushTape(m);
+  if (WriteBackFailed(tape)) {
+    m.host->PostWarning(kMessageTapeOpenError);
+    return false;
+  }
+  if (!tape.fileName.empty()) UnloadTape(m);
+  tape.listingName.clear();
+  NameMediumFile(m, tape, paths[0]);
+  for (size_t i = 1; i < paths.size(); ++i) {
+    const SplitPath split = SplitChosenPath(paths[i], m.programDirectory);
+    tape.joinedFiles.push_back(split.directory + split.fileName);
+  }
+  // Written back, the first file would take the others' bytes too: the
+  // joined tape stays protected unless the user lifts the protection.
+  tape.writeProtect = true;
+  HoldMediumFile(m, tape);
   return ReadTape(m, true);
 }
 
@@ -232,6 +287,7 @@ void UnloadTape(Machine& m) {
   tape.loadedFile = {};
   tape.lock.Release();
   tape.listingName.clear();
+  tape.joinedFiles.clear();
   tape.writeProtect = true;
   tape.loaded = false;
   tape.modified = false;

@@ -28,6 +28,9 @@ struct TapeDeck : MediumFile {
   // it: the user knows the tape by this name; fileName is the .k7 the image
   // is written back to.
   std::string listingName;
+  // Further files read after the named one, in this order, into one tape
+  // (a program and the data it loads): the tape is their bytes end to end.
+  std::vector<std::string> joinedFiles;
 };
 
 // The tape's name as the user knows it: the listing chosen, or the file.
@@ -48,6 +51,11 @@ bool PutTapeByte(Machine& m, uint8_t value);
 // kLargestTapeFile (a recording: kLargestRecordingFile) is refused with a
 // warning naming it; so is a recording that holds no WAV Korvane reads.
 bool LoadTapeFile(Machine& m, const std::string& path);
+// LoadTapeFile for the first path, the others' tapes added at its end in
+// the order given, each file read as its own extension says. A file that
+// cannot be read names itself in a warning and is left out; false when
+// the first cannot be.
+bool LoadTapeFiles(Machine& m, const std::vector<std::string>& paths);
 // Reads the tape named in the deck again (a hard reset): a changed image is
 // written back first, and a file that has gone empties the unit quietly.
 bool LoadTape(Machine& m);

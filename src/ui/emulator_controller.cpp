@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/front_end.h"
 #include "core/machine_table.h"
 #include "core/warning_text.h"
 #include "devices/disk.h"
@@ -53,7 +54,7 @@ constexpr double kSlowPace = 0.95;
 
 EmulatorController::EmulatorController(std::unique_ptr<Boxes> boxes, QObject* parent)
     : QObject(parent), machine_(std::make_unique<Machine>()), boxes_(std::move(boxes)) {
-  machine_->host = this;
+  SetHost(*machine_, this);
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(kBusyTickMilliseconds);
   connect(&timer_, &QTimer::timeout, this, &EmulatorController::Tick);
@@ -62,7 +63,7 @@ EmulatorController::EmulatorController(std::unique_ptr<Boxes> boxes, QObject* pa
 EmulatorController::~EmulatorController() {
   timer_.stop();
   frozenPause_.reset();
-  machine_->host = nullptr;  // nothing may call back into a half-destroyed controller
+  SetHost(*machine_, nullptr);  // nothing may call back into a half-destroyed controller
 }
 
 // --- Start-up and shutdown -------------------------------------------------------
@@ -70,30 +71,15 @@ EmulatorController::~EmulatorController() {
 bool EmulatorController::LoadStartSettings(const StartOptions& options) {
   Machine& m = machine();
   reportPace_ = options.reportPace;
-  if (options.programDirectory.empty()) {
-    m.programDirectory = CurrentDirectoryWithSlash();
-  } else {
-    m.programDirectory = options.programDirectory;
-    if (m.programDirectory.back() != '/') m.programDirectory += '/';
-    m.keyMapPath = m.programDirectory + "korvane.key";
-  }
-  m.romDirectory = m.programDirectory + "rom/";
-  m.sharedRomDirectory = options.sharedRomDirectory;
   // No folder is remembered until korvane.ini names one: the file dialogs
   // then open in the current directory, and a first run writes no paths.
-  m.tape.directory.clear();
-  for (DiskDrive& disk : m.disks) disk.directory.clear();
+  SetProgramDirectory(m, options.programDirectory, MediaFolders::kNone);
+  SetRomDirectories(m, m.programDirectory + "rom/", options.sharedRomDirectory);
   HoldSettings(m);
   const bool loaded = LoadSettings(m, view_);
-  if (!options.romDirectory.empty()) {
-    m.romDirectory = options.romDirectory;
-    if (m.romDirectory.back() != '/') m.romDirectory += '/';
-  }
-  if (options.language) m.settings.language = *options.language;
-  if (options.machineType && *options.machineType != m.settings.machineType) {
-    m.settings.machineType = *options.machineType;
-    m.settings.frequencyKhz = kMachineTable[*options.machineType].frequencyKhz;
-  }
+  if (!options.romDirectory.empty()) SetRomDirectories(m, options.romDirectory, m.sharedRomDirectory);
+  if (options.language) SetLanguage(m, *options.language);
+  if (options.machineType && *options.machineType != m.settings.machineType) SetMachineType(m, *options.machineType);
   return loaded;
 }
 
@@ -257,15 +243,10 @@ void EmulatorController::FollowFastForward() {
 // real time.
 void EmulatorController::RunFast() {
   Machine& m = machine();
-  const int step = CyclesPerSample(m);
   QElapsedTimer slice;
   slice.start();
   do {
-    for (int i = 0; i < kAudioBufferSize && FastForward(); ++i) {
-      RunCycles(m, step);
-      AdvanceProgramStart(m, static_cast<uint64_t>(step));
-      speedCycles_ += static_cast<uint64_t>(step);
-    }
+    for (int i = 0; i < kAudioBufferSize && FastForward(); ++i) speedCycles_ += RunStep(m);
   } while (FastForward() && slice.elapsed() < kFastSliceMilliseconds);
   FollowFastForward();
   const qint64 elapsed = speedClock_.elapsed();
@@ -466,14 +447,16 @@ void EmulatorController::LoadTapeCommand() {
   if (ChooseFile(FileKind::kTape, path) && LoadTapeFile(m, path)) Q_EMIT fileOpened(QString::fromStdString(path));
 }
 
-void EmulatorController::RunTapeFile(const std::string& path) {
-  if (!LoadTapeFile(machine(), path)) return;
-  Q_EMIT fileOpened(QString::fromStdString(path));
+void EmulatorController::RunTapeFile(const std::string& path) { RunTapeFiles({path}); }
+
+void EmulatorController::RunTapeFiles(const std::vector<std::string>& paths) {
+  if (!LoadTapeFiles(machine(), paths)) return;
+  for (const std::string& path : paths) Q_EMIT fileOpened(QString::fromStdString(path));
   RunTapeProgram();
 }
 
 void EmulatorController::RunTapeProgram(int from) {
-  StartTapeProgram(machine(), from);
+  korvane::RunTapeProgram(machine(), from);
   FollowFastForward();
 }
 

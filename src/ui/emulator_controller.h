@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/audio.h"
 #include "core/host.h"
@@ -153,10 +154,13 @@ class EmulatorController : public QObject, private Host {
   void LoadTapeCommand();
   void LoadDiskCommand(int drive);
 
-  // Runs the program on a tape with no typing: the file is loaded as the
-  // tape, or the tape in the unit is used, from the name block at or after
-  // `from`. The machine runs fast-forward until the program starts.
+  // Runs the program on a tape with no typing: the files are loaded as one
+  // tape, in their order, or the tape in the unit is used, from the name
+  // block at or after `from`. A BASIC program on a machine that cannot run
+  // it runs on one that can (see korvane::RunTapeProgram). The machine
+  // runs fast-forward until the program starts.
   void RunTapeFile(const std::string& path);
+  void RunTapeFiles(const std::vector<std::string>& paths);
   void RunTapeProgram(int from = 0);
   // Load and run a tape...: the tape dialog, then RunTapeFile.
   void LoadAndRunTapeCommand();

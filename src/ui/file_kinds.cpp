@@ -86,12 +86,4 @@ FileRequest FileRequestFor(FileKind kind, const std::string& pathOnEntry, int la
   return request;
 }
 
-DroppedFileKind DroppedFileKindOf(const std::string& path) {
-  if (HasTapeExtension(path)) return DroppedFileKind::kTape;
-  const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-  if (suffix == "fd") return DroppedFileKind::kDisk;
-  if (suffix == "mrx") return DroppedFileKind::kSnapshot;
-  return DroppedFileKind::kUnknown;
-}
-
 }  // namespace korvane::ui

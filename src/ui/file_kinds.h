@@ -14,8 +14,4 @@ namespace korvane::ui {
 // screenshots and snapshots, the current text file for typing.
 FileRequest FileRequestFor(FileKind kind, const std::string& pathOnEntry, int language);
 
-// Media the desktop takes by their extension (drops, the command line).
-enum class DroppedFileKind { kTape, kDisk, kSnapshot, kUnknown };
-DroppedFileKind DroppedFileKindOf(const std::string& path);
-
 }  // namespace korvane::ui

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/front_end.h"
 #include "core/messages.h"
 #include "core/warning_text.h"
 #include "core/warnings.h"
@@ -51,48 +52,6 @@ namespace {
 constexpr int kMenuTitles[] = {kMessageMenuFile, kMessageMenuOptions, kMessageMenuTools, kMessageMenuHelp};
 constexpr const char* kMenuNames[] = {"fileMenu", "optionsMenu", "toolsMenu", "helpMenu"};
 constexpr int kSeparator = 0;
-
-// Part 0 of the status bar names the configuration.
-QString MachineName(int machineType) {
-  if (machineType < 0 || machineType >= kMachineTypeCount) return {};
-  return kMachineTable[machineType].label;
-}
-
-QString TapeCounterText(const TapeDeck& tape) {
-  if (!tape.loaded) return {};
-  return QString::asprintf("%04d/%04d", TapeCounterAt(tape.position), TapeCounterAt(tape.length));
-}
-
-// A medium a restored snapshot named and the user did not allow to be
-// written says so in front of its name.
-QString MediumName(const MediumFile& medium, int language) {
-  if (!medium.heldFromSnapshot) return QString::fromStdString(medium.fileName);
-  return QString::fromStdString(
-      FillWarningText(MessageText(kMessageSnapshotMediumProtected, language), std::nullopt, medium.fileName));
-}
-
-// The tape by the name the user chose: a listing's, not its .k7's.
-QString TapeFileText(const TapeDeck& tape, int language) {
-  if (!tape.loaded) return {};
-  const QString name = tape.heldFromSnapshot ? MediumName(tape, language) : QString::fromStdString(ShownTapeName(tape));
-  return QString(tape.writeProtect ? "(R) " : "(W) ") + name;
-}
-
-constexpr QChar kDiskMark(0xB0);
-constexpr int kDiskMarkEven = 3;  // column of the mark on an even track
-constexpr int kDiskMarkOdd = 5;
-
-// "  ×38" after the machine's name while fast-forward runs, "  ×0.7" while
-// the host falls behind real time: emulated seconds per wall second.
-QString SpeedText(double speed) {
-  if (speed <= 0) return {};
-  return QString::fromUtf8("  \u00D7") + QString::number(speed < 10 ? std::round(speed * 10) / 10 : std::round(speed));
-}
-
-QString DiskText(const DiskDrive& disk, int language) {
-  if (disk.fileName.empty()) return {};
-  return QString(disk.writeProtect ? "(R)" : "(W)") + kDiskMark + "  " + MediumName(disk, language);
-}
 
 }  // namespace
 
@@ -373,7 +332,7 @@ void MainWindow::FollowChange(unsigned what) {
     RefreshStatusBar();
   }
   if (what & kChangeWindowSize) ResizeMainWindow();
-  if (what & kChangeMedia) startNote_.clear();
+  if (what & kChangeMedia) ForgetStartNote(machine());
   if (what & (kChangeMedia | kChangeMachine)) {
     RefreshMenuState();
     RefreshTapeUnit();
@@ -388,38 +347,24 @@ void MainWindow::FollowChange(unsigned what) {
 
 void MainWindow::RefreshStatusBar() {
   if (fullScreen_) return;
-  const Machine& m = machine();
-  // A paused processor has no speed, only its mark.
-  status_->SetPart(0, MachineName(m.settings.machineType) + (controller_->Paused()
-                                                                 ? "  " + Text(kMessageStatusPaused)
-                                                                 : SpeedText(controller_->Speed())));
-  status_->SetPart(1, TapeCounterText(m.tape));
-  status_->SetPart(2, startNote_.isEmpty() ? TapeFileText(m.tape, controller_->Language()) : startNote_);
-  for (int drive = 0; drive < 2; ++drive) {
-    diskTexts_[drive] = DiskText(m.disks[drive], controller_->Language());
-    status_->SetPart(3 + drive, diskTexts_[drive]);
-  }
+  const StatusTexts status = StatusLine(machine(), controller_->Speed());
+  status_->SetPart(0, QString::fromStdString(status.machine));
+  status_->SetPart(1, QString::fromStdString(status.tapeCounter));
+  status_->SetPart(2, QString::fromStdString(status.tape));
+  for (int drive = 0; drive < 2; ++drive) status_->SetPart(3 + drive, QString::fromStdString(status.disks[drive]));
 }
 
-// A BASIC program the monitor could only list says why in the status bar
-// too, until the next start or medium.
+// What the start said (a machine changed to run it, a program the monitor
+// could only list) stays in the status bar until the next start or medium.
 void MainWindow::FollowProgramStart() {
   const Machine& m = machine();
-  startNote_.clear();
-  if (m.programStart.outcome == StartOutcome::kListed)
-    startNote_ = QString::fromStdString(WarningMessage(m, kMessageBasicNeedsRom, controller_->Language()));
   if (reportFirstFrame_ && m.programStart.outcome == StartOutcome::kRunning)
     std::fprintf(stderr, "korvane: program started after %lld ms\n", startedAt_.elapsed());
   RefreshStatusBar();
 }
 
 void MainWindow::ShowDiskActivity(int drive) {
-  QString& text = diskTexts_[drive];
-  if (text.size() <= kDiskMarkOdd) return;
-  const bool odd = machine().disks[drive].shownTrack & 1;
-  for (int column = kDiskMarkEven; column <= kDiskMarkOdd; ++column) text[column] = ' ';
-  text[odd ? kDiskMarkOdd : kDiskMarkEven] = kDiskMark;
-  status_->SetPart(3 + drive, text);
+  status_->SetPart(3 + drive, QString::fromStdString(DiskStatus(machine(), drive)));
 }
 
 void MainWindow::ShowTapeCounter() {
@@ -770,8 +715,9 @@ void MainWindow::RefreshTapeUnit() {
 // --- Files from outside ------------------------------------------------------------
 
 void MainWindow::OpenFiles(const QStringList& paths, bool run) {
-  int nextDrive = 0;
-  std::string tapeToRun;
+  // Tapes to run wait for the disks: the start's hard reset then finds
+  // them in their drives. Tape files given together make one tape.
+  std::vector<std::string> files, tapesToRun;
   for (const QString& given : paths) {
     const std::string path = QFileInfo(given).absoluteFilePath().toStdString();
     // A name mistyped on the command line is not a new medium: making one
@@ -780,35 +726,18 @@ void MainWindow::OpenFiles(const QStringList& paths, bool run) {
       PostWarningAbout(machine(), kMessageFileNotFound, path);
       continue;
     }
-    switch (DroppedFileKindOf(path)) {
-      case DroppedFileKind::kTape:
-        // A tape to run waits for the disks: the start's hard reset then
-        // finds them in their drives.
-        if (run)
-          tapeToRun = path;
-        else if (LoadTapeFile(machine(), path))
-          RememberOpenedFile(QString::fromStdString(path));
-        break;
-      case DroppedFileKind::kDisk:
-        if (!HasDiskDrives(machine().settings.machineType)) {
-          machine().host->PostWarning(kMessageNoDiskDrive);
-          break;
-        }
-        if (LoadDiskFile(machine(), std::min(nextDrive++, 1), path)) RememberOpenedFile(QString::fromStdString(path));
-        break;
-      case DroppedFileKind::kSnapshot: {
-        const SnapshotResult result = RestoreSnapshot(machine(), path, controller_->view());
-        if (result == SnapshotResult::kCannotOpen) Box(path, kMessageSnapshotError);
-        if (result == SnapshotResult::kOk) RememberOpenedFile(QString::fromStdString(path));
-        AfterSnapshotRestore();
-        break;
-      }
-      case DroppedFileKind::kUnknown:
-        PostWarningAbout(machine(), kMessageUnknownFileKind, path);
-        break;
-    }
+    (run && IsTapeKind(FileExtensionKindOf(path)) ? tapesToRun : files).push_back(path);
   }
-  if (!tapeToRun.empty()) controller_->RunTapeFile(tapeToRun);
+  bool restored = false;
+  for (const OpenedFile& file : korvane::OpenFiles(machine(), files, controller_->view())) {
+    if (file.snapshot) {
+      if (*file.snapshot == SnapshotResult::kCannotOpen) Box(file.path, kMessageSnapshotError);
+      restored = true;
+    }
+    if (file.opened) RememberOpenedFile(QString::fromStdString(file.path));
+  }
+  if (restored) AfterSnapshotRestore();
+  if (!tapesToRun.empty()) controller_->RunTapeFiles(tapesToRun);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

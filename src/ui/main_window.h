@@ -175,8 +175,6 @@ class MainWindow : public QMainWindow {
   StatusBar* status_ = nullptr;
   std::map<int, QAction*> actions_;
   std::array<QMenu*, 4> menus_{};
-  std::array<QString, 2> diskTexts_;
-  QString startNote_;  // the status bar's line about the last program start
 
   bool warningBoxOpen_ = false;
   bool fullScreen_ = false;

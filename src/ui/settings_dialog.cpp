@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/front_end.h"
 #include "core/machine.h"
 #include "core/messages.h"
 #include "ui/emulator_controller.h"
@@ -497,13 +498,9 @@ void SettingsDialog::Apply() {
   view.integerScaling = integerScaling_->isChecked();
   s.typeByCharacter = typeByCharacter_->isChecked();
   controller_.Announce(kChangeWindowSize);
-  m.tape.writeProtect = tapeProtect_->isChecked();
-  m.disks[0].writeProtect = diskProtect_[0]->isChecked();
-  m.disks[1].writeProtect = diskProtect_[1]->isChecked();
-  // A medium made writable takes its file from any other Korvane, or
-  // stays protected.
-  HoldMediumFile(m, m.tape);
-  for (DiskDrive& disk : m.disks) HoldMediumFile(m, disk);
+  SetTapeWriteProtection(m, tapeProtect_->isChecked());
+  SetDiskWriteProtection(m, 0, diskProtect_[0]->isChecked());
+  SetDiskWriteProtection(m, 1, diskProtect_[1]->isChecked());
   SetOptionalRam(m, optionalRam_->isChecked());
   s.volume = volume_;
   ChangeMachine(ChosenMachineType());
@@ -524,9 +521,8 @@ void SettingsDialog::ChangeMachine(int machineType) {
   // Declined, the machine keeps running as it was and the buttons keep
   // showing the choice; everything applied before this stays in force.
   if (!controller_.AskConfirmation(kMessageConfirmMachineChange)) return;
-  m.settings.machineType = machineType;
   // A new machine starts at its own speed, whatever the box said.
-  m.settings.frequencyKhz = NominalFrequency();
+  SetMachineType(m, machineType);
   SetNumber(frequency_, static_cast<unsigned>(m.settings.frequencyKhz));
   controller_.HardReset();
 }

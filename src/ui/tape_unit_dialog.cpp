@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <array>
 
+#include "core/front_end.h"
 #include "core/machine.h"
 #include "core/messages.h"
 #include "devices/program_start.h"
@@ -285,9 +286,8 @@ void TapeUnitDialog::RunCommand(int id) {
   Machine& m = machine();
   switch (id) {
     case kRecordKey:
-      m.tape.writeProtect = !recordKey_->isChecked();
       // Another Korvane's tape stays protected, and the key shows it.
-      HoldMediumFile(m, m.tape);
+      SetTapeWriteProtection(m, !recordKey_->isChecked());
       ShowRecordKey();
       break;
     case kPlay:

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/audio.h"
+#include "core/front_end.h"
 #include "core/machine.h"
 #include "core/messages.h"
 #include "core/pause.h"
@@ -124,7 +125,7 @@ struct Page {
   ViewSettings view;
   WebHost host{machine};
   std::string text;  // the last string handed to the script
-  Page() { machine.host = &host; }
+  Page() { SetHost(machine, &host); }
 };
 
 Page* page = nullptr;
@@ -134,22 +135,6 @@ Machine& M() { return page->machine; }
 const char* Hand(std::string text) {
   page->text = std::move(text);
   return page->text.c_str();
-}
-
-std::string Extension(const std::string& name) {
-  const size_t dot = name.find_last_of("./");
-  if (dot == std::string::npos || name[dot] != '.') return "";
-  std::string extension = name.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
-std::string DiskText(const DiskDrive& disk) {
-  if (disk.fileName.empty()) return "";
-  // The activity mark moves between two columns with the track, as on the
-  // desktop's status bar.
-  const bool odd = disk.shownTrack & 1;
-  return std::string(disk.writeProtect ? "(R)" : "(W)") + (odd ? "  \u00B0" : "\u00B0  ") + " " + disk.fileName;
 }
 
 }  // namespace
@@ -166,11 +151,7 @@ EMSCRIPTEN_KEEPALIVE int kv_start() {
   if (page) return 1;
   page = new Page;
   Machine& m = M();
-  m.programDirectory = kProgramDirectory;
-  m.romDirectory = std::string(kProgramDirectory) + "rom/";
-  m.keyMapPath = std::string(kProgramDirectory) + "korvane.key";
-  m.tape.directory = kProgramDirectory;
-  for (DiskDrive& disk : m.disks) disk.directory = kProgramDirectory;
+  SetProgramDirectory(m, kProgramDirectory);
   const bool known = LoadSettings(m, page->view);
   HardReset(m);
   return known ? 1 : 0;
@@ -200,17 +181,8 @@ EMSCRIPTEN_KEEPALIVE uint8_t* kv_sound() { return page->host.sound_.data(); }
 // sound kept. Returns the cycles run in all so far (as a double: 2^53 is
 // far).
 EMSCRIPTEN_KEEPALIVE double kv_run_cycles(double cycles) {
-  Machine& m = M();
-  const int step = std::max(1, CyclesPerSample(m));
-  const uint64_t limit = static_cast<uint64_t>(std::max(0.0, cycles));
-  uint64_t elapsed = 0;
-  while (elapsed < limit) {
-    const uint64_t before = m.scheduler.totalCycles;
-    RunCycles(m, step);
-    // A call that ends on an undefined opcode still counts a step of time.
-    elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
-  }
-  return static_cast<double>(m.scheduler.totalCycles);
+  RunForCycles(M(), static_cast<uint64_t>(std::max(0.0, cycles)));
+  return static_cast<double>(M().scheduler.totalCycles);
 }
 
 // Runs until `frames` more frames have been presented, in steps of one
@@ -218,20 +190,13 @@ EMSCRIPTEN_KEEPALIVE double kv_run_cycles(double cycles) {
 // of them for the canvas, so the two show the same picture after the same
 // frames. Returns the frames presented in all.
 EMSCRIPTEN_KEEPALIVE int kv_run_frames(int frames) {
-  Machine& m = M();
-  const int step = std::max(1, CyclesPerSample(m));
-  const uint64_t perFrame = CyclesPerPresentedFrame(m);
-  // A machine that stopped executing still ends the call.
-  const uint64_t cycleLimit = (static_cast<uint64_t>(std::max(frames, 0)) + 1) * perFrame * 2;
-  const uint64_t startFrames = m.scheduler.framesPresented;
-  uint64_t elapsed = 0;
-  while (elapsed < cycleLimit && m.scheduler.framesPresented - startFrames < static_cast<uint64_t>(frames)) {
-    if (m.scheduler.framesPresented - startFrames + 1 == static_cast<uint64_t>(frames)) page->host.frameWanted_ = true;
-    const uint64_t before = m.scheduler.totalCycles;
-    RunCycles(m, step);
-    elapsed += std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
-  }
-  return static_cast<int>(m.scheduler.framesPresented);
+  const uint64_t wanted = static_cast<uint64_t>(std::max(frames, 0));
+  RunHooks hooks;
+  hooks.beforeStep = [wanted](uint64_t framesRun) {
+    if (framesRun + 1 == wanted) page->host.frameWanted_ = true;
+  };
+  RunForFrames(M(), wanted, hooks);
+  return static_cast<int>(M().scheduler.framesPresented);
 }
 
 EMSCRIPTEN_KEEPALIVE void kv_key(const char* code, int pressed) {
@@ -262,48 +227,34 @@ EMSCRIPTEN_KEEPALIVE const char* kv_machine_label(int type) {
 }
 // A new machine starts at its own speed, as on the desktop.
 EMSCRIPTEN_KEEPALIVE void kv_set_machine(int type) {
-  if (!IsValidMachineType(type)) return;
-  Machine& m = M();
-  m.settings.machineType = type;
-  m.settings.frequencyKhz = kMachineTable[type].frequencyKhz;
-  HardReset(m);
+  if (IsValidMachineType(type)) SelectMachine(M(), type);
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_base_model() { return BaseModelOf(M().settings.machineType); }
 EMSCRIPTEN_KEEPALIVE int kv_has_disks() { return HasDiskDrives(M().settings.machineType); }
 
 EMSCRIPTEN_KEEPALIVE int kv_language() { return M().settings.language; }
-EMSCRIPTEN_KEEPALIVE void kv_set_language(int language) { M().settings.language = language == kEnglish ? kEnglish : kFrench; }
+EMSCRIPTEN_KEEPALIVE void kv_set_language(int language) { SetLanguage(M(), language); }
 EMSCRIPTEN_KEEPALIVE const char* kv_text(int row) { return MessageText(row, M().settings.language); }
 
 EMSCRIPTEN_KEEPALIVE int kv_volume() { return M().settings.volume; }
-EMSCRIPTEN_KEEPALIVE void kv_set_volume(int volume) { M().settings.volume = std::clamp(volume, 0, 9); }
+EMSCRIPTEN_KEEPALIVE void kv_set_volume(int volume) { SetVolume(M(), volume); }
 
 EMSCRIPTEN_KEEPALIVE int kv_tape_writable() { return !M().tape.writeProtect; }
-EMSCRIPTEN_KEEPALIVE void kv_set_tape_writable(int on) { M().tape.writeProtect = !on; }
+EMSCRIPTEN_KEEPALIVE void kv_set_tape_writable(int on) { SetTapeWriteProtection(M(), !on); }
 EMSCRIPTEN_KEEPALIVE int kv_disks_writable() { return !M().disks[0].writeProtect; }
 EMSCRIPTEN_KEEPALIVE void kv_set_disks_writable(int on) {
-  for (DiskDrive& disk : M().disks) disk.writeProtect = !on;
+  SetDiskWriteProtection(M(), 0, !on);
+  SetDiskWriteProtection(M(), 1, !on);
 }
 
-// The status bar's parts, joined by tabs: machine, tape counter, tape file,
-// drive 0, drive 1.
+// The status bar's parts as the desktop shows them, joined by tabs:
+// machine (with "paused"), tape counter, tape file (or what the last
+// program start said), drive 0, drive 1.
 EMSCRIPTEN_KEEPALIVE const char* kv_status() {
-  const Machine& m = M();
-  std::string text = kv_machine_label(m.settings.machineType);
-  text += '\t';
-  if (m.tape.loaded) {
-    char counter[16];
-    std::snprintf(counter, sizeof counter, "%04d/%04d", TapeCounterAt(m.tape.position),
-                  TapeCounterAt(m.tape.length));
-    text += counter;
-    text += '\t';
-    text += std::string(m.tape.writeProtect ? "(R) " : "(W) ") + ShownTapeName(m.tape);
-  } else {
-    text += '\t';
-  }
-  for (const DiskDrive& disk : m.disks) text += '\t' + DiskText(disk);
-  return Hand(std::move(text));
+  const StatusTexts status = StatusLine(M());
+  return Hand(status.machine + '\t' + status.tapeCounter + '\t' + status.tape + '\t' + status.disks[0] + '\t' +
+              status.disks[1]);
 }
 
 // The oldest warning not yet shown, with the desktop's advice under it; ""
@@ -324,22 +275,8 @@ EMSCRIPTEN_KEEPALIVE const char* kv_next_warning() {
 // used (a warning says why).
 EMSCRIPTEN_KEEPALIVE int kv_open(const char* path, int drive) {
   if (!path || !*path) return 0;
-  Machine& m = M();
-  const std::string name = path;
-  const std::string extension = Extension(name);
-  if (HasTapeExtension(name)) return LoadTapeFile(m, name);
-  if (extension == "fd") {
-    if (!HasDiskDrives(m.settings.machineType)) {
-      page->host.PostWarning(kMessageNoDiskDrive);
-      return 0;
-    }
-    return LoadDiskFile(m, std::clamp(drive, 0, 1), name);
-  }
-  if (extension == "mrx") {
-    return RestoreSnapshot(m, name, page->view) == SnapshotResult::kOk;
-  }
-  page->host.PostWarning(kMessageUnknownFileKind);
-  return 0;
+  const std::vector<OpenedFile> opened = OpenFiles(M(), {path}, page->view, drive);
+  return opened.front().opened;
 }
 
 EMSCRIPTEN_KEEPALIVE void kv_unload_tape() { UnloadTape(M()); }

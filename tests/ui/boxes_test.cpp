@@ -132,17 +132,6 @@ class BoxesTest : public QObject {
     QVERIFY(chosen);
     QCOMPARE(QFileInfo(*chosen).absoluteFilePath(), existing);
   }
-
-  void DroppedFilesAreKnownByTheirExtension() {
-    QCOMPARE(DroppedFileKindOf("/a/b.K7"), DroppedFileKind::kTape);
-    QCOMPARE(DroppedFileKindOf("game.cas"), DroppedFileKind::kTape);
-    QCOMPARE(DroppedFileKindOf("listing.txt"), DroppedFileKind::kTape);
-    QCOMPARE(DroppedFileKindOf("SIDE-A.WAV"), DroppedFileKind::kTape);
-    QCOMPARE(DroppedFileKindOf("PROG.TXT"), DroppedFileKind::kTape);
-    QCOMPARE(DroppedFileKindOf("disk.fd"), DroppedFileKind::kDisk);
-    QCOMPARE(DroppedFileKindOf("state.mrx"), DroppedFileKind::kSnapshot);
-    QCOMPARE(DroppedFileKindOf("folder.k7/readme"), DroppedFileKind::kUnknown);
-  }
 };
 
 QTEST_MAIN(BoxesTest)

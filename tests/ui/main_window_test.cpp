@@ -429,7 +429,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(status->Part(3), "(R)  " + mark + "work.fd");
     f.window->SetFullScreen(false);
     QCOMPARE(status->Part(0), QString());  // 7 names no machine
-    QCOMPARE(status->Part(3), "(R)" + mark + "  work.fd");
+    QCOMPARE(status->Part(3), "(R)  " + mark + "work.fd");  // the mark stays on the track's column
   }
 
   // The machine's part and the tape's, configuration by configuration: the
