@@ -1,11 +1,21 @@
 ; ---- cold and warm start ------------------------------------------------------
 
 	code
-bcold	sei
+bcold	tpa			; the processor's reset comes with interrupts
+	staa TOK		; masked, a program's EXEC or jump without
+	sei
 	lds #$3EFF		; until the top of memory is known
 	jsr hwinit
 	clr VDGSHD
-	ldx #$80		; the direct page starts cleared
+	ldaa TOK
+	bita #$10
+	beq .cold
+	jsr warmok		; the reset, after BASIC ran: the program stays
+	bcc .cold
+	ldx #0
+	stx OLDTXT		; the stack's frames are gone: no CONT
+	jmp bwarm
+.cold	ldx #$80		; the direct page starts cleared
 .dp	clr 0,x
 	inx
 	cpx #$100
@@ -61,7 +71,34 @@ bcold	sei
 	ldx #msgbanner
 	jsr strout
 	jsr donew
+	ldx #WARMKEY
+	stx WARMSIG
 	jmp bwarm2
+
+; Carry set when BASIC has run since the power came (the hard reset fills
+; RAM with its own pattern) and its pointers still hold together, so the
+; reset can keep the program: the program's start from 0x4346 up, below
+; the string space, under the top of memory and the largest RAM there is.
+	code
+warmok	ldx WARMSIG
+	cpx #WARMKEY
+	bne .no
+	ldd TXTTAB
+	subd #PROGRAM
+	bcs .no
+	ldd STRBOT
+	subd TXTTAB
+	bls .no
+	ldd MEMSIZ
+	subd STRBOT
+	bcs .no
+	ldd #$BEFF
+	subd MEMSIZ
+	bcs .no
+	sec
+	rts
+.no	clc
+	rts
 
 ; Back from the monitor: the program and its variables are kept.
 	code

@@ -69,5 +69,31 @@ TEST_F(BasicRulesTest, ProgramsTypedAndLoadedFollowTheMachinesRules) {
   }
 }
 
+// The reset (Esc) is a warm start: a program stopped in its loop is kept
+// and runs again; the hard reset is the cold start and clears it. On the
+// disk configurations the reset comes through the disk BASIC's vector.
+TEST_F(BasicRulesTest, TheResetKeepsTheProgramTheHardResetClearsIt) {
+  for (int type : {0, 1, 8}) {
+    SCOPED_TRACE(type);
+    BootBasic(type);
+    StartTypingText(*m, "NEW\r10 PRINT \"KEPT\";\r20 I=I+1:IF I<3 THEN 10\r30 GOTO 30\rRUN\r");
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+    RunCycles(*m, 2'000'000);
+    ASSERT_NE(LastLine(), "OK") << "still in its loop";
+    ProcessorReset(*m);
+    ASSERT_TRUE(RunUntilOk());
+    StartTypingText(*m, "CLS:RUN\r");
+    while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
+    RunCycles(*m, 2'000'000);
+    EXPECT_EQ(ScreenLines()[0], "KEPTKEPTKEPT");
+    ProcessorReset(*m);
+    ASSERT_TRUE(RunUntilOk());
+    EXPECT_EQ(Basic("CLS:LIST 10\r"), (Text{"10 PRINT \"KEPT\";", "OK"}));
+    HardReset(*m);
+    ASSERT_TRUE(RunUntilOk());
+    EXPECT_EQ(Basic("CLS:LIST\r"), (Text{"OK"}));
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test
