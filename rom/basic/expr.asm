@@ -54,8 +54,7 @@ opprec	db 5, 5, 6, 6, 8, 2, 1
 ; Evaluates an expression whose operators bind tighter than B.
 	code
 evalp	pshb
-	sts TI			; room for the evaluation's stack?
-	ldd TI
+	jsr stklim		; room for the evaluation's stack?
 	subd ARYEND
 	subd #60
 	bcc .room

@@ -123,7 +123,14 @@ mktab	ldd #$1010		; zones of 16, the last one at 16
 
 ; OK, then lines typed: numbered ones edit the program, others run at once.
 	code
-ready	clr DEVNUM
+ready	sts TI			; machine code that ran on its own stack and
+	ldaa TI			; jumps here: BASIC's stack again, no CONT
+	cmpa #$40
+	bcc .stack
+	lds STRBOT
+	ldx #0
+	stx OLDTXT
+.stack	clr DEVNUM
 	clr DIMFLG
 	jsr crifcol
 	ldx #msgok
@@ -593,12 +600,21 @@ dorest	ldd TXTTAB
 memchk	addd #80
 	bcs .om
 	std TJ
-	sts TI
-	ldd TI
+	jsr stklim
 	subd TJ
 	bcs .om
 	rts
 .om	jmp omerr
+
+; D = where BASIC's stack ends: the stack pointer, or the string space's
+; bottom while machine code runs on its stack in Korvane's RAM.
+	code
+stklim	sts TI
+	ldd TI
+	cmpa #$40
+	bcc .user
+	ldd STRBOT
+.user	rts
 
 ; [TA, TC) copied down to TB (ascending); TB ends after the copy.
 	code

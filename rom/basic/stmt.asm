@@ -417,8 +417,14 @@ stexec	jsr chrget
 	ldx TA
 	jmp .call
 .last	ldx HDREXEC
-.call	jsr 0,x
-	rts
+; The code runs on a stack in Korvane's own RAM: code CLOADMed over
+; BASIC's memory (often from 0x4346, up to anywhere) may lie where BASIC's
+; stack is, and the call must not write into it. Back with RTS, the
+; statement loop goes on from its own level.
+.call	lds #CODESTK
+	jsr 0,x
+	lds LOOPSP
+	jmp newstt
 
 	code
 stdim	ldaa #1

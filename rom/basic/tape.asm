@@ -152,9 +152,11 @@ stcload	jsr chrget
 	cmpa #2
 	bne .fm
 	ldx TAPEOFS
+	lds #CODESTK		; the blocks may land where BASIC's stack is
 	jsr rcldm
 	bcs .err
-	rts
+	lds LOOPSP		; as a statement's RTS would leave it
+	jmp newstt
 .err	jmp error
 .array	jsr chrget
 	jsr aryarg

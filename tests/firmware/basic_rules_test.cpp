@@ -69,6 +69,39 @@ TEST_F(BasicRulesTest, ProgramsTypedAndLoadedFollowTheMachinesRules) {
   }
 }
 
+// Machine code CLOADMed from 0x4346 up to the top of a 4K MC-10's memory,
+// over the program, the variables, BASIC's stack and its strings, runs with
+// a bare EXEC, however long the machine waits between the two commands; a
+// second program typed afterwards runs too.
+TEST_F(BasicRulesTest, MachineCodeLoadedOverBasicsMemoryRunsWithABareExec) {
+  // LDAA $4F60 / STAA $4001 / LDAA $4FF0 / STAA $4002 / LDAA #$2A /
+  // STAA $4000 / RTS, then bytes that tell their own place.
+  std::vector<uint8_t> code = {0xB6, 0x4F, 0x60, 0xB7, 0x40, 0x01, 0xB6, 0x4F, 0xF0,
+                               0xB7, 0x40, 0x02, 0x86, 0x2A, 0xB7, 0x40, 0x00, 0x39};
+  for (uint16_t at = static_cast<uint16_t>(0x4346 + code.size()); at < 0x4FF8; ++at)
+    code.push_back(static_cast<uint8_t>(at ^ (at >> 8)));
+  std::vector<uint8_t> tape(128, 0x55);
+  PutBlock(tape, 0x00, {'C', 'O', 'D', 'E', ' ', ' ', ' ', ' ', 2, 0, 0, 0x43, 0x46, 0x43, 0x46});
+  tape.insert(tape.end(), 129, 0x55);
+  for (size_t at = 0; at < code.size(); at += 255)
+    PutBlock(tape, 0x01, {code.begin() + static_cast<long>(at), code.begin() + static_cast<long>(std::min(code.size(), at + 255))});
+  PutBlock(tape, 0xFF, {});
+  WriteFile("code.c10", tape);
+  for (long wait : {0L, 30'000'000L}) {
+    SCOPED_TRACE(wait);
+    BootBasic(0);
+    Basic("NEW\r10 A$=\"STRING\"+\"\":DIM B(20)\rRUN\r");
+    ASSERT_TRUE(LoadTapeFile(*m, Path("code.c10")));
+    Basic("CLOADM\r");
+    RunCycles(*m, wait);
+    EXPECT_EQ(Basic("EXEC\r").back(), "OK");
+    EXPECT_EQ(Peek(0x4000), 0x2A) << "the code ran";
+    EXPECT_EQ(Peek(0x4001), (0x4F60 ^ 0x4F) & 0xFF) << "below BASIC's stack";
+    EXPECT_EQ(Peek(0x4002), (0x4FF0 ^ 0x4F) & 0xFF) << "in the string space";
+    EXPECT_EQ(Basic("NEW\r10 PRINT \"AFTER\"\rCLS:RUN\r"), (Text{"AFTER", "OK"}));
+  }
+}
+
 // The reset (Esc) is a warm start: a program stopped in its loop is kept
 // and runs again; the hard reset is the cold start and clears it. On the
 // disk configurations the reset comes through the disk BASIC's vector.
