@@ -131,14 +131,16 @@ std::string Trimmed(const std::string& line) {
 }
 
 // What the machine answered the command just typed: the error line it
-// printed under the command ("?IO ERROR", "?CHECKSUM"), or nothing. Every
+// printed under the command ("?IO ERROR", "?NO TAPE"), or nothing. Every
 // firmware here starts an error with '?'; a command that scrolled off the
 // screen has no answer left to read.
 std::string ErrorAnswer(Machine& m, const std::string& command) {
   const std::vector<std::string> lines = ScreenText(m);
   size_t below = lines.size();
   for (size_t i = lines.size(); i-- > 0;) {
-    if (Trimmed(lines[i]).starts_with(command)) {
+    // The command as typed, after the monitor's '>' where there is one.
+    const std::string line = Trimmed(lines[i]);
+    if (line.ends_with(command) && line.size() <= command.size() + 1) {
       below = i + 1;
       break;
     }

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "files/tape_blocks.h"
+#include "files/tape_program.h"
+#include "support/tape_blocks.h"
 
 namespace korvane::test {
 namespace {
@@ -125,6 +128,70 @@ TEST_F(RunTapeTest, TheUsersRomIsTypedTheCommandsOfTheProgramKind) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Typed("ram.bin"), c.typed);
   }
+}
+
+// A fresh program folder has no ROM image and the default Alice 90 only
+// its monitor: a BASIC tape runs on the machine that has BASIC, unless
+// --machine chose the machine.
+TEST_F(RunTapeTest, ABasicTapeRunsOnAMachineWithBasicUnlessTheMachineIsGiven) {
+  std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("PROG.TXT"));
+  CliResult run = Run({"run", "--run-tape", "PROG.TXT", "--frames", "20", "--print-screen"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Contains(run.out, "\nHI ")) << run.out;
+  run = Run({"run", "--machine", "11", "--run-tape", "PROG.TXT", "--frames", "5", "--print-screen"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "\n10 PRINT \"HI\" ")) << "listed by the monitor: " << run.out;
+}
+
+// Tape files given together are one tape in their order: the second
+// program is there for the first one's CLOAD.
+TEST_F(RunTapeTest, SeveralTapeFilesAreOneTapeInTheOrderGiven) {
+  WriteText("one.txt", "10 PRINT \"ONE\"\n");
+  WriteText("two.txt", "10 PRINT \"TWO\"\n");
+  const CliResult run = Run({"run", "--run-tape", "one.txt", "two.txt", "--frames", "20", "--type", "CLOAD\rRUN\r",
+                             "--frames", "100", "--print-screen"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "\nONE ")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "\nTWO ")) << run.out;
+}
+
+// A load the machine refuses stops the start there: nothing runs what was
+// not loaded, one line names the tape and the machine's answer, and the
+// run fails. A name block with no data after it, on Korvane BASIC and on
+// the monitor.
+TEST_F(RunTapeTest, AFailedLoadStopsTheStartAndFailsTheRun) {
+  std::vector<uint8_t> name = {'E', 'M', 'P', 'T', 'Y', ' ', ' ', ' ', kTapeFileMachineCode, 0, 0, 0x45, 0, 0x45, 0};
+  WriteFile("nodata.c10", BlockWithLeader(kTapeNameBlock, name, 128));
+  struct Case {
+    const char* machine;
+    const char* answer;
+    const char* notTyped;
+  };
+  for (const Case& c : {Case{"0", "?IO ERROR", "EXEC"}, Case{"2", "?NO TAPE", "G 4500"}}) {
+    SCOPED_TRACE(c.machine);
+    const CliResult run = Run({"run", "--machine", c.machine, "--run-tape", "nodata.c10", "--language", "en",
+                               "--frames", "5", "--print-screen"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, std::string("warning: nodata.c10 could not be loaded (the computer answered ") +
+                                      c.answer + "): the program is not run\n"))
+        << run.err;
+    EXPECT_FALSE(Contains(run.out, c.notTyped)) << run.out;
+  }
+}
+
+// The monitor's area is small: a BASIC program too big for it is not
+// "loaded and listed", and the message says what to do.
+TEST_F(RunTapeTest, ABasicProgramTooBigForTheMonitorSaysSo) {
+  std::string listing;
+  for (int line = 1; line <= 400; ++line) listing += std::to_string(line * 10) + " PRINT \"A LINE OF THE PROGRAM\"\n";
+  WriteText("big.txt", listing);
+  const CliResult run =
+      Run({"run", "--machine", "2", "--run-tape", "big.txt", "--language", "en", "--frames", "5"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "big.txt is a BASIC program too big for the monitor's area: it was not loaded"))
+      << run.err;
+  EXPECT_FALSE(Contains(run.err, "listed")) << run.err;
 }
 
 TEST_F(RunTapeTest, ATapeWithoutAProgramIsRefusedWithItsReason) {
