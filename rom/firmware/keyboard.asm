@@ -1,6 +1,7 @@
 ; The key routine's body, entered from KEYSCAN with X and B saved. It scans
-; the matrix (port 1 selects a column with a 0 bit, 0xBFFF answers with the
-; rows, active low) and returns in A the character of the first key down, or
+; the matrix (port 1 selects a column with a 0 bit, 0xBFFF answers with rows
+; 0..5 and port 2's bit 1 with row 6, active low; on the MC-10's board 0xBFFF
+; drives no more than bits 0..5) and returns in A the character of the first key down, or
 ; 0. A key still held since the last call gives 0 again, so holding a key
 ; types it once. Every column is read on every scan, and its rows are kept
 ; as read in the rollover table, one byte per column, where BASIC programs
@@ -20,7 +21,15 @@ scanbody	ldaa #$FF
 	clrb			; column
 	ldaa #$FE
 .column	staa $02
-	ldaa $BFFF
+	ldaa $03		; row 6 from port 2's bit 1 into bit 6
+	anda #$02
+	asla
+	asla
+	asla
+	asla
+	asla
+	oraa #$BF
+	anda $BFFF
 	staa 0,x
 	inx
 	coma
@@ -59,9 +68,9 @@ scanbody	ldaa #$FF
 	stab LASTKEY
 	ldaa #$7F		; column 7: SHIFT answers on row 6
 	staa $02
-	ldaa $BFFF
+	ldaa $03
 	ldx #keytab
-	bita #$40
+	bita #$02
 	bne .plain
 	ldx #keytab+56
 .plain	abx

@@ -237,6 +237,12 @@ isram	pshb
 	beq .ram
 	comb
 	stab 0,x
+	if EF9345 = 0
+	if DISK = 0
+	ldab #$80		; a probe of the I/O area wrote the video latch: text again
+	stab $BFFF
+	endc
+	endc
 	pula
 	tap
 	pulb

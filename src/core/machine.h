@@ -116,6 +116,15 @@ inline uint8_t ReadMemory(Machine& m, uint16_t address) {
   return ReadMemorySlow(m, address);
 }
 
+// A read of the keyboard rows at `address`: on the MC6847 machines (the
+// MC-10's board) the keyboard buffer drives bits 0..5 only, and bits 6 and
+// 7 keep what the multiplexed bus last carried, the address's low byte.
+inline uint8_t ReadKeyboardRows(Machine& m, uint16_t address) {
+  const uint8_t rows = ScanKeyboardPort(m, m.keys, m.memory.ram[kPort1Data]);
+  if (m.memory.ef9345Video) return rows;
+  return static_cast<uint8_t>((rows & 0x3F) | (address & 0xC0));
+}
+
 inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
   uint8_t* page = m.memory.writePage[address >> 8];
   if (page) {

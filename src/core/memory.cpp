@@ -7,14 +7,16 @@
 namespace korvane {
 namespace {
 
-// What unmapped space reads as, for the page tables.
+// What unmapped space reads as, for the page tables: nothing drives the
+// data bus, which still holds the address's low byte the 6803 put on its
+// multiplexed lines.
 constexpr std::array<uint8_t, 256> kUnmappedPage = [] {
   std::array<uint8_t, 256> page{};
-  for (auto& byte : page) byte = 0xFF;
+  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i);
   return page;
 }();
 
-constexpr uint16_t kPort2Data = 0x0003;
+uint8_t Unmapped(uint16_t address) { return static_cast<uint8_t>(address); }
 
 // The keyboard and port 2 both answer "no key in the selected columns" when
 // the strobe byte OR the row is all ones.
@@ -23,6 +25,33 @@ bool RowIdle(const Machine& m, int row) {
 }
 
 uint8_t RomByte(const uint8_t* rom, int offset) { return rom ? rom[offset] : 0xFF; }
+
+// Port 2's pins as the MC-10's board wires them (the Alice 4K's is the
+// same): P20 the serial and cassette output, low while not driven; P21 the
+// SHIFT, CONTROL and BREAK row (pulled up); P22 serial in and P23 carrier
+// detect, high at rest; P24 the cassette input, low. A joystick on the
+// serial port pulls P23 for left, P22 for right and both for fire: the
+// first joystick's row does it here.
+constexpr int kSerialJoystickRow = 10;
+constexpr uint8_t kModePins = 0x40;  // mode 2, read back in bits 5..7
+
+uint8_t Port2Pins(const Machine& m) {
+  uint8_t pins = 0x0C;
+  if (RowIdle(m, 6)) pins |= 0x02;
+  const uint8_t stick = m.keys.rows[kSerialJoystickRow];  // a 0 bit: active
+  if (!(stick & 0x04)) pins &= static_cast<uint8_t>(~0x08);
+  if (!(stick & 0x08)) pins &= static_cast<uint8_t>(~0x04);
+  if (!(stick & 0x10)) pins &= static_cast<uint8_t>(~0x0C);
+  return pins;
+}
+
+// An output pin reads back its latch, an input its pin.
+uint8_t ReadPort2(Machine& m) {
+  if (m.keys.holding) NoteKeyboardScan(m, m.memory.ram[kPort1Data], 1u << 6);
+  const uint8_t ddr = m.memory.ram[kPort2Ddr];
+  const uint8_t value = (ddr & m.memory.ram[kPort2Data]) | (~ddr & Port2Pins(m));
+  return static_cast<uint8_t>(kModePins | (value & 0x1F));
+}
 
 uint8_t DiskExtensionByte(const Machine& m, uint16_t address) {
   return RomByte(m.memory.diskExtensionRom, address);
@@ -41,8 +70,7 @@ uint8_t ReadOnChip(Machine& m, uint16_t address) {
     case 0x01:
       return 0xFF;
     case kPort2Data:
-      if (m.keys.holding) NoteKeyboardScan(m, m.memory.ram[kPort1Data], 1u << 6);
-      return RowIdle(m, 6) ? 0x5B : 0x09;
+      return ReadPort2(m);
     case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0C:
       return ReadTimerRegister(m, address);
     default:
@@ -83,28 +111,42 @@ bool HighRamIsMapped(const MemoryState& mem, uint16_t address) {
   return address < 0xB000 || WindowIsRam(address);
 }
 
+void WriteVideoLatch(Machine& m, uint8_t value) {
+  m.memory.soundLevel = (value & 0x80) ? 0 : 1;
+  if (!m.memory.ef9345Video) m.memory.videoModeLatch = value & 0x7C;
+  // Kept where no read reaches it (reads of 0xBFFF are the keyboard rows)
+  // but a snapshot's RAM field does: a restore rebuilds the latch from it.
+  m.memory.ram[kKeyboardPort] = value;
+}
+
+// The joystick cartridge's two ports claim their addresses from the
+// keyboard's decoding.
+bool IsJoystickPort(uint16_t address) { return address == 0xBF30 || address == 0xBF34; }
+uint8_t ReadJoystickPort(const Machine& m, uint16_t address) {
+  return m.keys.rows[address == 0xBF30 ? 8 : 10] & 0x3F;
+}
+
+// The MC6847 machines without drives: the keyboard rows on every read of
+// the I/O area, the video latch on every write.
+bool InKeyboardArea(const MemoryState& mem, uint16_t address) {
+  return address >= mem.ioAreaStart && address < 0xC000 && mem.ioAreaStart < 0xBF00;
+}
+
 uint8_t ReadIoPage(Machine& m, uint16_t address) {
   const uint8_t low = address & 0xFF;
-  if (address == kKeyboardPort) return ScanKeyboardPort(m, m.keys, m.memory.ram[kPort1Data]);
+  if (address == kKeyboardPort) return ReadKeyboardRows(m, address);
+  if (IsJoystickPort(address)) return ReadJoystickPort(m, address);
+  if (InKeyboardArea(m.memory, address)) return ReadKeyboardRows(m, address);
   if (low >= 0x80) return 0xBF;
   if (low >= 0x20 && low <= 0x2F) {
     return m.memory.ef9345Video ? Ef9345Read(m, low & 0x0F) : low;
   }
-  if (low == 0x30) return m.keys.rows[8] & 0x3F;
-  if (low == 0x34) return m.keys.rows[10] & 0x3F;
   return low;
 }
 
 void WriteIoPage(Machine& m, uint16_t address, uint8_t value) {
   const uint8_t low = address & 0xFF;
-  if (address == kKeyboardPort) {
-    m.memory.soundLevel = (value & 0x80) ? 0 : 1;
-    if (!m.memory.ef9345Video) m.memory.videoModeLatch = value & 0x7C;
-    // Kept where no read reaches it (reads of 0xBFFF are the keyboard rows)
-    // but a snapshot's RAM field does: a restore rebuilds the latch from it.
-    m.memory.ram[kKeyboardPort] = value;
-    return;
-  }
+  if (address == kKeyboardPort || InKeyboardArea(m.memory, address)) return WriteVideoLatch(m, value);
   if (low >= 0x20 && low <= 0x2F && m.memory.ef9345Video) Ef9345Write(m, low & 0x0F, value);
 }
 
@@ -146,11 +188,12 @@ uint8_t ReadMemorySlow(Machine& m, uint16_t address) {
   }
   if (address < 0x2000) {
     if (mem.diskDrives) return DiskExtensionByte(m, address);
-    return (address >= 0x1000 && mem.optionalRam) ? mem.ram[address] : 0xFF;
+    return (address >= 0x1000 && mem.optionalRam) ? mem.ram[address] : Unmapped(address);
   }
-  if (address < 0x3000) return (mem.diskDrives || mem.optionalRam) ? mem.ram[address] : 0xFF;
+  if (address < 0x3000) return (mem.diskDrives || mem.optionalRam) ? mem.ram[address] : Unmapped(address);
   if (address < 0x5000) return mem.ram[address];
-  if (address < 0xBF00) return HighRamIsMapped(mem, address) ? mem.ram[address] : 0xFF;
+  if (InKeyboardArea(mem, address)) return ReadKeyboardRows(m, address);
+  if (address < 0xBF00) return HighRamIsMapped(mem, address) ? mem.ram[address] : Unmapped(address);
   return ReadableRomPage(m, address >> 8)[address & 0xFF];
 }
 
@@ -182,6 +225,7 @@ void WriteMemorySlow(Machine& m, uint16_t address, uint8_t value) {
     mem.ram[address] = value;
     return;
   }
+  if (InKeyboardArea(mem, address)) return WriteVideoLatch(m, value);
   if (address < 0xBF00 && HighRamIsMapped(mem, address)) mem.ram[address] = value;
 }
 
@@ -213,9 +257,12 @@ void BuildMemoryMap(Machine& m) {
       mapReadOnly(page, kUnmappedPage.data());
     }
   }
+  mem.ioAreaStart = (!mem.ef9345Video && !mem.diskDrives) ? std::max(0x8000, mem.ramTop + 1) : 0xBF00;
   for (int page = 0x30; page < 0xB0; ++page) {
     if (page < 0x50 || (page << 8 | 0xFF) <= mem.ramTop) {
       mapRam(page);
+    } else if ((page << 8) >= mem.ioAreaStart) {
+      mapSlow(page);
     } else {
       mapReadOnly(page, kUnmappedPage.data());
     }

@@ -31,6 +31,11 @@ struct MemoryState {
   const uint8_t* diskBasicRom = nullptr;
   int diskBasicRomBase = 0xE000;
 
+  // Where the keyboard and video latch answer from, up to 0xBFFF: on the
+  // MC6847 machines without drives, the whole space above the RAM from
+  // 0x8000 on; elsewhere only the I/O page. Derived at every map build.
+  int ioAreaStart = 0xBF00;
+
   uint8_t soundLevel = 0;      // 1 when the last write to 0xBFFF had bit 7 clear
   uint8_t videoModeLatch = 0;  // bits 2..6 of the last byte written to 0xBFFF (MC6847)
                                // (the whole byte also stays in ram[0xBFFF])
@@ -50,6 +55,8 @@ struct MemoryState {
 // depends on the strobe.
 constexpr uint16_t kPort1Data = 0x0002;
 constexpr uint16_t kKeyboardPort = 0xBFFF;
+constexpr uint16_t kPort2Ddr = 0x0001;
+constexpr uint16_t kPort2Data = 0x0003;
 
 constexpr uint16_t kRamControl = 0x0014;
 // Any of these bits in the RAM control byte maps RAM at 0x0080..0x00FF on the

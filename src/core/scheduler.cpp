@@ -227,7 +227,7 @@ struct ScheduledBus {
 
   KORVANE_INLINE uint8_t Read(unsigned address) {
     if (const uint8_t* page = m.memory.readPage[address >> 8]) [[likely]] return page[address & 0xFF];
-    if (address == kKeyboardPort) return ScanKeyboardPort(m, m.keys, m.memory.ram[kPort1Data]);
+    if (address == kKeyboardPort) return ReadKeyboardRows(m, kKeyboardPort);
     if (IsPlainZeroPageRam(m.memory, address)) return m.memory.ram[address];
     return ReadUnpaged(m, time, countdown, static_cast<uint16_t>(address));
   }
@@ -462,6 +462,7 @@ void ProcessorReset(Machine& m) {
   s.lastRow = RowsPerFrame(ef9345) - 1;
   s.cyclesPerRow = CyclesPerRow(ef9345);
   ResetTimer(m.timer);
+  m.memory.ram[kPort2Ddr] = 0x00;  // every port 2 pin an input, as the chip's reset leaves it
   m.cpu.irq1Pending = false;
   m.cpu.halt = CpuHalt::kRunning;
   s.periodicPeriod = 20000;

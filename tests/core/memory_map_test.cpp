@@ -1,4 +1,5 @@
 #include <array>
+#include <tuple>
 
 #include "core_fixture.h"
 
@@ -33,7 +34,7 @@ struct MapCase {
 
 const MapCase kMapCases[] = {
     // The optional RAM, and the disk extension that hides it.
-    {0, false, 0x1000, Expect::kFixed, 0xFF},
+    {0, false, 0x1000, Expect::kFixed, 0x00},
     {0, true, 0x1000, Expect::kRam, 0},
     {0, true, 0x2FFF, Expect::kRam, 0},
     {0, true, 0x0FFF, Expect::kFixed, 0xFF},
@@ -45,28 +46,34 @@ const MapCase kMapCases[] = {
     {10, false, 0x0100, Expect::kImage, 0x0100, kRomAliceDisk},
     // RamTop of each size.
     {0, false, 0x4FFF, Expect::kRam, 0},
-    {0, false, 0x5000, Expect::kFixed, 0xFF},
+    {0, false, 0x5000, Expect::kFixed, 0x00},
     {4, false, 0x8FFF, Expect::kRam, 0},
-    {4, false, 0x9000, Expect::kFixed, 0xFF},
+    {4, false, 0x9000, Expect::kFixed, 0x3F},
     {3, false, 0xAFFF, Expect::kRam, 0},
-    {3, false, 0xB110, Expect::kFixed, 0xFF},
+    {3, false, 0xB110, Expect::kFixed, 0x10},
     // The window below the I/O page on the disk configurations.
     {11, false, 0xB110, Expect::kRam, 0},
-    {11, false, 0xB100, Expect::kFixed, 0xFF},
-    {11, false, 0xB10F, Expect::kFixed, 0xFF},
-    {11, false, 0xB120, Expect::kFixed, 0xFF},
-    {11, false, 0xB12F, Expect::kFixed, 0xFF},
-    {11, false, 0xB180, Expect::kFixed, 0xFF},
+    {11, false, 0xB100, Expect::kFixed, 0x00},
+    {11, false, 0xB10F, Expect::kFixed, 0x0F},
+    {11, false, 0xB120, Expect::kFixed, 0x20},
+    {11, false, 0xB12F, Expect::kFixed, 0x2F},
+    {11, false, 0xB180, Expect::kFixed, 0x80},
     {11, false, 0xBBF0, Expect::kRam, 0},
-    {11, false, 0xBC50, Expect::kFixed, 0xFF},
+    {11, false, 0xBC50, Expect::kFixed, 0x50},
     {11, false, 0xBC10, Expect::kRam, 0},
     {11, false, 0xBDE0, Expect::kRam, 0},
-    {11, false, 0xBE10, Expect::kFixed, 0xFF},
+    {11, false, 0xBE10, Expect::kFixed, 0x10},
+    // Unmapped space reads the address's low byte; on the MC6847 machines
+    // without drives the keyboard rows (bits 0..5) answer across the I/O area.
+    {0, false, 0x8000, Expect::kFixed, 0x3F},
+    {0, false, 0xA0C5, Expect::kFixed, 0xFF},
+    {0, false, 0xBF45, Expect::kFixed, 0x7F},
+    {4, false, 0x9080, Expect::kFixed, 0xBF},
+    {8, false, 0xBF22, Expect::kFixed, 0x22},
     // The I/O page.
-    {0, false, 0xBF45, Expect::kFixed, 0x45},
     {11, false, 0xBF7F, Expect::kFixed, 0x7F},
-    {0, false, 0xBFA0, Expect::kFixed, 0xBF},
-    {0, false, 0xBF22, Expect::kFixed, 0x22},
+    {2, false, 0xBFA0, Expect::kFixed, 0xBF},
+    {0, false, 0xBF30, Expect::kFixed, 0x3F},
     {2, false, 0xBF30, Expect::kFixed, 0x3F},
     // ROM placement, the MC6847 machines' mirror and the Alice 32 assembler.
     {0, false, 0xC123, Expect::kImage, 0x0123, kRomMc10Basic},
@@ -164,34 +171,67 @@ TEST_F(MemoryMapTest, BuiltInDiskBasicCoversTheMainRomMirror) {
   }
 }
 
-struct KeyboardCase {
+struct PortCase {
+  const char* name;
+  int type;
   uint8_t port1;
-  int pressedCode;  // row * 8 + column, -1 for none
-  uint8_t keyboardPort;
+  int pressedCode;        // row * 8 + column, -1 for none
+  uint8_t stick;          // the first joystick's row, 0 bits active
+  uint8_t ddr2, latch2;   // port 2's direction and output latch
+  uint8_t keyboardPort;   // read at 0xBFFF
   uint8_t port2;
 };
 
-TEST_F(MemoryMapTest, KeyboardPortCombinesStrobeAndMatrix) {
-  const KeyboardCase cases[] = {
-      {0x00, -1, 0xFF, 0x5B},
-      {0xFE, 2 * 8 + 0, 0xFB, 0x5B},
-      {0xFF, 2 * 8 + 0, 0xFF, 0x5B},
-      {0xFD, 2 * 8 + 0, 0xFF, 0x5B},  // the key's column is not strobed
-      {0x00, 0 * 8 + 7, 0xFE, 0x5B},
-      {0xFB, 6 * 8 + 2, 0xBF, 0x09},  // BREAK, also seen through port 2
-      {0xFF, 6 * 8 + 2, 0xFF, 0x5B},
+// PEEK(49151) and PEEK(3) as programs see them.
+TEST_F(MemoryMapTest, KeyboardAndPort2ReadWhatTheBoardWires) {
+  const PortCase cases[] = {
+      // name                                   type port1 key     stick ddr2  latch keyboard port2
+      {"idle",                                  0, 0x00, -1,      0xFF, 0x00, 0x00, 0xFF, 78},
+      {"a key in the strobed column",           0, 0xFE, 2 * 8,   0xFF, 0x00, 0x00, 0xFB, 78},
+      {"a key in another column",               0, 0xFD, 2 * 8,   0xFF, 0x00, 0x00, 0xFF, 78},
+      {"G in the last column",                  0, 0x7F, 0 * 8 + 7, 0xFF, 0x00, 0x00, 0xFE, 78},
+      {"BREAK only on port 2",                  0, 0xFB, 6 * 8 + 2, 0xFF, 0x00, 0x00, 0xFF, 76},
+      {"SHIFT only on port 2",                  1, 0x7F, 6 * 8 + 7, 0xFF, 0x00, 0x00, 0xFF, 76},
+      {"row 6 with its column not strobed",     0, 0xFF, 6 * 8 + 2, 0xFF, 0x00, 0x00, 0xFF, 78},
+      {"serial joystick left",                  0, 0xFF, -1,      0xFB, 0x00, 0x00, 0xFF, 70},
+      {"serial joystick right",                 0, 0xFF, -1,      0xF7, 0x00, 0x00, 0xFF, 74},
+      {"serial joystick fire",                  0, 0xFF, -1,      0xEF, 0x00, 0x00, 0xFF, 66},
+      {"P20 an output: its latch reads back",   0, 0xFF, -1,      0xFF, 0x01, 0x01, 0xFF, 79},
+      {"every pin an output",                   0, 0xFF, -1,      0xFF, 0xFF, 0xA5, 0xFF, 0x45},
+      {"the Alice 32 keeps rows 6 and 7",       2, 0xFB, 6 * 8 + 2, 0xFF, 0x00, 0x00, 0xBF, 76},
   };
-  auto m = Reset(0);
-  for (const KeyboardCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "port1 " << int{c.port1} << " key " << c.pressedCode);
-    ReleaseAllKeys(m->keys);
+  for (const PortCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = Reset(c.type);
     if (c.pressedCode >= 0) m->keys.rows[c.pressedCode / 8] &= static_cast<uint8_t>(~(1 << (c.pressedCode % 8)));
+    m->keys.rows[10] = c.stick;
     WriteMemory(*m, 0x0002, c.port1);
+    WriteMemory(*m, 0x0001, c.ddr2);
+    WriteMemory(*m, 0x0003, c.latch2);
     EXPECT_EQ(ReadMemory(*m, 0xBFFF), c.keyboardPort);
     EXPECT_EQ(ReadMemory(*m, 0x0003), c.port2);
   }
+  auto m = Reset(0);
   m->keys.rows[10] = 0xE0;  // joystick 1 with every input active
   EXPECT_EQ(ReadMemory(*m, 0xBF34), 0x20);
+}
+
+// The keyboard rows answer, and the video latch takes writes, all over the
+// I/O area of the MC6847 machines without drives.
+TEST_F(MemoryMapTest, KeyboardAndLatchAcrossTheIoArea) {
+  for (const auto& [type, address, answers] : {std::tuple{0, 0x8000, true}, std::tuple{0, 0xA5C3, true},
+                                                 std::tuple{4, 0x9001, true}, std::tuple{4, 0x8FFF, false},
+                                                 std::tuple{8, 0xBF10, false}, std::tuple{2, 0x9000, false}}) {
+    SCOPED_TRACE(::testing::Message() << "type " << type << " address " << std::hex << address);
+    auto m = Reset(type);
+    m->keys.rows[0] = 0xFD;  // A: row 0, column 1
+    WriteMemory(*m, 0x0002, 0xFD);
+    const uint16_t at = static_cast<uint16_t>(address);
+    if (answers) EXPECT_EQ(ReadMemory(*m, at), 0x3E | (address & 0xC0));
+    WriteMemory(*m, at, 0x64);  // CSS, text, GM2; sound bit clear
+    EXPECT_EQ(m->memory.videoModeLatch == 0x64, answers && type != 2);
+    EXPECT_EQ(m->memory.soundLevel == 1, answers);
+  }
 }
 
 TEST_F(MemoryMapTest, SoundAndModeLatchWrites) {
@@ -234,7 +274,7 @@ TEST_F(MemoryMapTest, RamControlGatesTheDiskZeroPage) {
 TEST_F(MemoryMapTest, OptionalRamFittedAndRemovedWithoutRestart) {
   auto m = Reset(0);
   WriteMemory(*m, 0x1800, 0x42);
-  EXPECT_EQ(ReadMemory(*m, 0x1800), 0xFF);
+  EXPECT_EQ(ReadMemory(*m, 0x1800), 0x00);
 
   SetOptionalRam(*m, true);
   EXPECT_TRUE(m->settings.optionalRam);
@@ -244,7 +284,7 @@ TEST_F(MemoryMapTest, OptionalRamFittedAndRemovedWithoutRestart) {
 
   SetOptionalRam(*m, false);
   EXPECT_FALSE(m->settings.optionalRam);
-  EXPECT_EQ(ReadMemory(*m, 0x1800), 0xFF);
+  EXPECT_EQ(ReadMemory(*m, 0x1800), 0x00);
   WriteMemory(*m, 0x1800, 0x43);
   SetOptionalRam(*m, true);
   EXPECT_EQ(ReadMemory(*m, 0x1800), 0x42) << "the extension keeps its bytes while removed";
@@ -270,7 +310,7 @@ TEST_F(MemoryMapTest, Ef9345RegistersOnlyOnEf9345Machines) {
   auto mc10 = Reset(0);
   WriteMemory(*mc10, 0xBF23, 0x5A);
   EXPECT_EQ(mc10->ef9345.registers[3], 0x00);
-  EXPECT_EQ(DebuggerReadByte(*mc10, 0xBF23), 0x23);
+  EXPECT_EQ(DebuggerReadByte(*mc10, 0xBF23), 0x3F) << "the keyboard rows there";
 }
 
 }  // namespace

@@ -568,7 +568,7 @@ class SettingsDialogTest : public QObject {
     Fixture f(true, 0);
     Dialog d(f);
     WriteMemory(f.m(), 0x1000, 0x42);
-    QCOMPARE(ReadMemory(f.m(), 0x1000), uint8_t{0xFF});
+    QCOMPARE(ReadMemory(f.m(), 0x1000), uint8_t{0x00});
     d.SetChecked("optionalRam", true);
     d.Click("apply");
     WriteMemory(f.m(), 0x1000, 0x42);
@@ -576,7 +576,7 @@ class SettingsDialogTest : public QObject {
     QVERIFY(f.m().settings.optionalRam);
     d.SetChecked("optionalRam", false);
     d.Click("apply");
-    QCOMPARE(ReadMemory(f.m(), 0x1000), uint8_t{0xFF});
+    QCOMPARE(ReadMemory(f.m(), 0x1000), uint8_t{0x00});
   }
 
   // Whole multiples only: kept with the zoom, in korvane.ini's flags.
