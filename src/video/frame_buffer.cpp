@@ -3,28 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 #include "core/machine.h"
+#include "video/fonts.h"
 
 namespace korvane {
 namespace {
-
-// The MC6847's colours, as steps on a shared 16-level intensity scale so the
-// table reads like the chip's datasheet rows: {red, green, blue} per entry.
-constexpr uint8_t kMc6847Levels[16] = {0,   50,  75,  110, 130, 150, 166, 180,
-                                       195, 208, 220, 230, 240, 249, 252, 255};
-constexpr uint8_t kMc6847Steps[16][3] = {
-    {0, 0, 0},     // 0 black
-    {0, 10, 0},    // 1 green
-    {10, 10, 0},   // 2 yellow
-    {0, 0, 10},    // 3 blue
-    {10, 0, 0},    // 4 red
-    {13, 13, 11},  // 5 buff
-    {0, 10, 10},   // 6 cyan
-    {10, 0, 10},   // 7 magenta
-    {15, 7, 0},    // 8 orange
-    {0, 0, 0},  {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-};
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
 
@@ -151,11 +136,13 @@ std::array<uint64_t, kLines> CellLines(const uint8_t* cell) {
 
 void BuildPalette(Machine& m) {
   bool ef9345 = m.memory.ef9345Video;
+  constexpr int kMc6847Colours = static_cast<int>(std::size(kMc6847Levels));
   for (int i = 0; i < 16; ++i) {
-    const uint8_t* steps = kMc6847Steps[i];
-    m.palette[i] = ef9345 ? Ef9345Colour(i)
-                          : Rgb(kMc6847Levels[steps[0]], kMc6847Levels[steps[1]],
-                                kMc6847Levels[steps[2]]);
+    if (ef9345) {
+      m.palette[i] = Ef9345Colour(i);
+    } else {
+      m.palette[i] = i < kMc6847Colours ? Mc6847Rgb(kMc6847Levels[i]) : 0;
+    }
   }
 }
 

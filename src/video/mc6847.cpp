@@ -12,6 +12,9 @@ namespace korvane {
 namespace {
 
 constexpr int kVideoBase = 0x4000;
+// The chip's address lines DA0..DA11 reach only the 4 KB of internal RAM:
+// a picture longer than that (CG6, RG6) starts again at its top.
+constexpr int kVideoAddressMask = 0x0FFF;
 constexpr int kFirstDisplayRow = 3;
 constexpr int kLastDisplayRow = 18;
 constexpr int kLastLayoutRow = 21;
@@ -22,6 +25,9 @@ constexpr int kDisplayCells = 32;
 constexpr uint8_t kCss = 0x40;
 constexpr uint8_t kAlphaGraphics = 0x20;
 constexpr uint8_t kGm2IntExt = 0x04;
+
+// Palette entries (see kMc6847Levels).
+constexpr uint8_t kBlack = 0, kGreen = 1, kBuff = 5, kOrange = 8, kDarkGreen = 9, kDarkOrange = 10;
 
 // A cell as twelve lines of eight dots (see RepeatIndex).
 struct Cell {
@@ -81,9 +87,13 @@ constexpr GraphicsMode kGraphicsModes[8] = {
 };
 
 int BorderIndex(uint8_t latch) {
-  if (!(latch & kAlphaGraphics)) return 0;
-  return (latch & kCss) ? 5 : 1;
+  if (!(latch & kAlphaGraphics)) return kBlack;
+  return (latch & kCss) ? kBuff : kGreen;
 }
+
+// Text ink and paper: green on dark green, or orange on dark orange.
+uint64_t TextInk(bool css) { return RepeatIndex(css ? kOrange : kGreen); }
+uint64_t TextPaper(bool css) { return RepeatIndex(css ? kDarkOrange : kDarkGreen); }
 
 // Four quarters, colour from bits 6..4; bits 3..0 light them top-left first.
 void SemigraphicFour(Cell& cell, uint8_t b) {
@@ -106,8 +116,8 @@ void SemigraphicSix(Cell& cell, uint8_t b, bool css) {
 // `glyph` is null when there is no font (a machine never hard-reset): the
 // character then shows as background only.
 void InternalCharacter(Cell& cell, const uint8_t* glyph, uint8_t b, bool css) {
-  uint64_t fg = RepeatIndex(css ? 8 : 1);
-  uint64_t bg = RepeatIndex(css ? 4 : 0);
+  uint64_t fg = TextInk(css);
+  uint64_t bg = TextPaper(css);
   if (b & 0x40) std::swap(fg, bg);
   for (uint64_t& line : cell.lines) line = bg;
   if (!glyph) return;
@@ -117,7 +127,7 @@ void InternalCharacter(Cell& cell, const uint8_t* glyph, uint8_t b, bool css) {
 
 // The byte itself as seven columns of dots, full height, no inverse.
 void ExternalPattern(Cell& cell, uint8_t b, bool css) {
-  uint64_t line = SelectDots(kDotMasks[b & 0x7F], RepeatIndex(css ? 8 : 1), RepeatIndex(css ? 4 : 0));
+  uint64_t line = SelectDots(kDotMasks[b & 0x7F], TextInk(css), TextPaper(css));
   for (uint64_t& l : cell.lines) l = line;
 }
 
@@ -162,10 +172,12 @@ void DrawGraphicsCells(Machine& m, int displayRow, uint8_t latch) {
   const GraphicsMode& mode = kGraphicsModes[(latch >> 2) & 7];
   bool css = latch & kCss;
   int elementLines = 12 / mode.elementLines;
-  const uint8_t* rowBytes = m.memory.ram.data() + kVideoBase + mode.bytesPerLine * elementLines * displayRow;
+  const int rowOffset = mode.bytesPerLine * elementLines * displayRow;
   Cell cells[kDisplayCells];
   for (int el = 0; el < elementLines; ++el) {
-    const uint8_t* line = rowBytes + el * mode.bytesPerLine;
+    // Lines are 16 or 32 bytes, so none straddles the wrap.
+    const int lineOffset = (rowOffset + el * mode.bytesPerLine) & kVideoAddressMask;
+    const uint8_t* line = m.memory.ram.data() + kVideoBase + lineOffset;
     for (int k = 0; k < kDisplayCells; ++k) {
       uint64_t dots = ElementDots(mode, line, k, css);
       for (int l = el * mode.elementLines; l < (el + 1) * mode.elementLines; ++l) cells[k].lines[l] = dots;

@@ -14,8 +14,10 @@ struct PaletteCase {
 
 TEST(PaletteTest, EntriesFollowTheMachinesVideoChip) {
   const PaletteCase cases[] = {
-      {0, 0, 0x000000}, {0, 1, 0x00DC00}, {0, 5, 0xF9F9E6}, {0, 8, 0xFFB400},
-      {0, 9, 0x000000}, {0, 15, 0x000000}, {1, 4, 0xDC0000}, {1, 7, 0xDC00DC},
+      // The MC6847's levels turned into colours.
+      {0, 0, 0x000000}, {0, 1, 0x4CCF4C}, {0, 2, 0xFFFFB2}, {0, 3, 0x3B2D88},
+      {1, 4, 0x88153B}, {0, 5, 0xFFFFFF}, {0, 6, 0x4CC099}, {1, 7, 0xE563E5},
+      {0, 8, 0xE5814C}, {0, 9, 0x003600}, {1, 10, 0x4C0000}, {0, 15, 0x000000},
       {2, 1, 0xD70000}, {2, 7, 0xD7D7D7}, {2, 8, 0x000000}, {2, 10, 0x008200},
       {2, 11, 0xD78200}, {3, 13, 0xD700D7}, {3, 14, 0x0082D7}, {3, 15, 0xD782D7},
   };

@@ -47,12 +47,12 @@ TEST_P(Mc6847RowTest, DrawsCellsAndBorder) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, Mc6847RowTest,
     ::testing::Values(
-        Mc6847Case{"TextGreenOnBlack", 0x00, 3, {{0x4000, 0x00}},
-                   {{5, 0, 0, 0}, {5, 3, 2, 1}, {5, 2, 2, 0}, {5, 3, 11, 0}}, 0},
-        Mc6847Case{"TextCssOrangeOnRed", 0x40, 3, {{0x4000, 0x00}},
-                   {{5, 0, 0, 4}, {5, 3, 2, 8}, {5, 2, 2, 4}}, 0},
+        Mc6847Case{"TextGreenOnDarkGreen", 0x00, 3, {{0x4000, 0x00}},
+                   {{5, 0, 0, 9}, {5, 3, 2, 1}, {5, 2, 2, 9}, {5, 3, 11, 9}}, 0},
+        Mc6847Case{"TextCssOrangeOnDarkOrange", 0x40, 3, {{0x4000, 0x00}},
+                   {{5, 0, 0, 10}, {5, 3, 2, 8}, {5, 2, 2, 10}}, 0},
         Mc6847Case{"InverseGlyphZero", 0x00, 3, {{0x4000, 0x40}},
-                   {{5, 0, 0, 1}, {5, 3, 2, 0}, {5, 2, 2, 1}}, 0},
+                   {{5, 0, 0, 1}, {5, 3, 2, 9}, {5, 2, 2, 1}}, 0},
         Mc6847Case{"SecondTextRowReadsNextLine", 0x00, 4, {{0x4020, 0x40}, {0x4000, 0x00}},
                    {{5, 0, 0, 1}}, 0},
         Mc6847Case{"SemigraphicEmpty", 0x00, 3, {{0x4000, 0x80}},
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mc6847Case{"SemigraphicSixCss", 0x44, 3, {{0x4000, 0xA0}},
                    {{5, 0, 3, 7}, {5, 4, 3, 0}}, 0},
         Mc6847Case{"ExternalPatternColumns", 0x04, 3, {{0x4000, 0x41}},
-                   {{5, 0, 0, 0}, {5, 1, 0, 1}, {5, 7, 0, 1}, {5, 2, 5, 0}, {5, 1, 11, 1}}, 0},
+                   {{5, 0, 0, 9}, {5, 1, 0, 1}, {5, 7, 0, 1}, {5, 2, 5, 9}, {5, 1, 11, 1}}, 0},
         Mc6847Case{"Cg1FourColours", 0x20, 3, {{0x4000, 0x1B}},
                    {{5, 0, 0, 1}, {5, 4, 0, 2}, {6, 0, 0, 3}, {6, 4, 2, 4}, {6, 4, 3, 1}}, 1},
         Mc6847Case{"Cg1CssColours", 0x60, 3, {{0x4000, 0x1B}},
@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{5, 0, 0, 1}, {5, 7, 2, 1}, {6, 0, 0, 0}}, 1},
         Mc6847Case{"Rg6OneDotPerBit", 0x7C, 3, {{0x4000, 0xA5}},
                    {{5, 0, 0, 5}, {5, 1, 0, 0}, {5, 2, 0, 5}, {5, 5, 0, 5}, {5, 6, 0, 0}}, 5},
+        // The chip sees only the internal 4 KB: past 0x4FFF its address wraps.
+        Mc6847Case{"Rg6WrapsAt4K", 0x3C, 14, {{0x4080, 0x80}, {0x5080, 0x00}},
+                   {{5, 0, 0, 1}, {5, 1, 0, 0}}, 1},
+        Mc6847Case{"Cg6WrapsAt4K", 0x2C, 18, {{0x47E0, 0xE4}, {0x57E0, 0x00}},
+                   {{5, 0, 11, 4}, {5, 2, 11, 3}, {5, 6, 11, 1}}, 1},
         Mc6847Case{"BorderRowTop", 0x20, 0, {}, {{20, 0, 0, 1}}, 1},
         Mc6847Case{"BorderRowBottomCss", 0x60, 21, {}, {{20, 3, 11, 5}}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -113,7 +118,7 @@ TEST_F(VideoTest, MissingFontDrawsPlainBackground) {
   m.memory.ram[0x4000] = 0x01;
   DrawMc6847Row(m, 3);
   for (int l = 0; l < 12; ++l)
-    for (int d = 0; d < 8; ++d) EXPECT_EQ(Dot(5, 36, d, l), 0u);
+    for (int d = 0; d < 8; ++d) EXPECT_EQ(Dot(5, 36, d, l), 9u);
 }
 
 }  // namespace
