@@ -305,7 +305,11 @@ bool KeyEventByCharacter(Machine& m, int scanWord, uint32_t character, bool pres
     if (code == kNoKey) return false;
     k.typedCode[index] = kNoKey;
     QueueMachineKey(m, code, false);
-    QueueMachineKey(m, kShiftKey, k.shiftHeld);
+    // A quick typist's next key may be down already: the SHIFT it typed
+    // with stays until it comes up too.
+    const bool othersDown = std::any_of(k.typedCode.begin(), k.typedCode.end(),
+                                        [](uint8_t typed) { return typed != kNoKey; });
+    if (!othersDown) QueueMachineKey(m, kShiftKey, k.shiftHeld);
     return true;
   }
   if (k.typedCode[index] != kNoKey) return true;  // an auto-repeat
@@ -356,6 +360,12 @@ void LoadKeyMap(Machine& m) {
 const char* MachineKeyLegend(int baseModel, int code) {
   if (code < 0 || code >= 64) return nullptr;
   return (baseModel & 3) == 0 ? kMc10Legends[code] : kAliceLegends[code];
+}
+
+char MachineKeyCharacter(int baseModel, int code, bool shifted) {
+  if (code < 0 || code >= kCharacterKeys) return 0;
+  const KeyCharacters& table = (baseModel & 3) == 0 ? kMc10Characters : kAliceCharacters;
+  return (shifted ? table.shifted : table.plain)[code];
 }
 
 }  // namespace korvane

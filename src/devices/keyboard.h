@@ -133,4 +133,8 @@ void LoadKeyMap(Machine& m);
 // carries no key.
 const char* MachineKeyLegend(int baseModel, int code);
 
+// The character the firmware's key routine gives for keyboard key `code`,
+// with or without SHIFT; 0 for none (ENTER, CONTROL, BREAK, the arrows).
+char MachineKeyCharacter(int baseModel, int code, bool shifted);
+
 }  // namespace korvane

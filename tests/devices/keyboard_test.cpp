@@ -234,6 +234,21 @@ TEST_F(KeyboardTest, CharactersTypeTheMachineKeyThatGivesThem) {
   EXPECT_TRUE(KeysDown().empty());
 }
 
+// Keys rolled as a quick typist rolls them: P still down when '"' goes
+// down, P up first. The '"' keeps its SHIFT until it comes up itself.
+TEST_F(KeyboardTest, ARolledKeyKeepsTheShiftItTypedWith) {
+  m.memory.machineType = 0;
+  ASSERT_TRUE(KeyEventByCharacter(m, 0x19, 'P', true));
+  ScanForAFrame();
+  ASSERT_TRUE(KeyEventByCharacter(m, 0x28, '"', true));
+  ASSERT_TRUE(KeyEventByCharacter(m, 0x19, 0, false));
+  for (int frame = 0; frame < 3; ++frame) ScanForAFrame();
+  EXPECT_EQ(KeysDown(), (std::vector<int>{34, 55}));
+  ASSERT_TRUE(KeyEventByCharacter(m, 0x28, 0, false));
+  for (int frame = 0; frame < 3; ++frame) ScanForAFrame();
+  EXPECT_TRUE(KeysDown().empty());
+}
+
 TEST_F(KeyboardTest, SetMachineKeyUsesRowAndColumnBits) {
   SetMachineKey(m, 82, true);  // stick 1 left
   EXPECT_EQ(m.keys.rows[10], 0xFB);
