@@ -78,9 +78,9 @@ FUZZ_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 1); t=$(FUZZ_TARGET_COUNT); 
 fuzz: fuzz-build
 	sh fuzz/run_short.sh $(FUZZ_DIR) $(FUZZ_SECONDS) keep $(FUZZ_JOBS)
 
-# The browser page (emscripten): korvane.js, korvane.wasm, index.html and
-# its script in $(WEB_DIR), built incrementally. Any static server of that
-# folder runs it.
+# The browser page (emscripten), built incrementally in $(WEB_DIR): the
+# page alone (korvane.js, korvane.wasm, index.html, its script, style and
+# icon) in $(WEB_DIR)/site/. Any static server of that folder runs it.
 EMSCRIPTEN_TOOLCHAIN = $(shell em-config EMSCRIPTEN_ROOT 2>/dev/null)/cmake/Modules/Platform/Emscripten.cmake
 web: deps-web
 	@command -v em++ >/dev/null 2>&1 || { echo "make web needs emscripten (scripts/install-deps.sh installs it)"; exit 1; }
@@ -89,8 +89,8 @@ web: deps-web
 	        -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node); \
 	fi
 	cmake --build $(WEB_DIR) -j $(JOBS)
-	@echo "The page is $(CURDIR)/$(WEB_DIR)/index.html: serve the folder, e.g."
-	@echo "  python3 -m http.server -b 127.0.0.1 -d $(WEB_DIR) 8000   and open http://127.0.0.1:8000/"
+	@echo "The page is $(CURDIR)/$(WEB_DIR)/site/index.html: serve the folder, e.g."
+	@echo "  python3 -m http.server -b 127.0.0.1 -d $(WEB_DIR)/site 8000   and open http://127.0.0.1:8000/"
 
 # The page in headless Chromium (puppeteer-core, installed with npm into
 # $(WEB_DIR)/test-tools, driving Debian's chromium). Skipped, with a word,
@@ -107,7 +107,7 @@ web-test: build
 # idle load, sizes.
 web-bench: build web
 	@sh tests/web/run.sh $(WEB_DIR) $(BUILD_DIR)/korvane-cli --tools-only
-	node bench/web_bench.mjs $(WEB_DIR) $(BUILD_DIR)/korvane-cli $(WEB_DIR)/test-tools/node_modules
+	node bench/web_bench.mjs $(WEB_DIR)/site $(BUILD_DIR)/korvane-cli $(WEB_DIR)/test-tools/node_modules
 
 # The sanitizers' options come from the sanitizer build itself
 # (sanitizer_environment.cmake): exit codes of their own, and reports in

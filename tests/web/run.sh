@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the browser test (or, with --tools-only, only installs its tools): the page of WEB_DIR in headless Chromium, compared
+# Runs the browser test (or, with --tools-only, only installs its tools): the page of WEB_DIR/site in headless Chromium, compared
 # with the headless runner CLI. puppeteer-core comes from the npm registry
 # into WEB_DIR/test-tools once; it drives the system's chromium and never
 # downloads a browser of its own.
@@ -15,4 +15,4 @@ if [ ! -f "$TOOLS/node_modules/puppeteer-core/package.json" ]; then
     "puppeteer-core@$PUPPETEER_VERSION"
 fi
 [ "$3" = --tools-only ] && exit 0
-exec node "$HERE/browser_test.mjs" "$WEB_DIR" "$CLI" "$TOOLS/node_modules"
+exec node "$HERE/browser_test.mjs" "$WEB_DIR/site" "$CLI" "$TOOLS/node_modules"
