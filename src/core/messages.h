@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-constexpr int kMessageRowCount = 284;
+constexpr int kMessageRowCount = 340;
 
 enum Language : int { kFrench = 0, kEnglish = 1 };
 
@@ -280,6 +280,33 @@ enum MessageRow : int {
   kMessageMonitorProgramTooBig = 281,  // "%s": the tape; the monitor did not load it
   kMessageStartLoadFailed = 282,       // "%s": the tape; the second %s the machine's answer
   kMessageJoinedTapeUnreadable = 283,  // "%s": a file to be added to the tape
+  // The web page's own controls and notices, rows of their own from 300 on.
+  kMessageWebRun = 300,
+  kMessageWebShare = 301,
+  kMessageWebLinkCopied = 302,  // "%s": the link
+  kMessageWebStoredFiles = 303,
+  kMessageWebNoStoredFiles = 304,
+  kMessageWebDelete = 305,
+  kMessageWebDownload = 306,
+  kMessageWebBytes = 307,  // "%s": a size in bytes
+  kMessageWebReadOnlyTab = 308,  // another tab holds the stored files
+  kMessageWebTakeOver = 309,
+  kMessageWebStorageFailed = 310,  // "%s": the browser's reason
+  kMessageWebServedTapeMissing = 311,  // "%s": the name in ?tape=
+  kMessageWebUnknownMachine = 312,  // "%s": the name in ?machine=
+  kMessageWebNewTape = 315,
+  kMessageWebBrowserKeys = 316,  // Ctrl shortcuts, F5, F11 and F12 given to the page
+  kMessageWebReadScreen = 317,
+  kMessageWebFollowScreen = 318,
+  kMessageWebScreenName = 319,
+  kMessageWebMenu = 320,
+  kMessageWebEjectDisk = 321,
+  kMessageWebDrive = 322,
+  kMessageWebNoQuickSnapshot = 325,  // F8 or its button with no quick snapshot kept
+  kMessageWebOpenFiles = 326,
+  kMessageWebStoredFileDeleted = 327,  // "%s": the file
+  kMessageWebStartedProgram = 328,  // "%s": the program
+  kMessageWebKeyboardKeys = 329,  // the picture's keys as a group, for a screen reader
 };
 
 // Row 0..kMessageRowCount - 1 in the given language (anything but kEnglish

@@ -23,7 +23,11 @@
 #include "devices/keyboard.h"
 #include "devices/keyboard_layout.h"
 #include "devices/pc_scan_codes.h"
+#include "devices/program_start.h"
+#include "devices/unsaved_media.h"
 #include "files/snapshot.h"
+#include "files/tape_program.h"
+#include "ui/help_texts.h"
 #include "video/screen_text.h"
 #include "video/screenshot.h"
 
@@ -93,11 +97,25 @@ class WebHost : public Host, public AudioSink {
   int Fill(int buffers) {
     free_ = std::clamp(buffers, 0, kMostBuffersPerCall);
     queued_ = 0;
+    if (ProgramStarting(m_.programStart)) {
+      RunStartFast();
+      return 0;
+    }
     while (free_ > 0) {
       if (m_.keyboardSimulation.state == SimulationState::kPending) TypeNextChunk(m_);
       if (!FillAudioBuffer(m_, *this)) break;
     }
     return queued_;
+  }
+
+  // While a program starts from its tape the machine runs as fast as it
+  // can, in silence, for a slice of each of the page's calls (the page
+  // still draws between them), as the desktop does.
+  void RunStartFast() {
+    const double until = emscripten_get_now() + kStartSliceMilliseconds;
+    do {
+      for (int i = 0; i < kAudioBufferSize && ProgramStarting(m_.programStart); ++i) RunStep(m_);
+    } while (ProgramStarting(m_.programStart) && emscripten_get_now() < until);
   }
 
   std::deque<std::string> warnings_;
@@ -113,6 +131,7 @@ class WebHost : public Host, public AudioSink {
 
  private:
   static constexpr size_t kMostWarningsKept = 16;
+  static constexpr double kStartSliceMilliseconds = 12;
   Machine& m_;
   int free_ = 0;
   int queued_ = 0;
@@ -207,6 +226,37 @@ EMSCRIPTEN_KEEPALIVE void kv_key(const char* code, int pressed) {
   KeyEvent(M(), word, pressed != 0);
 }
 
+// A key with the character the browser gives it ("" or a dead key for
+// none): typed by character when the settings say so and the machine has
+// a key for it, else by position.
+EMSCRIPTEN_KEEPALIVE void kv_key_character(const char* code, int character, int pressed) {
+  const int word = ScanWordFromKeyCodeName(code ? code : "");
+  if (word < 0) return;
+  Machine& m = M();
+  if (pressed) {
+    SetPaused(m, false);
+    if (m.settings.typeByCharacter && character > 0 &&
+        KeyEventByCharacter(m, word, static_cast<uint32_t>(character), true))
+      return;
+    KeyEvent(m, word, true);
+    return;
+  }
+  // A key that went down by character comes up so, whatever the setting
+  // says now.
+  if (KeyEventByCharacter(m, word, static_cast<uint32_t>(std::max(character, 0)), false)) return;
+  KeyEvent(m, word, false);
+}
+
+// One machine key (row * 8 + column), from the page's picture of the keyboard.
+EMSCRIPTEN_KEEPALIVE void kv_machine_key(int code, int pressed) {
+  if (code < 0 || code >= 64) return;
+  if (pressed) SetPaused(M(), false);
+  QueueMachineKey(M(), code, pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int kv_type_by_character() { return M().settings.typeByCharacter; }
+EMSCRIPTEN_KEEPALIVE void kv_set_type_by_character(int on) { M().settings.typeByCharacter = on != 0; }
+
 EMSCRIPTEN_KEEPALIVE int kv_key_known(const char* code) { return ScanWordFromKeyCodeName(code ? code : "") >= 0; }
 
 EMSCRIPTEN_KEEPALIVE void kv_release_keys() { ReleaseAllKeys(M().keys); }
@@ -253,8 +303,10 @@ EMSCRIPTEN_KEEPALIVE void kv_set_disks_writable(int on) {
 // program start said), drive 0, drive 1.
 EMSCRIPTEN_KEEPALIVE const char* kv_status() {
   const StatusTexts status = StatusLine(M());
-  return Hand(status.machine + '\t' + status.tapeCounter + '\t' + status.tape + '\t' + status.disks[0] + '\t' +
-              status.disks[1]);
+  // A configuration without drives shows none, whatever they held before.
+  const bool drives = HasDiskDrives(M().settings.machineType);
+  return Hand(status.machine + '\t' + status.tapeCounter + '\t' + status.tape + '\t' +
+              (drives ? status.disks[0] : "") + '\t' + (drives ? status.disks[1] : ""));
 }
 
 // The oldest warning not yet shown, with the desktop's advice under it; ""
@@ -279,7 +331,49 @@ EMSCRIPTEN_KEEPALIVE int kv_open(const char* path, int drive) {
   return opened.front().opened;
 }
 
+// Several files given together, one path a line, opened as OpenFiles opens
+// them: the tape files end to end as one tape, the disks from `drive` on.
+// Returns one character a path: 1 when the file was used, 0 when not.
+EMSCRIPTEN_KEEPALIVE const char* kv_open_files(const char* paths, int drive) {
+  std::vector<std::string> list;
+  std::string rest = paths ? paths : "";
+  for (size_t end; (end = rest.find('\n')) != std::string::npos; rest.erase(0, end + 1))
+    if (end > 0) list.push_back(rest.substr(0, end));
+  if (!rest.empty()) list.push_back(rest);
+  std::string used(list.size(), '0');
+  if (list.empty()) return Hand(used);
+  const std::vector<OpenedFile> opened = OpenFiles(M(), list, page->view, drive);
+  for (const OpenedFile& file : opened)
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i] == file.path && file.opened) used[i] = '1';
+  return Hand(used);
+}
+
+// Starts the program on the tape as the desktop's Run does, on the
+// configuration that can run it (the status line then says so). Returns 0
+// when nothing was started (a warning says why), 1 when it starts, 2 when
+// it starts on another configuration.
+EMSCRIPTEN_KEEPALIVE int kv_run_tape() {
+  Machine& m = M();
+  const int before = m.settings.machineType;
+  if (RunTapeProgram(m).kind == TapeProgramKind::kNone) return 0;
+  return m.settings.machineType != before ? 2 : 1;
+}
+EMSCRIPTEN_KEEPALIVE int kv_starting() { return ProgramStarting(M().programStart); }
+
+EMSCRIPTEN_KEEPALIVE const char* kv_help() { return ui::HelpText(M().settings.language); }
+
 EMSCRIPTEN_KEEPALIVE void kv_unload_tape() { UnloadTape(M()); }
+EMSCRIPTEN_KEEPALIVE void kv_unload_disk(int drive) {
+  if (drive == 0 || drive == 1) UnloadDisk(M(), drive);
+}
+
+// 1 while a tape or disk holds changes not yet in its file.
+EMSCRIPTEN_KEEPALIVE int kv_unsaved_media() {
+  for (const MediumUnit unit : kMediumUnits)
+    if (HasUnsavedChanges(M(), unit)) return 1;
+  return 0;
+}
 
 // Where the current tape's and the drives' images are, "" for none; the
 // page downloads them from there after kv_flush().
@@ -315,7 +409,9 @@ EMSCRIPTEN_KEEPALIVE int kv_quick_restore() {
 
 // The machine's keyboard for the page's picture, one key a line: row,
 // place and width in quarter keys, legend, the browser's name of the first
-// PC key that drives it in the current key map, and 1 for a tinted key.
+// PC key that drives it in the current key map, 1 for a tinted key, the
+// machine key's code, and the character SHIFT gives where it differs from
+// the legend.
 EMSCRIPTEN_KEEPALIVE const char* kv_keyboard_layout() {
   const Machine& m = M();
   const int baseModel = BaseModelOf(m.settings.machineType);
@@ -338,7 +434,12 @@ EMSCRIPTEN_KEEPALIVE const char* kv_keyboard_layout() {
     text += legend ? legend : "";
     text += '\t';
     text += pcKey ? pcKey : "";
-    text += special && special->tinted ? "\t1\n" : "\t0\n";
+    text += special && special->tinted ? "\t1\t" : "\t0\t";
+    text += std::to_string(slot.code) + '\t';
+    const char plain = MachineKeyCharacter(baseModel, slot.code, false);
+    const char shifted = MachineKeyCharacter(baseModel, slot.code, true);
+    if (shifted && shifted != plain) text += shifted;
+    text += '\n';
   }
   return Hand(std::move(text));
 }

@@ -20,6 +20,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-web-test-'));
 const fixtures = path.join(work, 'served');
 fs.mkdirSync(fixtures);
+// The page's pictures at a desktop's and a phone's size, for a person to look at.
+const screenshots = process.env.KORVANE_WEB_SCREENSHOTS || path.join(work, 'screenshots');
+fs.mkdirSync(screenshots, { recursive: true });
 
 const kWidth = 1008;
 const kHeight = 270;
@@ -74,12 +77,17 @@ function CliPicture(args) {
 let browser;
 let base;
 
-async function OpenPage(query = '') {
-  const context = await browser.createBrowserContext();
+// A page in a browser context of its own (a new profile's storage), or a
+// second tab beside another page in that page's context.
+async function OpenPage(query = '', { beside = null, viewport = { width: 900, height: 800 }, before = null } = {}) {
+  const context = beside ? beside.browserContext() : await browser.createBrowserContext();
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.setViewport({ width: 900, height: 800 });
+  // Leaving a page with a typed program asks first; the test always leaves.
+  page.on('dialog', (dialog) => dialog.accept());
+  await page.setViewport(viewport);
+  if (before) await page.evaluateOnNewDocument(before);
   await page.goto(base + query);
   await page.waitForFunction(() => window.korvane && window.korvane.ready, { timeout: 20000 });
   return page;
@@ -140,9 +148,11 @@ async function TypeKeys(page, codes) {
   }
 }
 
+// The screen's lines are read without the blanks that end them.
 async function WaitScreenText(page, wanted, timeout = 15000) {
   try {
-    await page.waitForFunction((text) => korvane.api().screenText().includes(text), { timeout }, wanted);
+    await page.waitForFunction((text) => korvane.api().screenText().replace(/ +\n/g, '\n').includes(text),
+                               { timeout }, wanted);
   } catch (e) {
     const shown = await Evaluate(page, () => korvane.api().screenText());
     throw new Error(`"${wanted}" never shown; the screen reads:\n${shown.trimEnd()}`);
@@ -181,6 +191,33 @@ async function LoadAndList(fileName) {
   }
   return page;
 }
+
+
+// A cassette image of one machine-code file: a name block, one data block
+// and the end-of-file block, each after a short leader, as the ROMs write
+// them. The program writes `text` at the fourth row of the MC-10's screen
+// and waits there.
+function MachineCodeTape(text) {
+  const code = [];
+  for (let i = 0; i < text.length; ++i) code.push(0x86, text.charCodeAt(i), 0xB7, 0x40, 0x60 + i);  // LDAA #c; STAA
+  code.push(0x20, 0xFE);  // BRA *
+  const load = 0x4E00;
+  const block = (type, data) => {
+    const sum = data.reduce((total, byte) => total + byte, type + data.length) & 0xFF;
+    return [...Array(16).fill(0x55), 0x3C, type, data.length, ...data, sum, 0x55];
+  };
+  const name = [...'MCODE   '].map((ch) => ch.charCodeAt(0));
+  const header = [...name, 0x02, 0x00, 0x00, load >> 8, load & 0xFF, load >> 8, load & 0xFF];
+  return Buffer.from([...block(0x00, header), ...block(0x01, code), ...block(0xFF, [])]);
+}
+
+const Messages = (page) => Evaluate(page, () => document.getElementById('messages').innerText +
+                                              document.getElementById('notices').innerText);
+
+async function Wait(milliseconds) { await new Promise((resolve) => setTimeout(resolve, milliseconds)); }
+
+// The names IndexedDB holds for the page's context.
+const Stored = (page) => Evaluate(page, () => korvane.stored());
 
 // --- The cases ---------------------------------------------------------------------
 
@@ -223,6 +260,210 @@ const cases = [
     const page = await OpenPage('?tape=prog.k7');
     const status = await Evaluate(page, () => korvane.api().status());
     if (!status.includes('prog.k7')) throw new Error(`status bar: ${status}`);
+  }],
+
+  ['Run starts a BASIC tape named in the address on a machine with BASIC, saying so', async () => {
+    // The default Alice 90's firmware is the monitor, which cannot run BASIC:
+    // a .k7 goes to the Alice 4K.
+    const page = await OpenPage('?tape=prog.k7&run');
+    await WaitScreenText(page, '\nHI', 20000);
+    const machine = await Evaluate(page, () => korvane.api().machine());
+    if (machine !== 1) throw new Error(`the program ran on machine ${machine}`);
+    const status = await Evaluate(page, () => document.getElementById('status').innerText);
+    if (!status.includes('Korvane switched to Alice4K')) throw new Error(`no word of the switch: ${status}`);
+    const address = await Evaluate(page, () => location.search);
+    if (!address.includes('machine=Alice4K')) throw new Error(`the address reads ${address}`);
+  }],
+
+  ['Run with no tape asks for one and starts it; Ctrl-drop starts it too', async () => {
+    fs.writeFileSync(path.join(fixtures, 'mcode.k7'), MachineCodeTape('MCODE OK'));
+    const bytes = Array.from(fs.readFileSync(path.join(fixtures, 'mcode.k7')));
+    for (const how of ['button', 'ctrl-drop']) {
+      const page = await OpenPage('?machine=MC10');
+      await WaitFrames(page, 10);
+      if (how === 'button') {
+        const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#run')]);
+        await chooser.accept([path.join(fixtures, 'mcode.k7')]);
+      } else {
+        await Evaluate(page, (data) => {
+          const transfer = new DataTransfer();
+          transfer.items.add(new File([new Uint8Array(data)], 'mcode.k7'));
+          document.getElementById('screen').dispatchEvent(
+              new DragEvent('drop', { dataTransfer: transfer, ctrlKey: true, bubbles: true, cancelable: true }));
+        }, bytes);
+      }
+      await WaitScreenText(page, 'MCODE OK', 20000);
+    }
+  }],
+
+  ['characters typed on a US keyboard are the characters the machine types, and Backspace deletes', async () => {
+    for (const machine of ['MC10', 'Alice4K']) {
+      const page = await OpenPage(`?machine=${machine}`);
+      await WaitScreenText(page, 'OK');
+      await page.keyboard.type('PRINT "HI";(1+2)*3X', { delay: 40 });
+      await page.keyboard.press('Backspace', { delay: 40 });
+      await page.keyboard.press('Enter');
+      await WaitScreenText(page, 'PRINT "HI";(1+2)*3\n');
+      await WaitScreenText(page, 'HI 9');
+    }
+  }],
+
+  ['Tab leaves the screen and the browser keeps its shortcuts', async () => {
+    const page = await OpenPage();
+    await WaitFrames(page, 5);
+    await Evaluate(page, () => {
+      window.cancelled = [];
+      window.addEventListener('keydown', (event) => { if (event.defaultPrevented) window.cancelled.push(event.key); });
+    });
+    for (const key of ['F5', 'F11', 'F12', 'F1']) await page.keyboard.press(key);
+    for (const letter of ['r', 'l', 'f', 'p']) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(letter);
+      await page.keyboard.up('Control');
+    }
+    // The machine's keys stay the machine's.
+    await page.keyboard.press('Space');
+    const cancelled = await Evaluate(page, () => window.cancelled);
+    if (cancelled.join(' ') !== ' ') throw new Error(`the page took ${cancelled.join(', ')}`);
+    await page.keyboard.press('Tab');
+    const focused = await Evaluate(page, () => document.activeElement.id || document.activeElement.tagName);
+    if (focused === 'screen') throw new Error('Tab stayed on the screen');
+  }],
+
+  ['on a phone the keyboard is under the screen and takes taps, SHIFT latched for one key', async () => {
+    const page = await OpenPage('?machine=MC10', { viewport: { width: 360, height: 640, isMobile: true, hasTouch: true } });
+    await WaitScreenText(page, 'OK');
+    const layout = await Evaluate(page, () => ({
+      keyboard: !document.getElementById('keyboard').hidden,
+      toolbar: document.getElementById('controls').offsetHeight,
+      screen: document.getElementById('screen').getBoundingClientRect().width,
+      overflow: document.documentElement.scrollWidth,
+    }));
+    if (!layout.keyboard || layout.toolbar > 60 || layout.screen !== 360 || layout.overflow > 360)
+      throw new Error(`phone layout: ${JSON.stringify(layout)}`);
+    // P R I N T space, SHIFT 2 ("), H I, SHIFT 2, ENTER on the MC-10's keys.
+    for (const code of [16, 18, 9, 14, 20, 31, 55, 34, 8, 9, 55, 34, 30]) {
+      const key = await page.$(`#keyboard .key[data-code="${code}"]`);
+      const box = await key.boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await Wait(60);
+    }
+    await WaitScreenText(page, 'PRINT "HI"\nHI');
+    if (await Evaluate(page, () => document.querySelector('#keyboard .key[data-code="55"]').getAttribute('aria-pressed')) !== 'false')
+      throw new Error('SHIFT stayed latched');
+    await page.screenshot({ path: path.join(screenshots, 'phone-360x640.png') });
+  }],
+
+  ['two tabs: the files one wrote survive the other taking over', async () => {
+    const first = await OpenPage('?machine=MC10');
+    const second = await OpenPage('?machine=MC10', { beside: first });
+    if (!(await Evaluate(first, () => korvane.owner())) || (await Evaluate(second, () => korvane.owner())))
+      throw new Error('the first tab should own the files, the second read only');
+    if (!(await Messages(second)).includes('Another Korvane tab holds the kept files')) throw new Error('no read-only notice');
+    // A tab in the background gets no animation frames: the machine in front runs.
+    await first.bringToFront();
+    await WaitScreenText(first, 'OK');
+    await first.click('#new-tape');
+    await first.keyboard.type('10 PRINT 1\n', { delay: 40 });
+    await first.keyboard.type('CSAVE "P"\n', { delay: 40 });
+    await WaitScreenText(first, 'CSAVE "P"\nOK');
+    await first.click('#browser-keys');
+    await first.keyboard.press('F11');
+    await Evaluate(first, () => korvane.save());
+    const written = await Stored(first);
+    for (const name of ['korvane.k7', 'korvane01.mrx'])
+      if (!written.includes(name)) throw new Error(`${name} not stored: ${written}`);
+    // The second tab, which never saw those files, takes over and saves its own.
+    await second.bringToFront();
+    await second.click('#take-over');
+    await Evaluate(second, () => {
+      const volume = document.getElementById('volume');
+      volume.value = '2';
+      volume.dispatchEvent(new Event('input'));
+      return korvane.save();
+    });
+    if (await Evaluate(first, () => korvane.owner())) throw new Error('the first tab still owns the files');
+    await second.reload();
+    await second.waitForFunction(() => window.korvane && window.korvane.ready, { timeout: 20000 });
+    const kept = await Stored(second);
+    for (const name of ['korvane.k7', 'korvane01.mrx'])
+      if (!kept.includes(name)) throw new Error(`${name} lost: ${kept}`);
+    if (await Evaluate(second, () => korvane.module().FS.stat('/korvane/korvane.k7').size) < 20) throw new Error('empty tape');
+  }],
+
+  ['the kept files are listed with their sizes and deleted; a file opened from the computer is not kept', async () => {
+    const page = await OpenPage('?machine=MC10');
+    await WaitFrames(page, 5);
+    await Upload(page, path.join(fixtures, 'prog.k7'));
+    await page.click('#quick-snapshot');
+    await Evaluate(page, () => korvane.save());
+    await page.click('#show-storage');
+    const rows = () => Evaluate(page, () => Array.from(document.querySelectorAll('#storage tr'), (row) => row.innerText));
+    const listed = (await rows()).join('\n');
+    if (!/korvane01\.mrx\s+[\d\s,.\u202f]+ bytes/.test(listed) || listed.includes('prog.k7'))
+      throw new Error(`the list reads:\n${listed}`);
+    if ((await Stored(page)).includes('prog.k7')) throw new Error('the opened tape was stored');
+    await page.click('#storage tr[data-name="korvane01.mrx"] .delete');
+    await page.waitForFunction(() => !document.querySelector('#storage tr[data-name="korvane01.mrx"]'), { timeout: 5000 });
+    if ((await Stored(page)).includes('korvane01.mrx')) throw new Error('still stored after its deletion');
+  }],
+
+  ['F8 after a reload restores the newest quick snapshot kept', async () => {
+    const page = await OpenPage('?machine=MC10');
+    await WaitScreenText(page, 'OK');
+    await page.keyboard.type('PRINT 4321\n', { delay: 40 });
+    await WaitScreenText(page, ' 4321');
+    await page.click('#quick-snapshot');
+    await Evaluate(page, () => korvane.save());
+    await page.reload();
+    await page.waitForFunction(() => window.korvane && window.korvane.ready, { timeout: 20000 });
+    await page.focus('#screen');
+    await page.keyboard.press('F8');
+    await WaitScreenText(page, ' 4321');
+  }],
+
+  ['the address: a missing tape and an unknown machine are named, MC10+16K is taken as the list shows it', async () => {
+    const table = [
+      ['?tape=nothere.k7', 'The tape nothere.k7 is not beside the page', 11],
+      ['?machine=Bogus', 'Korvane knows no machine Bogus', 11],
+      ['?machine=MC10%2B16K', '', 4],
+      ['?machine=mc10-32k-disk', '', 8],
+    ];
+    for (const [query, message, machine] of table) {
+      const page = await OpenPage(query);
+      const messages = await Messages(page);
+      if (message && !messages.includes(message)) throw new Error(`${query}: ${messages}`);
+      if (!message && messages.includes('Warning')) throw new Error(`${query}: ${messages}`);
+      const state = await Evaluate(page, () => ({ machine: korvane.api().machine(), tape: korvane.api().tapePath() }));
+      if (state.machine !== machine || state.tape) throw new Error(`${query}: ${JSON.stringify(state)}`);
+    }
+  }],
+
+  ['a failing IndexedDB is said once and the page goes on in memory', async () => {
+    const page = await OpenPage('?machine=MC10', { before: () => {
+      indexedDB.open = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    } });
+    await WaitScreenText(page, 'OK');
+    await page.click('#new-tape');
+    await page.keyboard.type('PRINT 7\n', { delay: 40 });
+    await WaitScreenText(page, ' 7');
+    await Evaluate(page, () => korvane.save());
+    await Evaluate(page, () => korvane.save());
+    const notices = await Evaluate(page, () => document.querySelectorAll('#storage-failed').length);
+    const text = await Messages(page);
+    if (notices !== 1 || !text.includes('QuotaExceededError')) throw new Error(`${notices} notices:\n${text}`);
+    if (page.errors.length) throw new Error(page.errors.join('\n'));
+  }],
+
+  ['the screenshot is the frame at its own size, and the desktop screenshot is looked at', async () => {
+    const page = await OpenPage('?machine=MC10');
+    await WaitScreenText(page, 'OK');
+    await page.click('#save-screenshot');
+    const size = await Evaluate(page, () => korvane.lastScreenshot);
+    if (!size || size[0] !== 336 || size[1] !== 270) throw new Error(`screenshot of ${size}`);
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.click('#show-keyboard');
+    await page.screenshot({ path: path.join(screenshots, 'desktop-1280x800.png') });
   }],
 
   ['the monitor\'s T plays a tone through the audio graph', async () => {
@@ -278,8 +519,8 @@ const cases = [
       volume.value = '7';
       volume.dispatchEvent(new Event('input'));
     });
+    // A new tape is there to be written on.
     await page.click('#new-tape');
-    await page.click('#tape-protected');
     await page.waitForFunction(() => korvane.api().tapePath() !== '', { timeout: 10000 });
     await TypeKeys(page, ['KeyS', 'Space', 'KeyX', 'Space', 'Digit5', 'Digit0', 'Digit0', 'Digit0', 'Space',
                           'Digit5', 'Digit0', 'Digit1', 'Digit0', 'Enter']);
@@ -323,7 +564,7 @@ const cases = [
     fs.writeFileSync(path.join(fixtures, 'empty.wav'), Buffer.alloc(0));
     for (const name of [...names, 'empty.wav']) await Upload(page, path.join(fixtures, name));
     const messages = await Evaluate(page, () => document.getElementById('messages').innerText);
-    for (const wanted of ['Korvane ne sait pas ouvrir ce type de fichier', 'junk.mrx', 'junk.wav'])
+    for (const wanted of ['Korvane cannot open this kind of file: /tmp/junk.zip', 'junk.mrx', 'junk.wav'])
       if (!messages.includes(wanted)) throw new Error(`no warning names ${wanted}:\n${messages}`);
     const frames = await Evaluate(page, () => korvane.api().framesPresented());
     await WaitFrames(page, frames + 5);
@@ -354,7 +595,10 @@ async function Main() {
   browser = await LaunchChromium(puppeteer, fs.mkdtempSync(path.join(work, 'profile-')));
   let passed = 0;
   let failed = 0;
+  // KORVANE_WEB_ONLY=words runs only the cases whose names hold them.
+  const only = process.env.KORVANE_WEB_ONLY;
   for (const [name, run] of cases) {
+    if (only && !name.includes(only)) continue;
     try {
       await run();
       ++passed;
