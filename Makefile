@@ -4,8 +4,10 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 WEB_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# WERROR=ON (as CI builds) makes every compiler warning an error.
-WERROR ?= OFF
+# Every compiler warning is an error in the builds made here, so a new one
+# is seen where it is made (Debian 12's GCC gives none); WERROR=OFF for
+# another compiler.
+WERROR ?= ON
 
 .PHONY: all deps deps-test deps-bench deps-package deps-web configure build sanitize-build fuzz-build fuzz web web-test web-bench run test soak bench deb install clean
 

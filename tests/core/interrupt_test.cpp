@@ -33,6 +33,15 @@ struct InterruptCase {
   CpuHalt halt;
 };
 
+// A case that only runs a program under a compare handler.
+InterruptCase ProgramOnly(std::vector<uint8_t> program, uint16_t compareVector) {
+  InterruptCase c{};
+  c.name = "";
+  c.program = std::move(program);
+  c.compareVector = compareVector;
+  return c;
+}
+
 class InterruptTest : public CoreTest {
  protected:
   std::unique_ptr<Machine> Mc10Running(const InterruptCase& c) {
@@ -104,7 +113,7 @@ TEST_F(InterruptTest, RequestsAreLevelsTakenWhenIClears) {
 // The waiting processor wakes exactly when the compare matches: the rest
 // of the time passes with no instruction run.
 TEST_F(InterruptTest, WaitEndsAtTheCompareMatch) {
-  auto m = Mc10Running({"", {PROLOGUE, 0x0E, 0x3E, 0x20, 0xFE}, kClearingHandler});
+  auto m = Mc10Running(ProgramOnly({PROLOGUE, 0x0E, 0x3E, 0x20, 0xFE}, kClearingHandler));
   RunCycles(*m, 30);  // the prologue, CLI and WAI: 25 cycles
   ASSERT_EQ(m->cpu.halt, CpuHalt::kWaiting);
   const uint64_t instructions = m->scheduler.totalInstructions;
@@ -116,7 +125,7 @@ TEST_F(InterruptTest, WaitEndsAtTheCompareMatch) {
 }
 
 TEST_F(InterruptTest, LockUpLastsUntilReset) {
-  auto m = Mc10Running({"", {0x4E}, kClearingHandler});
+  auto m = Mc10Running(ProgramOnly({0x4E}, kClearingHandler));
   m->settings.stopOnInvalidOpcode = true;
   RunCycles(*m, 100);
   EXPECT_TRUE(IsPaused(*m));

@@ -227,7 +227,9 @@ TEST_F(MemoryMapTest, KeyboardAndLatchAcrossTheIoArea) {
     m->keys.rows[0] = 0xFD;  // A: row 0, column 1
     WriteMemory(*m, 0x0002, 0xFD);
     const uint16_t at = static_cast<uint16_t>(address);
-    if (answers) EXPECT_EQ(ReadMemory(*m, at), 0x3E | (address & 0xC0));
+    if (answers) {
+      EXPECT_EQ(ReadMemory(*m, at), 0x3E | (address & 0xC0));
+    }
     WriteMemory(*m, at, 0x64);  // CSS, text, GM2; sound bit clear
     EXPECT_EQ(m->memory.videoModeLatch == 0x64, answers && type != 2);
     EXPECT_EQ(m->memory.soundLevel == 1, answers);
