@@ -11,6 +11,25 @@ MONLIMIT = $D000
 
 	include ../firmware/monitor.asm
 
+; Leaves room (address, length) for a fixed entry point placed there later,
+; in the middle of code that machine code written for the MC-10 expects
+; elsewhere:
+; the code running into them branches over them (hole), or nothing runs
+; into them (gap). Either fails when the code before has grown past them.
+hole	macro
+	if * > \1 - 2
+	fail code runs into the fixed entry point at \1
+	endc
+	bra \1 + \2
+	* = \1 + \2
+	endm
+gap	macro
+	if * > \1
+	fail code runs into the fixed entry point at \1
+	endc
+	* = \1 + \2
+	endm
+
 	include ../basic/equates.inc
 	include ../basic/float.inc
 
@@ -45,6 +64,11 @@ MONLIMIT = $D000
 	include ../basic/tape.asm
 	if * > $F74A
 	fail the float package and the tape commands run into the restart entries
+	endc
+	* = $F74D
+	include ../basic/skipf.asm
+	if * > $F76C
+	fail SKIPF runs into the second restart entry
 	endc
 
 ; The monitor's disk commands, on the disk configurations.

@@ -27,10 +27,82 @@ brkmsg	asc "BREAK\0"		; R_BKMSG
 	jmp outspc		; R_SPACE
 	at $E7BC
 	jmp outqst		; R_QUEST
+	at $E7A8
+	jmp strout		; the 0-terminated string at X
 	at $E7C1
 	jmp outredo		; R_REDO
+
+; Behind the entry points that USR and EXEC machine code calls.
+	code
+; FAC as a byte in B, Z set when it is 0 (?FC ERROR outside 0..255).
+usrbyt	jsr getbyt
+	tstb
+	rts
+; D as the USR function's value.
+usrd	clr VALTYP
+	jmp FFROMD
+; ',' and an expression in the program's text, as a byte in B (EXEC
+; addr,n,... reads its arguments so).
+combyt	ldab #','
+	jsr synchr
+	jmp frmbyt
+; The 16 bits at FACMAN as a positive number in FAC (called with B = 0x90
+; and the carry set, the exponent of a 16-bit whole number).
+usrflt	ldd FACMAN
+	jmp ufromd
+; FAC's whole part as a 32-bit number in FACMAN..FACMAN+3, negated when
+; the number is negative; ?FC ERROR from 2^32 up.
+fac32	ldab FACEXP
+	beq .zero
+	cmpb #$A0
+	bhi .fc
+.shift	cmpb #$A0
+	beq .sign
+	lsr FACMAN
+	ror FACMAN+1
+	ror FACMAN+2
+	ror FACMAN+3
+	incb
+	bra .shift
+.sign	tst FACSGN
+	bpl .done
+	com FACMAN
+	com FACMAN+1
+	com FACMAN+2
+	com FACMAN+3
+	ldd FACMAN+2
+	addd #1
+	std FACMAN+2
+	ldd FACMAN
+	adcb #0
+	adca #0
+	std FACMAN
+.done	rts
+.zero	ldd #0
+	std FACMAN
+	std FACMAN+2
+	rts
+.fc	jmp fcerror
+	if * > $E8AB
+	fail the USR helpers run into R_EXTRA
+	endc
 	at $E8AB
 	jmp outextra		; R_EXTRA
+
+; Entries in the middle of the float package, which leaves room for them.
+	at $EBC7
+	jmp usrbyt		; FAC as a byte in B, Z when 0
+	at $ECE2
+	clra			; B as the USR value, A cleared,
+	jmp usrd		; at 0xECE3 D as the USR value
+	at $EF0D
+	jmp frmbyt		; an expression in the text as a byte in B
+	at $EF47
+	jmp combyt		; ',' and an expression as a byte in B
+	at $F2C7
+	jmp usrflt		; the 16 bits at 0xCA as a number in FAC
+	at $F30B
+	jmp fac32		; FAC as a 32-bit number at 0xCA..0xCD
 
 	at $F74A		; restart entries that games EXEC
 	jmp bwarm
@@ -55,6 +127,31 @@ KEYHIT	jsr KEYHOOK		; R_KEYIN: the program's hook, then the scan
 	at $F9C6
 	jmp outch		; R_PUTC: A
 	include ../firmware/printer-branch.asm
+
+; The screen moved up a line, the bottom one filled. Programs copy these
+; 101 bytes (and a few more) to RAM, patch the fill character at offset
+; 93 (32 or 128) and point the hook at 17032 to their copy: the routine
+; must be relocatable, with its fill there.
+	at $FA16
+	code
+scrlup	ldx #$4000
+.move	ldaa 32,x
+	staa 0,x
+	inx
+	cpx #$41E0
+	bne .move
+	ldab #32
+	bra .fill
+	* = scrlup + 92
+.fill	ldaa #$60		; offset 93: the fill
+.clear	staa 0,x
+	inx
+	decb
+	bne .clear
+	rts
+	if * > $FA7B
+	fail the scroll routine runs into R_MKTAB
+	endc
 
 	at $FA7B
 	jmp mktab		; R_MKTAB
@@ -91,6 +188,9 @@ KEYHIT	jsr KEYHOOK		; R_KEYIN: the program's hook, then the scan
 
 	at $FFAB
 	jmp rsound		; R_SOUND: A = pitch, B = duration
+
+	at $FFDC
+	dw kpoll		; the key poll, Z set when no key is down
 
 	at $FFF0
 	dw HOOKS		; serial

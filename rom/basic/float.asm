@@ -490,6 +490,7 @@ FDIV	ldaa FAC
 	bcs .zero
 	std BLK+1
 	ldd FTMP
+	hole $EBC7,3
 	std BLK+3
 .one	sec
 .bit	rol STK
@@ -661,6 +662,7 @@ FTOD	ldab FAC
 	clra			; below 1
 	clrb
 	rts
+	gap $ECE2,4
 .whole	ldaa #144
 	suba FAC		; the bits below the point
 	bcs .fc			; 65536 or more
@@ -706,7 +708,7 @@ FINT	ldaa FAC
 	bpl .zero
 	ldd #-1
 	jmp FFROMD
-.part	bsr INTBLK
+.part	jsr INTBLK
 	tst FACS
 	bpl .whole
 	tsta
@@ -960,6 +962,7 @@ FOUT	pshx
 	ldaa #'0'
 	jsr EMIT
 	jmp .finish
+	gap $EF0D,3
 .nonzero clr FACS
 	ldaa #77		; log10(2) * 256: a first guess at the exponent
 	mul
@@ -984,6 +987,7 @@ FOUT	pshx
 	bmi .high
 	inc FOE
 	bra .scale
+	gap $EF47,3
 .high	ldx #F1E8
 	jsr FCMP
 	bpl .scaled
@@ -1451,6 +1455,7 @@ FATN	ldaa FACS
 	tsx
 	inc 0,x
 .inside	ldx #FTAN15
+	hole $F2C7,3
 	jsr FCMP
 	ble .small
 	tsx
@@ -1479,6 +1484,7 @@ FATN	ldaa FACS
 	pula
 	pulx
 	pulx
+	hole $F30B,3
 .small	ldx #ATNTAB
 	jsr OPOLY
 	tsx

@@ -38,6 +38,10 @@ bcold	tpa			; the processor's reset comes with interrupts
 	ldaa #$39		; RTS
 	staa LISTHOOK
 	staa KEYHOOK
+	ldaa #$7E		; JMP
+	staa SCRLHOOK
+	ldx #scrlup
+	stx SCRLHOOK+1
 	ldx #$045E
 	stx DEBOUNCE
 	ldaa #$CF

@@ -44,7 +44,7 @@ putc	psha
 	inx
 .moved	cpx #$4200
 	bcs .save
-	jsr scrup
+	jsr SCRLHOOK		; the screen up a line, through the program's hook
 	ldx #$41E0
 .save	stx CRSR
 .out	pulx
@@ -63,21 +63,6 @@ putc	psha
 	ldaa #$60
 	staa 0,x
 	bra .save
-
-; The screen moved up a line, the bottom one blank.
-	code
-scrup	ldx #$4000
-.move	ldaa 32,x
-	staa 0,x
-	inx
-	cpx #$41E0
-	bne .move
-	ldaa #$60
-.clear	staa 0,x
-	inx
-	cpx #$4200
-	bne .clear
-	rts
 
 ; The screen filled with B, the cursor home (entry points at 0xFBD4/6).
 	code

@@ -6,6 +6,12 @@
 	output scode
 	include ../../rom/basic/float.inc
 
+; The package leaves room for the BASIC image's fixed entry points: not here.
+hole	macro
+	endm
+gap	macro
+	endm
+
 ERRCODE	= $0F00
 	* = $0F10
 STOP	bra STOP

@@ -69,6 +69,70 @@ TEST_F(BasicRulesTest, ProgramsTypedAndLoadedFollowTheMachinesRules) {
   }
 }
 
+// Machine code calls the MC-10's ROM at the addresses programs of the
+// collections use, with the registers they pass and expect back. Each
+// routine is placed at 17300 and reached through USR (its hook pointed at
+// 17300 first) or EXEC.
+TEST_F(BasicRulesTest, MachineCodeFindsTheRomEntryPointsItCalls) {
+  struct EntryCase {
+    const char* name;
+    std::vector<uint8_t> code;  // at 17300
+    const char* typed;
+    Text screen;
+  };
+  const EntryCase cases[] = {
+      // JSR $F30B / LDD $CA / STD 17400 / LDD $CC / STD 17402 / RTS
+      {"0xF30B: FAC as 32 bits at 0xCA..0xCD",
+       {0xBD, 0xF3, 0x0B, 0xDC, 0xCA, 0xFD, 0x43, 0xF8, 0xDC, 0xCC, 0xFD, 0x43, 0xFA, 0x39},
+       "X=USR(3*65536+2):?PEEK(17400);PEEK(17401);PEEK(17402);PEEK(17403):X=USR(-2):?PEEK(17400);PEEK(17403)",
+       {" 0  3  0  2", " 255  254"}},
+      {"0xECE2: B as the USR value, A cleared",  // JSR $F30B / LDAA #$55 / LDAB $CD / JMP $ECE2
+       {0xBD, 0xF3, 0x0B, 0x86, 0x55, 0xD6, 0xCD, 0x7E, 0xEC, 0xE2}, "?USR(300)", {" 44"}},
+      {"0xECE3: D as the USR value", {0xCC, 0x04, 0xD2, 0x7E, 0xEC, 0xE3}, "?USR(0)", {" 1234"}},
+      // JSR $EBC7 / BNE +2 / LDAB #99 / JMP $ECE2
+      {"0xEBC7: FAC as a byte, Z when 0", {0xBD, 0xEB, 0xC7, 0x26, 0x02, 0xC6, 0x63, 0x7E, 0xEC, 0xE2},
+       "?USR(7);USR(0):?USR(256)", {" 7  99", "?FC ERROR"}},
+      // LDD #40000 / STD $CA / LDAB #$90 / SEC / JSR $F2C7 / RTS
+      {"0xF2C7: 16 bits at 0xCA as a number", {0xCC, 0x9C, 0x40, 0xDD, 0xCA, 0xC6, 0x90, 0x0D, 0xBD, 0xF2, 0xC7, 0x39},
+       "?USR(0)", {" 40000"}},
+      // LDX #17307 / JSR $E7A8 / RTS / "HI" 0
+      {"0xE7A8: the string at X", {0xCE, 0x43, 0x9B, 0xBD, 0xE7, 0xA8, 0x39, 'H', 'I', 0}, "EXEC 17300:?\"!\"",
+       {"HI!"}},
+      // LDX $FFDC / JSR 0,X / BEQ +2 / LDAB #1 / ... CLRB / JMP $ECE2
+      {"0xFFDC: the key poll, Z with no key",
+       {0xFE, 0xFF, 0xDC, 0xAD, 0x00, 0x27, 0x04, 0xC6, 0x01, 0x20, 0x01, 0x5F, 0x7E, 0xEC, 0xE2}, "?USR(0)",
+       {" 0"}},
+      // JSR $EF47 / STAB 17400 / JSR $EF47 / STAB 17401 / RTS
+      {"0xEF47: ',' and an expression as a byte",
+       {0xBD, 0xEF, 0x47, 0xF7, 0x43, 0xF8, 0xBD, 0xEF, 0x47, 0xF7, 0x43, 0xF9, 0x39},
+       "EXEC 17300,21,4*2:?PEEK(17400);PEEK(17401)", {" 21  8"}},
+  };
+  BootBasic(0);
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i < c.code.size(); ++i) Poke(static_cast<uint16_t>(17300 + i), c.code[i]);
+    Basic("POKE 16917,126:POKE 16918,67:POKE 16919,148\r");
+    Text screen = c.screen;
+    screen.push_back("OK");
+    EXPECT_EQ(Basic(std::string("CLS:") + c.typed + "\r"), screen);
+  }
+}
+
+// The screen scrolls through the JMP at 17032: programs copy the routine
+// at 0xFA16 to RAM, patch its fill character at offset 93 and point the
+// hook at their copy.
+TEST_F(BasicRulesTest, ProgramsScrollThroughTheirCopyOfTheScrollRoutine) {
+  BootBasic(0);
+  EXPECT_EQ(Peek(17032), 0x7E);
+  EXPECT_EQ(Peek(17033) * 256 + Peek(17034), 0xFA16);
+  Basic("NEW\r10 FOR I=0 TO 103:POKE 20000+I,PEEK(64022+I):NEXT:POKE 20093,128\r"
+        "20 POKE 17033,78:POKE 17034,32:FOR I=1 TO 20:PRINT I:NEXT\rCLS:RUN\r");
+  EXPECT_EQ(Peek(0x41FF), 128) << "the bottom line filled by the copy";
+  EXPECT_EQ(Peek(0x41E1), 128);
+  Basic("POKE 17033,250:POKE 17034,22:CLS:FOR I=1 TO 20:PRINT I:NEXT\r");
+  EXPECT_EQ(Peek(0x41FF), 0x60) << "the ROM's own: blanks";
+}
+
 // Machine code CLOADMed from 0x4346 up to the top of a 4K MC-10's memory,
 // over the program, the variables, BASIC's stack and its strings, runs with
 // a bare EXEC, however long the machine waits between the two commands; a
