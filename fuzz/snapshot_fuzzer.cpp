@@ -33,8 +33,8 @@ class DesktopLikeHost : public Host {
   bool answer = false;
   const ViewSettings* view = nullptr;  // what the restore shows the machine with
 
-  bool Confirm(int row) override {
-    (void)row;
+  bool Confirm(const Warning& question) override {
+    (void)question;
     return answer;
   }
   void MachineChanged(unsigned what) override {

@@ -11,15 +11,14 @@ namespace korvane::cli {
 
 class CliHost : public Host {
  public:
-  CliHost(int language, const Machine& m) : language_(language), m_(m) {}
+  explicit CliHost(int language) : language_(language) {}
 
-  void PostWarning(int row) override {
-    std::fprintf(stderr, "warning: %s\n", WarningMessage(m_, row, language_).c_str());
+  void PostWarning(const Warning& warning) override {
+    std::fprintf(stderr, "warning: %s\n", WarningMessage(warning, language_).c_str());
   }
 
  private:
   int language_;
-  const Machine& m_;
 };
 
 }  // namespace korvane::cli

@@ -226,7 +226,7 @@ int RunMachine(const RunOptions& options) {
   // No window here: a restored snapshot's zoom and full screen are only
   // carried to the snapshot saved at the end.
   ViewSettings view;
-  CliHost host(options.language, m);
+  CliHost host(options.language);
   SetHost(m, &host);
   SetUp(m, options);
   // Before the media load, which protects a read-only file whatever asked.

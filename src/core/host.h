@@ -4,7 +4,21 @@
 // what it needs from the Machine.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace korvane {
+
+// A numbered warning or question (a MessageTable row) with what its text
+// names, carried along with it: two warnings of one row, such as two short
+// disks opened together, each name their own file.
+struct Warning {
+  int row = 0;
+  std::string name;                   // the row's first %s: a file
+  std::optional<int64_t> number;      // its number: a size, a listing's line
+  std::optional<std::string> detail;  // its second %s
+};
 
 // What Host::MachineChanged reports; several may come in one call.
 enum Change : unsigned {
@@ -25,9 +39,10 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // A numbered warning (a MessageTable row), shown later, never from inside
-  // an instruction.
-  virtual void PostWarning(int row) { (void)row; }
+  // A warning, shown later, never from inside an instruction (see
+  // WarningMessage for its text).
+  virtual void PostWarning(const Warning& warning) { (void)warning; }
+  void PostWarning(int row) { PostWarning(Warning{row, {}, std::nullopt, std::nullopt}); }
 
   // A finished frame is in the FrameBuffer.
   virtual void PresentFrame() {}
@@ -35,10 +50,10 @@ class Host {
   // Something the front end shows moved; `what` is a set of Change bits.
   virtual void MachineChanged(unsigned what) { (void)what; }
 
-  // A yes-or-no question (a MessageTable row naming its file, see AskAbout).
-  // A host that cannot ask, such as the headless runner, answers no.
-  virtual bool Confirm(int row) {
-    (void)row;
+  // A yes-or-no question, naming its file (see AskAbout). A host that
+  // cannot ask, such as the headless runner, answers no.
+  virtual bool Confirm(const Warning& question) {
+    (void)question;
     return false;
   }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,8 +65,6 @@ struct Machine {
   KeyboardSimulation keyboardSimulation;
   ProgramStart programStart;
   ListingReport listingReport;  // lines the last listing conversion left out
-  // By MessageTable row: the file (and size) the latest warning of the row named.
-  std::map<int, WarningSubject> warningSubjects;
 
   // Home of the settings, quick snapshots and screenshots, and the printer
   // file, with '/' appended; the current directory unless the program chose

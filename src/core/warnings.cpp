@@ -8,20 +8,18 @@ namespace korvane {
 
 void PostWarningAbout(Machine& m, int row, const std::string& name, std::optional<int64_t> number,
                       std::optional<std::string> detail) {
-  m.warningSubjects[row] = WarningSubject{name, number, std::move(detail)};
-  m.host->PostWarning(row);
+  m.host->PostWarning(Warning{row, name, number, std::move(detail)});
 }
 
 bool AskAbout(Machine& m, int row, const std::string& name) {
-  m.warningSubjects[row] = WarningSubject{name, std::nullopt, std::nullopt};
-  return m.host->Confirm(row);
+  return m.host->Confirm(Warning{row, name, std::nullopt, std::nullopt});
 }
 
-std::string WarningMessage(const Machine& m, int row, int language) {
-  const auto subject = m.warningSubjects.find(row);
-  if (subject == m.warningSubjects.end()) return FillWarningText(MessageText(row, language), std::nullopt);
-  const WarningSubject& said = subject->second;
-  return FillWarningText(MessageText(row, language), said.number, said.name, said.detail);
+std::string WarningMessage(const Warning& warning, int language) {
+  // A warning posted by its row alone names nothing: the row's %s goes.
+  std::optional<std::string> name;
+  if (!warning.name.empty()) name = warning.name;
+  return FillWarningText(MessageText(warning.row, language), warning.number, name, warning.detail);
 }
 
 }  // namespace korvane

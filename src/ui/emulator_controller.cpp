@@ -324,14 +324,14 @@ void EmulatorController::PollJoysticks() {
 
 // --- Host --------------------------------------------------------------------------
 
-void EmulatorController::PostWarning(int row) {
+void EmulatorController::PostWarning(const Warning& posted) {
   // On the way out a posted box would never come: a medium that could not
   // be written back says so at once, naming its file.
   if (shutDown_) {
-    Q_EMIT warning(row);
+    Q_EMIT warning(posted);
     return;
   }
-  QMetaObject::invokeMethod(this, [this, row] { Q_EMIT warning(row); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this, posted] { Q_EMIT warning(posted); }, Qt::QueuedConnection);
 }
 
 void EmulatorController::PresentFrame() {
@@ -361,10 +361,10 @@ void EmulatorController::Sleep(int milliseconds) {
 
 QString EmulatorController::Text(int row) const { return RowText(row, Language()); }
 
-bool EmulatorController::Confirm(int row) {
+bool EmulatorController::Confirm(const Warning& question) {
   PauseHold hold(machine());
   return boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption),
-                         QString::fromStdString(WarningMessage(machine(), row, Language())));
+                         QString::fromStdString(WarningMessage(question, Language())));
 }
 
 bool EmulatorController::AskConfirmation(int row) {

@@ -189,8 +189,8 @@ class EmulatorController : public QObject, private Host {
   // Change and DesktopChange bits.
   void changed(unsigned what);
   void pauseChanged(bool paused);
-  // A numbered warning, delivered after the call that posted it.
-  void warning(int row);
+  // A warning, delivered after the call that posted it.
+  void warning(const korvane::Warning& warning);
   // The keyboard simulation typed its next chunk.
   void typed();
   // A tape or disk the user chose in a file dialog was loaded.
@@ -198,12 +198,12 @@ class EmulatorController : public QObject, private Host {
 
  private:
   // Host.
-  void PostWarning(int row) override;
+  void PostWarning(const Warning& warning) override;
   void PresentFrame() override;
   void MachineChanged(unsigned what) override;
   void Sleep(int milliseconds) override;
   // A question of the library's, its row naming the file (AskAbout).
-  bool Confirm(int row) override;
+  bool Confirm(const Warning& question) override;
 
   // Writes the unit's changed medium back; while that fails, a box names
   // the file and why, and offers Retry, Save as... and Discard.

@@ -443,25 +443,36 @@ bool ComesFromTheRunningMachine(int row) {
 }
 }  // namespace
 
-void MainWindow::ShowWarningBox(int row) {
+void MainWindow::ShowWarningBox(const Warning& warning) {
   if (controller_->InStep()) {
     // Never from inside an instruction: try again once the step is over.
-    QTimer::singleShot(10, this, [this, row] { ShowWarningBox(row); });
+    QTimer::singleShot(10, this, [this, warning] { ShowWarningBox(warning); });
     return;
   }
-  if (warningBoxOpen_) return;  // one box at a time; this warning is lost
-  warningBoxOpen_ = true;
+  const int row = warning.row;
   const Machine& m = machine();
   // The row filled with what it names: a file and its size, a listing line.
-  QString text = QString::fromStdString(WarningMessage(m, row, controller_->Language()));
+  QString text = QString::fromStdString(WarningMessage(warning, controller_->Language()));
   // A refused CSAVE names its tape and says where protection is lifted.
   if (row == kMessageTapeWriteProtected && m.tape.loaded)
     text = Text(kMessageTapeWriteProtectedFile).replace("%s", QString::fromStdString(MediumPath(m.tape)));
   if (row == kMessageIllegalOpcode)
     text += QString::asprintf("\nCode=%02x\nPC=%04x", m.lastIllegal.opcode, m.lastIllegal.address);
   if (ComesFromTheRunningMachine(row)) text += "\n\n" + Text(kMessageWarningAdvice);
-  controller_->boxes().Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), text, true);
-  RefreshStatusBar();
+  // One box at a time: a warning that comes while one is open waits its
+  // turn, unless the same text is open or waiting already (a machine that
+  // refuses every byte of a CSAVE says so once).
+  if (warningBoxOpen_) {
+    if (text != openWarning_ && !waitingWarnings_.contains(text)) waitingWarnings_.append(text);
+    return;
+  }
+  warningBoxOpen_ = true;
+  for (openWarning_ = text;; openWarning_ = waitingWarnings_.takeFirst()) {
+    controller_->boxes().Message(nullptr, BoxIcon::kWarning, Text(kMessageWarningCaption), openWarning_, true);
+    RefreshStatusBar();
+    if (waitingWarnings_.isEmpty()) break;
+  }
+  openWarning_.clear();
   warningBoxOpen_ = false;
 }
 

@@ -127,7 +127,7 @@ class MainWindow : public QMainWindow {
   void PresentFrame();
   void FollowChange(unsigned what);
   void FollowProgramStart();
-  void ShowWarningBox(int row);
+  void ShowWarningBox(const korvane::Warning& warning);
   void ShowTapeCounter();
   void RefreshTapeUnit();
 
@@ -177,6 +177,8 @@ class MainWindow : public QMainWindow {
   std::array<QMenu*, 4> menus_{};
 
   bool warningBoxOpen_ = false;
+  QString openWarning_;          // the text of the box open
+  QStringList waitingWarnings_;  // the texts that came meanwhile, in order
   bool fullScreen_ = false;
   QPoint positionBeforeFullScreen_;
   DesktopState desktop_;

@@ -45,10 +45,10 @@ class WebHost : public Host, public AudioSink {
  public:
   explicit WebHost(Machine& m) : m_(m) {}
 
-  void PostWarning(int row) override {
+  void PostWarning(const Warning& warning) override {
     // The same text as the desktop's box, shown by the page.
-    std::string text = WarningMessage(m_, row, m_.settings.language);
-    if (row == kMessageIllegalOpcode) {
+    std::string text = WarningMessage(warning, m_.settings.language);
+    if (warning.row == kMessageIllegalOpcode) {
       char where[32];
       std::snprintf(where, sizeof where, "\nCode=%02x\nPC=%04x", m_.lastIllegal.opcode, m_.lastIllegal.address);
       text += where;

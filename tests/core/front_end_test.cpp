@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "core/warnings.h"
 #include "support/recording_host.h"
 #include "support/scratch_machine.h"
 #include "support/tape_blocks.h"
@@ -116,6 +117,23 @@ TEST_F(FrontEndTest, FilesOpenByTheirExtensionAndRefusalsNameTheirFile) {
   EXPECT_FALSE(opened[0].opened);
   EXPECT_EQ(opened[1].kind, FileExtensionKind::kUnknown);
   EXPECT_EQ(host.warnings, (std::vector<int>{kMessageNoDiskDrive, kMessageUnknownFileKind}));
+}
+
+// Each warning carries what it names: two short disks opened together
+// give two warnings of one row, each with its own file and size.
+TEST_F(FrontEndTest, TwoShortDisksGiveTwoWarningsEachNamingItsOwn) {
+  SelectMachine(m, 11);
+  WriteFile("a.fd", std::vector<uint8_t>(512, 0));
+  WriteFile("b.fd", std::vector<uint8_t>(1024, 0));
+  ViewSettings view;
+  OpenFiles(m, {Path("a.fd"), Path("b.fd")}, view);
+  ASSERT_EQ(host.posted.size(), 2u);
+  EXPECT_EQ(host.posted[0].row, host.posted[1].row);
+  EXPECT_EQ(host.posted[0].name, Path("a.fd"));
+  EXPECT_EQ(host.posted[0].number, 512);
+  EXPECT_EQ(host.posted[1].name, Path("b.fd"));
+  EXPECT_EQ(host.posted[1].number, 1024);
+  EXPECT_NE(WarningMessage(host.posted[0], kEnglish), WarningMessage(host.posted[1], kEnglish));
 }
 
 }  // namespace

@@ -267,8 +267,8 @@ TEST_F(DiskTest, FilesOfAnotherSizeAreNamedAndLargerOnesKeptWhole) {
       EXPECT_TRUE(host.warnings.empty());
     } else {
       EXPECT_EQ(host.warnings, std::vector<int>{c.warning});
-      EXPECT_EQ(m.warningSubjects[c.warning].name, Path("d.fd"));
-      EXPECT_EQ(m.warningSubjects[c.warning].number, static_cast<int64_t>(c.size));
+      EXPECT_EQ(host.Last(c.warning).name, Path("d.fd"));
+      EXPECT_EQ(host.Last(c.warning).number, static_cast<int64_t>(c.size));
     }
     EXPECT_EQ(disk.writeProtect, !c.writable);
 
@@ -296,7 +296,7 @@ TEST_F(DiskTest, FoldersAndDevicesAreRefused) {
       EXPECT_FALSE(interactive ? LoadDiskFile(m, 1, path) : LoadDisk(m, 1));
       EXPECT_TRUE(m.disks[1].fileName.empty());
       EXPECT_EQ(host.warnings, std::vector<int>{kMessageNotARegularFile});
-      EXPECT_EQ(m.warningSubjects[kMessageNotARegularFile].name, path);
+      EXPECT_EQ(host.Last(kMessageNotARegularFile).name, path);
     }
   }
 }
@@ -324,7 +324,7 @@ TEST_F(DiskTest, MediaThatCannotBeOpened) {
   EXPECT_EQ(m.disks[0].directory, Path(""));
   EXPECT_EQ(host.warnings, std::vector<int>{kMessageDiskFile});
   // The warning names the file and the system's reason.
-  EXPECT_EQ(WarningMessage(m, kMessageDiskFile, kEnglish),
+  EXPECT_EQ(host.Said(kMessageDiskFile, kEnglish),
             "The disk image " + Path("no-folder/new.fd") + " could not be opened or created: " + std::strerror(ENOENT));
 
   m.disks[1].directory = Path("no-folder/");
@@ -339,7 +339,7 @@ TEST_F(DiskTest, FailedWriteBackWarnsAndKeepsTheChanges) {
   disk.modified = true;
   FlushDisk(m, 0);
   EXPECT_EQ(host.warnings, std::vector<int>{kMessageWriteFailed});
-  EXPECT_NE(WarningMessage(m, kMessageWriteFailed, kEnglish).find(Path("gone/zero.fd")), std::string::npos);
+  EXPECT_NE(host.Said(kMessageWriteFailed, kEnglish).find(Path("gone/zero.fd")), std::string::npos);
   EXPECT_TRUE(disk.modified);
 
   // Neither a reset's reload nor an unload may drop the unsaved image.

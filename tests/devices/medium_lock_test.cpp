@@ -32,7 +32,7 @@ class MediumLockTest : public DeviceTest {
     }
   }
 
-  std::string Said(const Machine& machine, int row) const { return WarningMessage(machine, row, kEnglish); }
+  std::string Said(const RecordingHost& machineHost, int row) const { return machineHost.Said(row); }
 
   RecordingHost otherHost;
   Machine other;
@@ -47,9 +47,9 @@ TEST_F(MediumLockTest, TheSecondLoadsTheDiskWriteProtectedAndSaysWhy) {
   EXPECT_TRUE(other.disks[0].writeProtect);
   EXPECT_TRUE(host.warnings.empty());
   EXPECT_EQ(otherHost.warnings, std::vector<int>{kMessageMediumInUse});
-  EXPECT_EQ(Said(other, kMessageMediumInUse),
+  EXPECT_EQ(Said(otherHost, kMessageMediumInUse),
             Path("d0.fd") + " is in use by another Korvane: it is loaded write-protected");
-  EXPECT_EQ(WarningMessage(other, kMessageMediumInUse, kFrench),
+  EXPECT_EQ(otherHost.Said(kMessageMediumInUse, kFrench),
             Path("d0.fd") + " est utilisé par un autre Korvane : il est chargé protégé en écriture");
 
   // The first writes its changes back; the file is a new one then, and it
@@ -71,7 +71,7 @@ TEST_F(MediumLockTest, TheSecondLoadsTheDiskWriteProtectedAndSaysWhy) {
   otherHost.warnings.clear();
   FlushDisk(other, 0);
   EXPECT_EQ(otherHost.warnings, std::vector<int>{kMessageMediumInUseNotWritten});
-  EXPECT_EQ(Said(other, kMessageMediumInUseNotWritten),
+  EXPECT_EQ(Said(otherHost, kMessageMediumInUseNotWritten),
             Path("d0.fd") + " is in use by another Korvane: the changes were not written to it");
   EXPECT_TRUE(other.disks[0].modified);
   EXPECT_EQ(ReadFile("d0.fd")[5], 0xEE);
@@ -231,7 +231,7 @@ TEST_F(MediumLockTest, AFileReplacedSinceTheLoadIsNotWrittenOver) {
     FlushTape(m);
     FlushDisk(m, 0);
     EXPECT_EQ(host.warnings, std::vector<int>{kMessageMediumReplacedNotWritten});
-    EXPECT_EQ(Said(m, kMessageMediumReplacedNotWritten),
+    EXPECT_EQ(Said(host, kMessageMediumReplacedNotWritten),
               path + " was replaced by another file since it was loaded: the changes were not written to it");
     EXPECT_EQ(ReadFile(name)[0], 0xBB);
 

@@ -57,7 +57,7 @@ TEST_F(PrinterTest, UnopenableFileLetsTheRomRunRetriesAndWarnsOnce) {
   EXPECT_FALSE(Print('X'));
   EXPECT_EQ(m.printer.file, nullptr);
   EXPECT_EQ(host.warnings, std::vector<int>{kMessagePrinterFile});
-  EXPECT_EQ(m.warningSubjects[kMessagePrinterFile].name, Path("later/korvane-printer.txt"));
+  EXPECT_EQ(host.Last(kMessagePrinterFile).name, Path("later/korvane-printer.txt"));
 
   std::filesystem::create_directory(Path("later"));
   EXPECT_TRUE(Print('Y'));

@@ -36,7 +36,7 @@ class TapeTest : public DeviceTest {
     return m.cpu.pc == kResume;
   }
 
-  std::string Said(int row) const { return WarningMessage(m, row, kEnglish); }
+  std::string Said(int row) const { return host.Said(row, kEnglish); }
 
   bool Write(uint8_t value) {
     m.cpu.pc = kWritePc;
@@ -226,7 +226,7 @@ TEST_F(TapeTest, FailedWriteBackKeepsTheRecording) {
   UnloadTape(m);
   EXPECT_TRUE(m.tape.loaded);
   EXPECT_EQ(host.warnings, (std::vector<int>{kMessageWriteFailed, kMessageWriteFailed, 28}));
-  EXPECT_EQ(WarningMessage(m, kMessageWriteFailed, kEnglish),
+  EXPECT_EQ(host.Said(kMessageWriteFailed, kEnglish),
             "The file " + Path("sub/game.k7") + " could not be written: the old file is intact and the new data stay in memory");
 
   std::filesystem::create_directory(Path("sub"));
@@ -341,7 +341,7 @@ TEST_F(TapeTest, FoldersDevicesAndHugeFilesAreRefused) {
       EXPECT_FALSE(interactive ? LoadTapeFile(m, c.path) : LoadTape(m));
       EXPECT_FALSE(m.tape.loaded);
       EXPECT_EQ(host.warnings, std::vector<int>{c.warning});
-      EXPECT_EQ(m.warningSubjects[c.warning].name, c.path);
+      EXPECT_EQ(host.Last(c.warning).name, c.path);
     }
   }
   m.tape.directory = Path("");
@@ -418,7 +418,7 @@ TEST_F(TapeTest, DamagedBlockOfARecordingIsNamedWithItsPlace) {
   std::fill(wav.begin() + inside, wav.begin() + inside + kCassetteSampleRate / 100, 0x80);
   LoadStored(wav, "worn.wav");
   ASSERT_EQ(host.warnings, std::vector<int>{kMessageRecordingFailedBlocks});
-  const std::string said = WarningMessage(m, kMessageRecordingFailedBlocks, kEnglish);
+  const std::string said = host.Said(kMessageRecordingFailedBlocks, kEnglish);
   const std::string expected = ": blocks read: 4, wrong checksum in blocks (counter, seconds) 2 (0000, ";
   EXPECT_EQ(said.rfind(Path("worn.wav") + expected, 0), 0u)
       << said;

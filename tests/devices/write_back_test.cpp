@@ -36,7 +36,7 @@ class WriteBackTest : public DeviceTest {
     ASSERT_TRUE(LoadDisk(m, 0));
     m.disks[0].writeProtect = false;
   }
-  std::string Said(int row) const { return WarningMessage(m, row, kEnglish); }
+  std::string Said(int row) const { return host.Said(row, kEnglish); }
 };
 
 TEST_F(WriteBackTest, TapeOnAFullDiskStaysInMemoryAndTheOldFileWhole) {

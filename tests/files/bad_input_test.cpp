@@ -71,7 +71,7 @@ class BadInputTest : public FilesTest {
   }
 
   // The text the user would read for the latest warning of `row`.
-  std::string Said(int row) const { return WarningMessage(m, row, kEnglish); }
+  std::string Said(int row) const { return host.Said(row, kEnglish); }
 
   // Loads `name` as the user would, by choosing it.
   bool ChooseTape(const std::string& name) {
@@ -583,7 +583,7 @@ TEST_F(BadInputTest, FileWarningsNameTheirFileInBothLanguages) {
     for (int language : {kFrench, kEnglish}) {
       SCOPED_TRACE(row);
       PostWarningAbout(m, row, "/x/file.bin", 12);
-      EXPECT_NE(WarningMessage(m, row, language).find("/x/file.bin"), std::string::npos);
+      EXPECT_NE(host.Said(row, language).find("/x/file.bin"), std::string::npos);
     }
   }
 }

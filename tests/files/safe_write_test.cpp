@@ -30,7 +30,7 @@ TEST_F(SafeWriteTest, AFullDiskLeavesEveryOldFileWhole) {
   EXPECT_EQ(NamesIn(Directory()), (std::vector<std::string>{"korvane.ini", "screen.bmp", "state.mrx"}));
   // The settings say so themselves; a snapshot or a screenshot tells its caller.
   EXPECT_EQ(host.warnings, std::vector<int>{kMessageWriteFailed});
-  EXPECT_EQ(WarningMessage(m, kMessageWriteFailed, kFrench),
+  EXPECT_EQ(host.Said(kMessageWriteFailed, kFrench),
             "Le fichier " + Path("korvane.ini") +
                 " n'a pas pu être écrit : l'ancien fichier est intact et les nouvelles données restent en mémoire");
 

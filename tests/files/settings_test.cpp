@@ -203,7 +203,7 @@ TEST_F(SettingsTest, SettingsAnotherKorvaneHoldsAreReadOnly) {
   EXPECT_FALSE(HoldSettings(second));
   EXPECT_TRUE(second.settingsReadOnly);
   EXPECT_EQ(secondHost.warnings, std::vector<int>{kMessageSettingsInUse});
-  EXPECT_EQ(WarningMessage(second, kMessageSettingsInUse, kEnglish),
+  EXPECT_EQ(secondHost.Said(kMessageSettingsInUse, kEnglish),
             "Another Korvane is using the settings in " + dir_ + ": this one will not save them");
   ASSERT_TRUE(LoadSettings(second, view));
   EXPECT_EQ(second.settings.language, 1);

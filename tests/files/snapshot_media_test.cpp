@@ -111,7 +111,7 @@ TEST_F(SnapshotMediaTest, WrittenOnlyWhereTheUserChoseOrAgreed) {
     EXPECT_EQ(m.disks[0].image[0], 0xD5);
     EXPECT_EQ(host.questions, c.asked ? std::vector<int>(2, kMessageConfirmSnapshotMedium) : std::vector<int>{});
     if (c.asked) {
-      EXPECT_EQ(WarningMessage(m, kMessageConfirmSnapshotMedium, kEnglish),
+      EXPECT_EQ(host.Asked(kMessageConfirmSnapshotMedium, kEnglish),
                 "The snapshot names the file " + directory + c.disk +
                     ".\nMay Korvane write the changes the machine makes to it back to that file?");
     }

@@ -72,7 +72,7 @@ TEST_F(ProgramStartTest, ATapeWithoutAProgramLeavesTheMachineAlone) {
   EXPECT_FALSE(ProgramStarting(m->programStart));
   EXPECT_EQ(Peek(0x4400), 0xAB);
   EXPECT_EQ(host.warnings, (std::vector<int>{kMessageTapeFileNotProgram}));
-  EXPECT_EQ(WarningMessage(*m, kMessageTapeFileNotProgram, kEnglish),
+  EXPECT_EQ(host.Said(kMessageTapeFileNotProgram, kEnglish),
             "data.k7 holds a file of type 4, not a program: the tape is inserted but not run");
 }
 
@@ -97,7 +97,7 @@ TEST_F(ProgramStartTest, AMachineThatNeverComesBackGivesUpInBoundedTime) {
   ASSERT_TRUE(Drive(bound));
   EXPECT_EQ(m->programStart.outcome, StartOutcome::kGaveUp);
   EXPECT_EQ(host.warnings, (std::vector<int>{kMessageStartGaveUp}));
-  EXPECT_EQ(WarningMessage(*m, kMessageStartGaveUp, kEnglish),
+  EXPECT_EQ(host.Said(kMessageStartGaveUp, kEnglish),
             "The program on prog.txt did not start: the computer did not come back to its prompt after CLOAD");
   std::string typed;
   for (uint16_t a = 0x4200; Peek(a) != 0; ++a) typed += static_cast<char>(Peek(a));

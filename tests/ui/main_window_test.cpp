@@ -757,17 +757,23 @@ class MainWindowTest : public QObject {
   void WarningBoxesComeOneAtATimeWithTheirClosingText() {
     Fixture f;
     f.m().lastIllegal = {0x61, 0x4000};
-    // While the first box is open, a second warning arrives and is lost.
+    // While the first box is open, a second warning arrives: it waits for
+    // the first to close; the same text again while it waits comes once.
     f.boxes->onMessage = [&] {
       f.boxes->onMessage = nullptr;
       f.m().host->PostWarning(kMessageEndOfTape);
+      f.m().host->PostWarning(kMessageEndOfTape);
+      f.m().host->PostWarning(kMessageIllegalOpcode);
       QCoreApplication::processEvents();
+      QCOMPARE(f.boxes->shown.size(), size_t{1});
     };
     f.m().host->PostWarning(kMessageIllegalOpcode);
     QCoreApplication::processEvents();
-    QCOMPARE(f.boxes->shown.size(), size_t{1});
-    QCOMPARE(f.LastCaption(), Row(kMessageWarningCaption));
-    QCOMPARE(f.LastText(), Row(kMessageIllegalOpcode) + "\nCode=61\nPC=4000\n\n" + Row(kMessageWarningAdvice));
+    QCOMPARE(f.boxes->shown.size(), size_t{2});
+    QCOMPARE(f.boxes->shown[0].caption, Row(kMessageWarningCaption));
+    QCOMPARE(f.boxes->shown[0].text,
+             Row(kMessageIllegalOpcode) + "\nCode=61\nPC=4000\n\n" + Row(kMessageWarningAdvice));
+    QCOMPARE(f.LastText(), Row(kMessageEndOfTape) + "\n\n" + Row(kMessageWarningAdvice));
 
     // The advice to reset closes only what the running machine brought about.
     f.m().host->PostWarning(kMessageEndOfTape);
@@ -776,6 +782,25 @@ class MainWindowTest : public QObject {
     PostWarningAbout(f.m(), kMessageWriteFailed, "korvane.ini");
     QCoreApplication::processEvents();
     QVERIFY(!f.LastText().contains(Row(kMessageWarningAdvice)));
+  }
+
+  // Two warnings of one row, opened together, are two boxes, each naming
+  // its own file and size, the second shown once the first is closed.
+  void TwoShortDisksGiveTwoBoxesEachNamingItsOwn() {
+    Fixture f;
+    f.directory.WriteFile("a.fd", std::vector<uint8_t>(512, 0));
+    f.directory.WriteFile("b.fd", std::vector<uint8_t>(1024, 0));
+    f.boxes->onMessage = [&] {
+      f.boxes->onMessage = nullptr;
+      QCoreApplication::processEvents();  // the second arrives while the first is open
+    };
+    f.window->OpenFiles({f.P("a.fd"), f.P("b.fd")});
+    QCoreApplication::processEvents();
+    QCOMPARE(f.boxes->shown.size(), size_t{2});
+    QVERIFY2(f.boxes->shown[0].text.contains("a.fd") && f.boxes->shown[0].text.contains("512"),
+             qPrintable(f.boxes->shown[0].text));
+    QVERIFY2(f.boxes->shown[1].text.contains("b.fd") && f.boxes->shown[1].text.contains("1024"),
+             qPrintable(f.boxes->shown[1].text));
   }
 
   void WarningsNameTheirFile() {
