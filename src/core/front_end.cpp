@@ -311,6 +311,7 @@ StatusTexts StatusLine(const Machine& m, double speed) {
                   TapeCounterAt(tape.length));
     status.tapeCounter = counter;
     status.tape = Protection(tape) + " " + MediumName(tape, ShownTapeName(tape), language);
+    status.tapeName = status.tape;
   }
   const StartNote& note = m.programStart.note;
   if (note.row) status.tape = FillWarningText(MessageText(note.row, language), std::nullopt, note.name, note.detail);

@@ -141,6 +141,7 @@ struct StatusTexts {
   std::string machine;      // the configuration, then "paused" or the speed
   std::string tapeCounter;  // "0003/0012"
   std::string tape;         // "(R) name", or what the last program start said
+  std::string tapeName;     // "(R) name" whatever the start said
   std::string disks[2];     // "(W)°  name": the mark moves with the track
 };
 

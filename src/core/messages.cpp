@@ -342,7 +342,6 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageWhyNotWritten, "%s n'a pas été écrit : %s", "%s was not written: %s"},
     {kMessageKeyAlreadyUsedNamed, "Cette touche du PC est déjà utilisée. Si vous répondez OK, la touche %s de la machine ne sera plus émulée.", "This PC key is already in use. If you click OK, the machine's %s key will no longer be emulated."},
     {kMessageNoQuickSnapshot, "Aucun instantané rapide dans %s (F11 en fait un)", "No quick snapshot in %s (F11 makes one)"},
-    {kMessageNoSoundHelp, "Sans carte son (ou quand SDL n'en ouvre aucune), Korvane le dit une fois dans la barre d'état et continue en silence, à la vitesse réelle.", "Without a sound device (or when SDL opens none), Korvane says so once in the status bar and goes on silently, at real speed."},
     {kMessageTipMachine, "La machine émulée ; ×N : sa vitesse en avance rapide (Tab)", "The emulated machine; ×N: its speed in fast-forward (Tab)"},
     {kMessageTipTapeCounter, "Compteur de la cassette, en blocs de 512 octets : position / longueur", "Tape counter, in blocks of 512 bytes: position / length"},
     {kMessageMenuQuickNote, "Enregistré : %s", "Saved: %s"},

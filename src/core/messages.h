@@ -271,7 +271,6 @@ enum MessageRow : int {
   kMessageWhyNotWritten = 255,  // "%s" the file, then the reason
   kMessageKeyAlreadyUsedNamed = 256,  // "%s": the PC key, then the machine key
   kMessageNoQuickSnapshot = 257,  // F8 with no quick snapshot in the program folder
-  kMessageNoSoundHelp = 258,  // the help's note on a run without sound
   kMessageTipMachine = 259,
   kMessageTipTapeCounter = 260,
   kMessageMenuQuickNote = 261,  // a quick file saved, in the status bar: "%s" the file

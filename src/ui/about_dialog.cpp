@@ -97,7 +97,10 @@ void AboutDialog::SetIcon(const QPixmap& icon) {
 }
 
 void AboutDialog::SetProgramDirectory(const QString& directory) {
-  programDirectory_->setText(RowText(kMessageAboutProgramDirectory, language_).replace(QStringLiteral("%s"), directory));
+  // Where the first run's language came from can be changed: said here,
+  // since the first run shows this box.
+  programDirectory_->setText(RowText(kMessageAboutProgramDirectory, language_).replace(QStringLiteral("%s"), directory) +
+                             "\n" + RowText(kMessageAboutLanguage, language_));
   programDirectory_->setVisible(!directory.isEmpty());
   SizeToText();
 }

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +53,10 @@ constexpr double kSlowPace = 0.95;
 
 }  // namespace
 
+int LanguageForLocale(const QString& localeName) {
+  return localeName.startsWith(QLatin1String("fr"), Qt::CaseInsensitive) ? kFrench : kEnglish;
+}
+
 EmulatorController::EmulatorController(std::unique_ptr<Boxes> boxes, QObject* parent)
     : QObject(parent), machine_(std::make_unique<Machine>()), boxes_(std::move(boxes)) {
   SetHost(*machine_, this);
@@ -78,6 +83,9 @@ bool EmulatorController::LoadStartSettings(const StartOptions& options) {
   HoldSettings(m);
   const bool loaded = LoadSettings(m, view_);
   if (!options.romDirectory.empty()) SetRomDirectories(m, options.romDirectory, m.sharedRomDirectory);
+  // A first run speaks the user's language; korvane.ini keeps it then.
+  if (!loaded)
+    SetLanguage(m, LanguageForLocale(options.localeName.isEmpty() ? QLocale::system().name() : options.localeName));
   if (options.language) SetLanguage(m, *options.language);
   if (options.machineType && *options.machineType != m.settings.machineType) SetMachineType(m, *options.machineType);
   return loaded;
@@ -92,8 +100,9 @@ void EmulatorController::OpenDevices(StartOptions& options) {
     if (device->Open(error)) {
       audio_ = std::move(device);
     } else {
-      // Fixed texts, whatever the language: the box of a machine with no sound.
-      boxes_->Message(nullptr, BoxIcon::kNone, "Erreur", QString("SDL_OpenAudioDevice failed\n") + error.c_str());
+      // Nothing is wrong with the machine: it goes on in silence, paced by
+      // the clock, and the window says so once, without holding up the start.
+      soundProblem_ = QString::fromStdString(error.empty() ? std::string("SDL") : error);
       audio_ = std::make_unique<ClockAudioSink>();
     }
   }

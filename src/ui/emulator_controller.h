@@ -48,6 +48,9 @@ struct StartOptions {
   std::optional<int> machineType;
   std::optional<int> language;
   std::string romDirectory;
+  // The user's locale (LANG, LC_MESSAGES), which chooses the language of a
+  // first run; empty: the system's.
+  QString localeName;
   // Replaces the sound device (tests); otherwise SDL's, or the host clock
   // when no device opens.
   std::unique_ptr<AudioSink> audioSink;
@@ -60,6 +63,9 @@ struct StartOptions {
   bool reportPace = false;
   QElapsedTimer startedAt;
 };
+
+// French for a French locale (fr, fr_FR, fr_CA.UTF-8...), English for any other.
+int LanguageForLocale(const QString& localeName);
 
 class EmulatorController : public QObject, private Host {
   Q_OBJECT
@@ -92,6 +98,9 @@ class EmulatorController : public QObject, private Host {
   // then sound and joysticks, then the timer and the first hard reset.
   bool LoadStartSettings(const StartOptions& options);
   void OpenDevices(StartOptions& options);
+  // Why no sound device opened (the machine then runs silent, paced by the
+  // clock); empty with sound.
+  const QString& SoundProblem() const { return soundProblem_; }
   void StartRunning(bool startTimer);
 
   // Timer stopped, changed media written back, settings saved, printer
@@ -228,6 +237,7 @@ class EmulatorController : public QObject, private Host {
   std::unique_ptr<PauseHold> frozenPause_;
   bool pausedBeforeFreeze_ = false;
   std::map<FileKind, std::string> lastFolders_;
+  QString soundProblem_;
 
   QTimer timer_;
   QElapsedTimer joystickClock_;

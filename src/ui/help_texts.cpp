@@ -87,13 +87,14 @@ constexpr char kHelpFrench[] =
     "  fichiers, puis les supports sont rechargés.\n"
     "- F12 : copie d'écran rapide. L'écran est enregistré en image bitmap dans le\n"
     "  répertoire du programme, sous le premier nom libre de korvane01.bmp à\n"
-    "  korvane99.bmp, et une boîte affiche le nom.\n"
+    "  korvane99.bmp ; la barre d'état affiche le nom, une boîte dit pourquoi\n"
+    "  un fichier n'a pas pu être écrit.\n"
     "- F11 : sauvegarde rapide. L'ordinateur entier est enregistré dans le même\n"
     "  répertoire, sous le premier nom libre de korvane01.mrx à korvane99.mrx, et\n"
-    "  une boîte affiche le nom. Quand les 99 noms sont pris, rien n'est écrit.\n"
+    "  la barre d'état affiche le nom. Quand les 99 noms sont pris, rien n'est écrit.\n"
     "- F9 : ouvre la fenêtre de mise au point (voir le menu Outils).\n"
-    "- F8 : restaure la sauvegarde du dernier F11 depuis le lancement de Korvane ;\n"
-    "  avant le premier F11, rien ne se passe, même si des fichiers numérotés existent.\n"
+    "- F8 : restaure la sauvegarde rapide la plus récente du répertoire du\n"
+    "  programme, celle du dernier F11, fait pendant ce lancement ou un précédent.\n"
     "- Page précédente : plein écran, où F11 et F12 n'affichent aucune boîte.\n"
     "- Page suivante : retour à la fenêtre.\n"
     "- Tab : tant qu'elle est enfoncée, l'avance rapide (voir le menu Outils).\n"
@@ -235,6 +236,12 @@ constexpr char kHelpFrench[] =
     "  d'état montre la vitesse (×38 : 38 secondes émulées par seconde). Elle\n"
     "  la montre aussi quand le PC ne suit pas le temps réel (×0.7), et \"en\n"
     "  pause\" quand le processeur est suspendu.\n"
+    "  La barre d'état : la machine, le compteur et le nom de la cassette, les\n"
+    "  deux disquettes ; (R) protégé en écriture, (W) écriture permise, ° la tête\n"
+    "  du lecteur. Une bulle dit ce que chaque champ montre, avec le chemin entier\n"
+    "  du fichier. Au bout à droite, une ligne dit ce qui vient de se passer. Sans\n"
+    "  carte son (ou quand SDL n'en ouvre aucune), elle le dit une fois au\n"
+    "  démarrage : Korvane continue en silence, au rythme de l'horloge.\n"
     "\n"
     "Le menu Aide\n"
     "\\\n"
@@ -339,13 +346,14 @@ constexpr char kHelpEnglish[] =
     "  are written back to their files and the media are loaded again.\n"
     "- F12: quick screenshot. The screen is saved as a bitmap in the program\n"
     "  directory, under the first free name from korvane01.bmp to korvane99.bmp\n"
-    "  (a number freed by deleting its file is used again). A box shows the name.\n"
+    "  (a number freed by deleting its file is used again). The status bar shows\n"
+    "  the name; a box says why a file could not be written.\n"
     "- F11: quick snapshot. The whole computer is saved in the program directory,\n"
-    "  under the first free name from korvane01.mrx to korvane99.mrx, and a box\n"
-    "  shows the name. When all 99 names are taken, nothing is saved.\n"
+    "  under the first free name from korvane01.mrx to korvane99.mrx, and the\n"
+    "  status bar shows the name. When all 99 names are taken, nothing is saved.\n"
     "- F9: opens the debugger (see the Tools menu).\n"
-    "- F8: restores the snapshot saved by the last F11 since Korvane started.\n"
-    "  Before the first F11 it does nothing, even if numbered files exist.\n"
+    "- F8: restores the newest quick snapshot of the program directory, the one\n"
+    "  the last F11 saved, in this run or an earlier one.\n"
     "- Page Up: full screen, where F11 and F12 show no box.\n"
     "- Page Down: back to the window.\n"
     "- Tab: fast-forward for as long as it is held (see the Tools menu).\n"
@@ -475,6 +483,11 @@ constexpr char kHelpEnglish[] =
     "  the speed (×38: 38 emulated seconds per second). It also shows it when\n"
     "  the PC falls behind real time (×0.7), and \"paused\" while the processor\n"
     "  is paused.\n"
+    "  The status bar: the machine, the tape's counter and name, the two disks;\n"
+    "  (R) write-protected, (W) writable, ° the drive's head. A tooltip says what\n"
+    "  each field shows, with the file's whole path. At its right end, a line\n"
+    "  says what just happened. Without a sound device (or when SDL opens none)\n"
+    "  it says so once at the start: Korvane goes on silently, paced by the clock.\n"
     "\n"
     "Help menu\n"
     "\\\n"
@@ -528,8 +541,8 @@ constexpr int WidestLine(std::string_view text) {
 
 // An edit that adds or drops a line, or runs past the width the window was
 // sized for, fails here rather than on screen.
-static_assert(CountLines(kHelpFrench) == 253, "the French help has 253 lines");
-static_assert(CountLines(kHelpEnglish) == 234, "the English help has 234 lines");
+static_assert(CountLines(kHelpFrench) == 260, "the French help has 260 lines");
+static_assert(CountLines(kHelpEnglish) == 240, "the English help has 240 lines");
 static_assert(WidestLine(kHelpFrench) <= 83 && WidestLine(kHelpEnglish) <= 83,
               "help lines hold at most 83 characters");
 

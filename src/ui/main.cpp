@@ -22,6 +22,7 @@
 #include "files/paths.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "ui/row_text.h"
 #include "ui/version.h"
 
 namespace {
@@ -79,6 +80,16 @@ void CloseOnSignals(korvane::ui::MainWindow& window) {
     // A box of the start-up (the first run's About box, a ROM warning) runs
     // its own loop; closing the window under it would only open it after.
     if (!windowUp) std::_Exit(128 + byte);
+    // A signal while the exit waits in a box (a medium that could not be
+    // written back) cannot close it: the terminal hears what it waits for.
+    if (window.controller().IsShutDown()) {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        const QString line = korvane::ui::RowText(korvane::kMessageExitBoxWaiting, window.controller().Language())
+                                 .replace("%s", box->windowTitle());
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+      }
+      return;
+    }
     window.close();
   });
   struct sigaction action {};

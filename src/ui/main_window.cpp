@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "core/front_end.h"
@@ -274,10 +277,22 @@ void MainWindow::Start(StartOptions options) {
   desktop_ = ReadDesktopState(DesktopStatePath());
   ApplyLanguage();
   controller_->OpenDevices(options);
+  NoteStartProblems();
   ResizeMainWindow();
   PlaceWindow();
   controller_->StartRunning(options.startTimer);
   RefreshMenuState();
+}
+
+// What the start found that the user should know, said once in the status
+// bar: a run without sound, a program directory nothing can be written to.
+void MainWindow::NoteStartProblems() {
+  QStringList notes;
+  if (!controller_->SoundProblem().isEmpty()) notes << Text(kMessageNoSound).replace("%s", controller_->SoundProblem());
+  const std::string& directory = machine().programDirectory;
+  if (::access(directory.c_str(), W_OK) != 0 && errno != ENOENT)
+    notes << Text(kMessageProgramFolderReadOnly).replace("%s", QString::fromStdString(directory));
+  if (!notes.isEmpty()) ShowNote(notes.join("  "));
 }
 
 // --- Language ------------------------------------------------------------------
@@ -347,17 +362,48 @@ void MainWindow::FollowChange(unsigned what) {
 
 void MainWindow::RefreshStatusBar() {
   if (fullScreen_) return;
-  const StatusTexts status = StatusLine(machine(), controller_->Speed());
+  const Machine& m = machine();
+  const StatusTexts status = StatusLine(m, controller_->Speed());
   status_->SetPart(0, QString::fromStdString(status.machine));
   status_->SetPart(1, QString::fromStdString(status.tapeCounter));
-  status_->SetPart(2, QString::fromStdString(status.tape));
+  status_->SetPart(2, QString::fromStdString(status.tapeName));
   for (int drive = 0; drive < 2; ++drive) status_->SetPart(3 + drive, QString::fromStdString(status.disks[drive]));
+  // What the last program start said is a note, not the tape's field; the
+  // latest note wins.
+  const QString startNote = m.programStart.note.row ? QString::fromStdString(status.tape) : QString();
+  status_->SetNote(note_.isEmpty() ? startNote : note_);
+  RefreshStatusToolTips();
+}
+
+// What each field and mark means, and a medium's whole path, which the
+// field shows by its file name only.
+void MainWindow::RefreshStatusToolTips() {
+  const Machine& m = machine();
+  const auto markTip = [this](const MediumFile& medium) {
+    return Text(medium.writeProtect ? kMessageTipReadOnly : kMessageTipWritable);
+  };
+  status_->SetPartToolTip(0, Text(kMessageTipMachine));
+  status_->SetPartToolTip(1, m.tape.loaded ? Text(kMessageTipTapeCounter) : QString());
+  status_->SetPartToolTip(2, m.tape.loaded ? QString::fromStdString(MediumPath(m.tape)) + "\n" + markTip(m.tape)
+                                           : QString());
+  for (int drive = 0; drive < 2; ++drive) {
+    const DiskDrive& disk = m.disks[drive];
+    status_->SetPartToolTip(3 + drive, disk.fileName.empty() ? QString()
+                                                             : QString::fromStdString(MediumPath(disk)) + "\n" +
+                                                                   markTip(disk) + "\n" + Text(kMessageTipDiskHead));
+  }
+}
+
+void MainWindow::ShowNote(const QString& text) {
+  note_ = text;
+  RefreshStatusBar();
 }
 
 // What the start said (a machine changed to run it, a program the monitor
 // could only list) stays in the status bar until the next start or medium.
 void MainWindow::FollowProgramStart() {
   const Machine& m = machine();
+  note_.clear();  // the start's own note is the latest
   if (reportFirstFrame_ && m.programStart.outcome == StartOutcome::kRunning)
     std::fprintf(stderr, "korvane: program started after %lld ms\n", startedAt_.elapsed());
   RefreshStatusBar();
@@ -453,6 +499,15 @@ void MainWindow::ShowWarningBox(const Warning& warning) {
   const Machine& m = machine();
   // The row filled with what it names: a file and its size, a listing line.
   QString text = QString::fromStdString(WarningMessage(warning, controller_->Language()));
+  // A medium not written back (at a hard reset, a load) says why.
+  if (row == kMessageWriteFailed) {
+    for (const MediumFile* medium : {static_cast<const MediumFile*>(&m.tape), static_cast<const MediumFile*>(&m.disks[0]),
+                                     static_cast<const MediumFile*>(&m.disks[1])}) {
+      if (medium->writeError == 0 || !text.contains(QString::fromStdString(MediumPath(*medium)))) continue;
+      text += "\n(" + QString::fromLocal8Bit(std::strerror(medium->writeError)) + ")";
+      break;
+    }
+  }
   // A refused CSAVE names its tape and says where protection is lifted.
   if (row == kMessageTapeWriteProtected && m.tape.loaded)
     text = Text(kMessageTapeWriteProtectedFile).replace("%s", QString::fromStdString(MediumPath(m.tape)));
@@ -640,34 +695,78 @@ void MainWindow::ShowAbout() {
 }
 
 // F11 and F12 save under the next free number of the program directory,
-// with the processor paused meanwhile; in window mode a box names the file,
-// or says that all 99 numbers are taken or that the file was not written.
-void MainWindow::QuickFileCommand(const char* extension, const std::function<bool()>& save, int savedRow,
-                                  int noNumberRow, int errorRow) {
+// with the processor paused meanwhile. The file saved is a note in the
+// status bar; a file not written, or all 99 numbers taken, is a box that
+// says why (none in full screen, where nobody would see it).
+void MainWindow::QuickFileCommand(const char* extension, const std::function<bool()>& save, int noNumberRow,
+                                  int errorRow) {
   PauseHold hold(machine());
   const std::string target = NextNumberedFile(machine().programDirectory, extension);
+  errno = 0;
   const bool saved = !target.empty() && save();
-  if (!fullScreen_) {
-    if (target.empty())
-      Box(MessageText(noNumberRow, controller_->Language()), errorRow);
-    else
-      Box(target, saved ? savedRow : errorRow);
+  const int error = errno;
+  if (saved) {
+    ShowNote(Text(kMessageMenuQuickNote).replace("%s", QString::fromStdString(target)));
+    return;
   }
+  if (fullScreen_) return;
+  if (target.empty())
+    Box(MessageText(noNumberRow, controller_->Language()), errorRow);
+  else
+    Box(NotWrittenText(target, error).toStdString(), errorRow);
+}
+
+// "korvane03.bmp was not written: Read-only file system".
+QString MainWindow::NotWrittenText(const std::string& path, int error) const {
+  const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString("?");
+  const QString file = QString::fromStdString(path);
+  QString text = Text(kMessageWhyNotWritten);
+  const qsizetype first = text.indexOf("%s");
+  text.replace(first, 2, file);
+  text.replace(text.indexOf("%s", first + file.size()), 2, reason);
+  return text;
 }
 
 void MainWindow::QuickSnapshotCommand() {
   QuickFileCommand(
-      ".mrx", [this] { return !QuickSnapshot(machine(), controller_->view()).empty(); }, kMessageSnapshotSaved,
+      ".mrx", [this] { return !QuickSnapshot(machine(), controller_->view()).empty(); },
       kMessageSnapshotNumbersUsed, kMessageSnapshotError);
 }
 
 void MainWindow::QuickScreenshotCommand() {
   QuickFileCommand(
-      ".bmp", [this] { return !QuickScreenshot(machine()).empty(); }, kMessageScreenshotSaved,
-      kMessageScreenshotNumbersUsed, kMessageScreenshotError);
+      ".bmp", [this] { return !QuickScreenshot(machine()).empty(); }, kMessageScreenshotNumbersUsed,
+      kMessageScreenshotError);
+}
+
+// The newest quick snapshot of the program directory: the one F11 saved
+// last, in this run or an earlier one.
+std::string MainWindow::NewestQuickSnapshot() const {
+  const Machine& m = controller_->machine();
+  if (!m.quickRestorePath.empty()) return m.quickRestorePath;
+  std::string newest;
+  std::filesystem::file_time_type newestTime{};
+  for (int number = 1; number <= 99; ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "korvane%02d.mrx", number);
+    const std::string path = m.programDirectory + name;
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error || !std::filesystem::is_regular_file(path, error)) continue;
+    if (newest.empty() || time > newestTime) {
+      newest = path;
+      newestTime = time;
+    }
+  }
+  return newest;
 }
 
 void MainWindow::QuickRestoreCommand() {
+  machine().quickRestorePath = NewestQuickSnapshot();
+  if (machine().quickRestorePath.empty()) {
+    ShowNote(Text(kMessageNoQuickSnapshot).replace("%s", QString::fromStdString(machine().programDirectory)));
+    return;
+  }
   const std::optional<SnapshotResult> result = QuickRestore(machine(), controller_->view());
   if (!result) return;
   AfterSnapshotRestore();
@@ -679,17 +778,26 @@ void MainWindow::ScreenshotToFile() {
   Machine& m = machine();
   std::string path = controller_->FolderFor(FileKind::kScreenshot, m.programDirectory) + "korvane.bmp";
   if (!controller_->ChooseFile(FileKind::kScreenshot, path, true)) return;
-  // A file that could not be written says so instead of claiming success.
-  Box(path, WriteScreenshot(m, path) ? kMessageScreenshotSaved : kMessageScreenshotError);
+  // A file that could not be written says why instead of claiming success.
+  errno = 0;
+  if (WriteScreenshot(m, path))
+    Box(path, kMessageScreenshotSaved);
+  else
+    Box(NotWrittenText(path, errno).toStdString(), kMessageScreenshotError);
 }
 
 void MainWindow::SnapshotToFile() {
   Machine& m = machine();
   std::string path = controller_->FolderFor(FileKind::kSnapshot, m.programDirectory) + "korvane.mrx";
   if (!controller_->ChooseFile(FileKind::kSnapshot, path, true)) return;
+  errno = 0;
   const SnapshotResult result = SaveSnapshot(m, path, controller_->view());
+  const int error = errno;
   if (result == SnapshotResult::kOk) RememberOpenedFile(QString::fromStdString(path));
-  Box(path, result == SnapshotResult::kOk ? kMessageSnapshotSaved : kMessageSnapshotError);
+  if (result == SnapshotResult::kOk)
+    Box(path, kMessageSnapshotSaved);
+  else
+    Box(NotWrittenText(path, error).toStdString(), kMessageSnapshotError);
 }
 
 void MainWindow::RestoreSnapshotFromFile() {

@@ -96,6 +96,9 @@ class MainWindow : public QMainWindow {
   void SetFullScreen(bool fullScreen);
   bool IsFullScreen() const { return fullScreen_; }
   void RefreshStatusBar();
+  // A line on what just happened, at the status bar's right end until the
+  // next one.
+  void ShowNote(const QString& text);
   void RefreshMenuState();
   void ShowDiskActivity(int drive);
   void ShowRecordKey();
@@ -123,6 +126,7 @@ class MainWindow : public QMainWindow {
   void BuildMenu();
   void BuildCentralWidget();
   void ConnectController();
+  void NoteStartProblems();
 
   void PresentFrame();
   void FollowChange(unsigned what);
@@ -137,8 +141,10 @@ class MainWindow : public QMainWindow {
   static const std::vector<CommandEntry>& Commands();
   static const CommandEntry* CommandForKey(int qtKey);
 
-  void QuickFileCommand(const char* extension, const std::function<bool()>& save, int savedRow, int noNumberRow,
-                        int errorRow);
+  void QuickFileCommand(const char* extension, const std::function<bool()>& save, int noNumberRow, int errorRow);
+  QString NotWrittenText(const std::string& path, int error) const;
+  std::string NewestQuickSnapshot() const;
+  void RefreshStatusToolTips();
   void QuickSnapshotCommand();
   void QuickScreenshotCommand();
   void QuickRestoreCommand();
@@ -175,6 +181,7 @@ class MainWindow : public QMainWindow {
   StatusBar* status_ = nullptr;
   std::map<int, QAction*> actions_;
   std::array<QMenu*, 4> menus_{};
+  QString note_;  // the status bar's line about the last thing done
 
   bool warningBoxOpen_ = false;
   QString openWarning_;          // the text of the box open

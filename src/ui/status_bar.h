@@ -1,5 +1,7 @@
 // The five-part line under the picture: machine, tape counter, tape file,
-// and the two drives.
+// and the two drives; then, in the room left at the right end, a note on
+// what just happened (a quick snapshot saved, no sound), cut to fit with the
+// whole of it in its tooltip, so that no field moves for it.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +21,10 @@ class StatusBar : public QWidget {
 
   void SetPart(int part, const QString& text);
   QString Part(int part) const;
+  void SetPartToolTip(int part, const QString& text);
+  // An empty note takes the note away.
+  void SetNote(const QString& text);
+  QString Note() const { return note_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -27,6 +33,9 @@ class StatusBar : public QWidget {
   void LayOutParts();
 
   std::array<QLabel*, kPartCount> parts_{};
+  QLabel* noteLabel_ = nullptr;
+  QString note_;
+  int machineWidth_ = 0;  // the machine's part, as wide as its longest text
 };
 
 }  // namespace korvane::ui

@@ -92,11 +92,11 @@ static void AddLanguages() {
   QTest::addColumn<int>("language");
   QTest::addColumn<int>("lineCount");
   QTest::addColumn<QStringList>("headings");
-  QTest::newRow("French") << int(korvane::kFrench) << 253
+  QTest::newRow("French") << int(korvane::kFrench) << 260
                           << QStringList{"Avertissement", "Raccourcis clavier", "Configuration du clavier",
                                          "Le menu Fichier", "Le menu Options", "Le menu Outils", "Le menu Aide",
                                          "Émulation de l'imprimante", "Émulation des manettes de jeu"};
-  QTest::newRow("English") << int(korvane::kEnglish) << 234
+  QTest::newRow("English") << int(korvane::kEnglish) << 240
                            << QStringList{"Warning", "Keyboard shortcuts", "Keyboard mapping", "File menu",
                                           "Options menu", "Tools menu", "Help menu", "Printer emulation",
                                           "Joystick emulation"};
@@ -335,7 +335,9 @@ void HelpTest::aboutBoxTexts() {
   const QString home = QStringLiteral("/home/someone/.local/share/korvane/");
   about.SetProgramDirectory(home);
   QVERIFY(label("programDirectory") && group("aboutVersionGroup")->isAncestorOf(label("programDirectory")));
-  QCOMPARE(label("programDirectory")->text(), Row(korvane::kMessageAboutProgramDirectory, language).replace("%s", home));
+  // And where the language, which a first run takes from the locale, is changed.
+  QCOMPARE(label("programDirectory")->text(), Row(korvane::kMessageAboutProgramDirectory, language).replace("%s", home) +
+                                                  "\n" + Row(korvane::kMessageAboutLanguage, language));
   QVERIFY(label("programDirectory")->text().startsWith(language == korvane::kFrench ? "Dossier du programme" : "Program folder"));
 
   auto* ok = about.findChild<QPushButton*>(QStringLiteral("ok"));

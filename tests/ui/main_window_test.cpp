@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
+#include <unistd.h>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -499,21 +501,22 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(status->Part(0), QString("Alice90+Disk"), 6000);
   }
 
+  // F11 saves under the first free number and says so in the status bar,
+  // with no box to click away.
   void QuickSnapshotsTakeTheFirstFreeNumber() {
     Fixture f;
     f.directory.WriteText("korvane01.mrx", "x");
     f.directory.WriteText("korvane03.mrx", "x");
     f.Press(Qt::Key_F11, 87);
     QVERIFY(f.directory.Exists("korvane02.mrx"));
-    QCOMPARE(f.LastCaption(), Row(kMessageSnapshotSaved));
-    QCOMPARE(f.LastText(), QString::fromStdString(f.directory.Path("korvane02.mrx")));
-    QVERIFY(!f.window->controller().Paused());  // paused only while it saved and showed the box
+    QVERIFY(f.boxes->shown.empty());
+    QCOMPARE(f.window->statusBarWidget()->Note(), Row(kMessageMenuQuickNote).replace("%s", f.P("korvane02.mrx")));
+    QVERIFY(!f.window->controller().Paused());  // paused only while it saved
 
     // F8 restores what this run saved, without a box.
-    const size_t boxes = f.boxes->shown.size();
     f.m().memory.ram[0x4000] = 0x12;
     f.Press(Qt::Key_F8, 66);
-    QCOMPARE(f.boxes->shown.size(), boxes);
+    QVERIFY(f.boxes->shown.empty());
     QVERIFY(f.m().memory.ram[0x4000] != 0x12);
     // Deleted since, it cannot be restored, and the box says so.
     std::filesystem::remove(f.directory.Path("korvane02.mrx"));
@@ -526,12 +529,41 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.LastText(), Row(kMessageSnapshotNumbersUsed));
   }
 
+  // F8 in a new run restores the newest quick snapshot of the program
+  // directory, the one an earlier run's F11 saved last.
+  void QuickRestoreFindsTheNewestSnapshotOfEarlierRuns() {
+    Fixture later;
+    {
+      Fixture earlier;
+      earlier.m().memory.ram[0x4000] = 0x33;
+      earlier.Press(Qt::Key_F11, 87);
+      earlier.m().memory.ram[0x4000] = 0x5A;
+      earlier.Press(Qt::Key_F11, 87);
+      for (const char* name : {"korvane01.mrx", "korvane02.mrx"})
+        std::filesystem::copy_file(earlier.directory.Path(name), later.directory.Path(name));
+    }
+    // The newest by its time, not by its number: 01 was saved again since.
+    std::filesystem::last_write_time(later.directory.Path("korvane02.mrx"),
+                                     std::filesystem::last_write_time(later.directory.Path("korvane01.mrx")) -
+                                         std::chrono::hours(1));
+    later.m().memory.ram[0x4000] = 0;
+    later.Press(Qt::Key_F8, 66);
+    QVERIFY(later.boxes->shown.empty());
+    QCOMPARE(later.m().memory.ram[0x4000], uint8_t{0x33});
+
+    // With none at all, F8 says so in the status bar.
+    Fixture none;
+    none.Press(Qt::Key_F8, 66);
+    QVERIFY(none.boxes->shown.empty());
+    QVERIFY(none.window->statusBarWidget()->Note().startsWith(Row(kMessageNoQuickSnapshot).left(10)));
+  }
+
   void QuickScreenshotsNumberLikeSnapshotsAndKeepQuietInFullScreen() {
     Fixture f;
     f.directory.WriteText("korvane01.bmp", "x");
     f.Press(Qt::Key_F12, kInputF12);
     QCOMPARE(f.directory.ReadFile("korvane02.bmp").size(), size_t{362934});
-    QCOMPARE(f.LastCaption(), Row(kMessageScreenshotSaved));
+    QCOMPARE(f.window->statusBarWidget()->Note(), Row(kMessageMenuQuickNote).replace("%s", f.P("korvane02.bmp")));
 
     f.window->SetFullScreen(true);
     const size_t boxes = f.boxes->shown.size();
@@ -541,6 +573,40 @@ class MainWindowTest : public QObject {
     QVERIFY(f.directory.Exists("korvane01.mrx"));
     QCOMPARE(f.boxes->shown.size(), boxes);
     QVERIFY(f.window->IsFullScreen());  // saved without leaving full screen
+  }
+
+  // A quick screenshot that cannot be written says why.
+  void AFailedQuickScreenshotSaysWhy() {
+    if (::geteuid() == 0) QSKIP("root writes into a read-only folder");
+    Fixture f;
+    std::filesystem::permissions(f.directory.Directory(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    f.Press(Qt::Key_F12, kInputF12);
+    std::filesystem::permissions(f.directory.Directory(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    QCOMPARE(f.LastCaption(), Row(kMessageScreenshotError));
+    QVERIFY2(f.LastText().contains(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(f.LastText()));
+  }
+
+  // Without a sound device the machine runs silent; the status bar says so
+  // in one line, with no box holding up the start.
+  void NoSoundIsAStatusBarNote() {
+    TempDirectory directory("korvane-silent");
+    korvane::test::WriteDefaultSettings(directory, kDefaultMachineType);
+    qputenv("SDL_AUDIODRIVER", "korvane-no-such-driver");
+    auto recording = std::make_unique<RecordingBoxes>();
+    RecordingBoxes* boxes = recording.get();
+    MainWindow window(std::move(recording));
+    StartOptions options;
+    options.programDirectory = directory.Directory();
+    options.openJoysticks = false;
+    options.startTimer = false;
+    window.Start(std::move(options));
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QVERIFY(boxes->shown.empty());
+    const QString note = window.statusBarWidget()->Note();
+    QVERIFY2(note.startsWith(Row(kMessageNoSound).left(Row(kMessageNoSound).indexOf("%s"))), qPrintable(note));
+    QVERIFY(note.endsWith(Row(kMessageNoSound).mid(Row(kMessageNoSound).indexOf("%s") + 2)));
   }
 
   void SnapshotMenuCommandsUseTheSnapshotDialog() {
@@ -971,6 +1037,27 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.m().scheduler.totalCycles, cycles);  // the machine waits meanwhile
     QTRY_VERIFY_WITH_TIMEOUT(!f.window->controller().IsBlanking(), 3000);
     QVERIFY(f.m().memory.ram[0x4000] != 0x5A);
+  }
+
+  // With no korvane.ini the first start speaks the locale's language; a
+  // stored choice wins over the locale.
+  void FirstStartSpeaksTheLocalesLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("language");
+    QTest::newRow("fr_FR.UTF-8") << "fr_FR.UTF-8" << int(kFrench);
+    QTest::newRow("fr_CA") << "fr_CA" << int(kFrench);
+    QTest::newRow("en_US") << "en_US" << int(kEnglish);
+    QTest::newRow("de_DE") << "de_DE" << int(kEnglish);
+    QTest::newRow("C") << "C" << int(kEnglish);
+  }
+  void FirstStartSpeaksTheLocalesLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(int, language);
+    Fixture first(false, kDefaultMachineType, locale);
+    QCOMPARE(first.m().settings.language, language);
+    QCOMPARE(first.window->menuBar()->actions().first()->text(), Row(kMessageMenuFile, language));
+    Fixture stored(true, kDefaultMachineType, locale);  // korvane.ini says French
+    QCOMPARE(stored.m().settings.language, int(kFrench));
   }
 
   void FirstRunShowsAboutThenWritesTheSettings() {

@@ -43,7 +43,7 @@ constexpr int kInputF12 = 88;
 // One window in a scratch program directory, started without a timer,
 // sound device or joysticks; the test runs the ticks itself.
 struct Fixture {
-  explicit Fixture(bool writeSettings = true, int machineType = kDefaultMachineType)
+  explicit Fixture(bool writeSettings = true, int machineType = kDefaultMachineType, QString locale = "fr_FR.UTF-8")
       : directory("korvane-ui") {
     if (writeSettings) WriteDefaultSettings(directory, machineType);
     auto recording = std::make_unique<RecordingBoxes>();
@@ -56,6 +56,7 @@ struct Fixture {
     options.audioSink = std::move(fake);
     options.openJoysticks = false;
     options.startTimer = false;
+    options.localeName = locale;
     window->Start(std::move(options));
   }
 
