@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "core/front_end.h"
 #include "core/machine.h"
 #include "cpu/disassembler.h"
 
@@ -21,11 +22,7 @@ int DisassembleFile(const DisasmOptions& options) {
 
   auto machine = std::make_unique<Machine>();
   Machine& m = *machine;
-  m.memory.ef9345Video = false;  // no register block: every address is plain memory
-  for (int page = 0; page < 256; ++page) {
-    m.memory.readPage[page] = flat->data() + (page << 8);
-    m.memory.writePage[page] = m.memory.discardedWrites.data();
-  }
+  MapFlatMemory(m, flat->data());
 
   const uint64_t limit = options.count.value_or(UINT64_MAX);
   uint64_t offset = 0;

@@ -159,6 +159,39 @@ void SetWriteProtection(Machine& m, bool tape, bool disks) {
   SetDiskWriteProtection(m, 1, disks);
 }
 
+void ApplySettings(Machine& m, const Settings& chosen) {
+  Settings& s = m.settings;
+  const int machineType = s.machineType;
+  const bool optionalRam = s.optionalRam;
+  s = chosen;
+  s.machineType = machineType;
+  s.optionalRam = optionalRam;
+  SetLanguage(m, chosen.language);
+  SetVolume(m, chosen.volume);
+}
+
+void SetTypeByCharacter(Machine& m, bool on) { m.settings.typeByCharacter = on; }
+
+void SetBreakpointAddress(Machine& m, uint16_t address) { m.settings.breakpointAddress = address; }
+
+void SetPatchAddress(Machine& m, uint16_t address) { m.settings.patchAddress = address; }
+
+void SetTypingPace(Machine& m, int charactersPerStep) {
+  m.keyboardSimulation.charactersPerStep = std::max(1, charactersPerStep);
+}
+
+void SetTypingFile(Machine& m, const std::string& path) { m.keyboardSimulation.textFilePath = path; }
+
+void SetKeyMap(Machine& m, const KeyMap& map) { m.keyMap = map; }
+
+void MapFlatMemory(Machine& m, const uint8_t* bytes) {
+  m.memory.ef9345Video = false;  // no register block: every address is plain memory
+  for (int page = 0; page < 256; ++page) {
+    m.memory.readPage[page] = bytes + (page << 8);
+    m.memory.writePage[page] = m.memory.discardedWrites.data();
+  }
+}
+
 // --- Emulated time -------------------------------------------------------------
 
 uint64_t RunStep(Machine& m) {
@@ -190,6 +223,12 @@ uint64_t RunForFrames(Machine& m, uint64_t frames, const RunHooks& hooks) {
     if (hooks.afterStep) hooks.afterStep();
   }
   return m.scheduler.framesPresented - startFrames;
+}
+
+bool TakeChangedFrame(Machine& m) {
+  const bool changed = m.frame.changed;
+  m.frame.changed = false;
+  return changed;
 }
 
 // --- Files by their extension --------------------------------------------------

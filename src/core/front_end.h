@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/keyboard.h"
 #include "files/file_extensions.h"
+#include "files/settings.h"
 #include "files/snapshot.h"
 
 namespace korvane {
@@ -63,6 +65,25 @@ void SetTapeWriteProtection(Machine& m, bool protect);
 void SetDiskWriteProtection(Machine& m, int drive, bool protect);
 void SetWriteProtection(Machine& m, bool tape, bool disks);
 
+// The user's choices of the settings dialog, all but the configuration
+// and its optional RAM, which change the machine (SetMachineType,
+// SetOptionalRam).
+void ApplySettings(Machine& m, const Settings& chosen);
+void SetTypeByCharacter(Machine& m, bool on);
+// Where the debugger stops and where its patch area starts.
+void SetBreakpointAddress(Machine& m, uint16_t address);
+void SetPatchAddress(Machine& m, uint16_t address);
+// How much the keyboard simulation types a step: kOneCharacter, kOneLine.
+void SetTypingPace(Machine& m, int charactersPerStep);
+// The text file the keyboard simulation offers to type.
+void SetTypingFile(Machine& m, const std::string& path);
+// The PC key to machine key map, in force at once (korvane.key untouched).
+void SetKeyMap(Machine& m, const KeyMap& map);
+
+// Memory as one flat 64 KB of `bytes` (writes go nowhere), with no
+// device in it: what the disassembler of a file reads.
+void MapFlatMemory(Machine& m, const uint8_t* bytes);
+
 // --- Emulated time -------------------------------------------------------------
 
 // The machine runs in steps of one sound sample, as the desktop's sound
@@ -87,6 +108,10 @@ uint64_t RunForCycles(Machine& m, uint64_t cycles, const RunHooks& hooks = {});
 // time has passed (a machine that stopped executing presents none);
 // returns the frames presented.
 uint64_t RunForFrames(Machine& m, uint64_t frames, const RunHooks& hooks = {});
+
+// True once for each frame the renderers changed since the last call: a
+// front end repaints only then.
+bool TakeChangedFrame(Machine& m);
 
 // --- Files by their extension --------------------------------------------------
 

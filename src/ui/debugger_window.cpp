@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/front_end.h"
 #include "core/machine.h"
 #include "core/messages.h"
 #include "core/scheduler.h"
@@ -488,7 +489,7 @@ void DebuggerWindow::Exec() {
   const int checked = modeButtons_->checkedId();
   runMode_ = static_cast<RunMode>(checked < 0 ? static_cast<int>(RunMode::kNextStep) : checked);
   const auto breakpoint = static_cast<uint16_t>(FieldValue(breakpointField_, 4));
-  machine().settings.breakpointAddress = breakpoint;
+  SetBreakpointAddress(machine(), breakpoint);
   stopAddress_ = breakpoint;
   ShowBreakpoint();
   ShowDisassemblyAtPc();
@@ -557,7 +558,7 @@ void DebuggerWindow::RunTimerTick() {
 }
 
 void DebuggerWindow::RefreshPatchArea() {
-  machine().settings.patchAddress = static_cast<uint16_t>(FieldValue(addressField_, 4));
+  SetPatchAddress(machine(), static_cast<uint16_t>(FieldValue(addressField_, 4)));
   ShowPatchArea();
 }
 
@@ -571,7 +572,7 @@ void DebuggerWindow::Modify() {
     return;
   }
   for (size_t i = 0; i < bytes->size(); ++i) WriteMemory(m, static_cast<uint16_t>(address + i), (*bytes)[i]);
-  m.settings.patchAddress = static_cast<uint16_t>(address + bytes->size());
+  SetPatchAddress(m, static_cast<uint16_t>(address + bytes->size()));
   ShowPatchArea();
   RefreshDisplay(m);  // a byte of screen memory shows at once
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/front_end.h"
 #include "core/host_file.h"
 #include "core/machine.h"
 #include "core/messages.h"
@@ -327,7 +328,7 @@ void KeyboardCustomisationWindow::RestoreDefaults() {
   Machine& m = controller_.machine();
   // In force at once, like any change; korvane.key is left alone until OK
   // writes the map, so Cancel still leaves the next hard reset its map.
-  m.keyMap = DefaultKeyMap();
+  SetKeyMap(m, DefaultKeyMap());
   ReleaseKeyButtons();
   selection_.reset();
   RefreshFields();

@@ -16,6 +16,7 @@
 #include <climits>
 #include <string>
 
+#include "core/front_end.h"
 #include "core/machine.h"
 #include "core/messages.h"
 #include "devices/keyboard_simulation.h"
@@ -57,10 +58,10 @@ KeyboardSimulationDialog::KeyboardSimulationDialog(EmulatorController& controlle
   BuildControls();
   connect(&controller_, &EmulatorController::typed, this, &KeyboardSimulationDialog::ShowProgress);
 
-  KeyboardSimulation& sim = controller_.machine().keyboardSimulation;
+  const KeyboardSimulation& sim = controller_.machine().keyboardSimulation;
   path_->setText(QString::fromStdString(sim.textFilePath));
   everyLine_->setChecked(true);
-  sim.charactersPerStep = kOneLine;
+  SetTypingPace(controller_.machine(), kOneLine);
   ApplyLanguage();
   ShowProgress();
 
@@ -121,10 +122,10 @@ void KeyboardSimulationDialog::BuildControls() {
   Machine& m = controller_.machine();
   connect(browse_, &QPushButton::clicked, this, &KeyboardSimulationDialog::Browse);
   connect(everyKey_, &QRadioButton::toggled, this, [&m](bool on) {
-    if (on) m.keyboardSimulation.charactersPerStep = kOneCharacter;
+    if (on) SetTypingPace(m, kOneCharacter);
   });
   connect(everyLine_, &QRadioButton::toggled, this, [&m](bool on) {
-    if (on) m.keyboardSimulation.charactersPerStep = kOneLine;
+    if (on) SetTypingPace(m, kOneLine);
   });
   connect(quit_, &QPushButton::clicked, this, &QDialog::close);
   connect(fromClipboard_, &QPushButton::clicked, this, &KeyboardSimulationDialog::TypeClipboard);
@@ -168,10 +169,9 @@ void KeyboardSimulationDialog::StartProgress() {
 }
 
 void KeyboardSimulationDialog::Browse() {
-  KeyboardSimulation& sim = controller_.machine().keyboardSimulation;
-  std::string path = sim.textFilePath;  // proposed in the chooser
+  std::string path = controller_.machine().keyboardSimulation.textFilePath;  // proposed in the chooser
   if (!controller_.ChooseFile(FileKind::kTextToType, path)) return;
-  sim.textFilePath = path;
+  SetTypingFile(controller_.machine(), path);
   path_->setText(QString::fromStdString(path));
 }
 

@@ -331,11 +331,7 @@ void MainWindow::ApplyLanguage() {
 // left as it was (a machine waiting at its prompt) costs neither a copy nor
 // a repaint. The status bar follows every frame.
 void MainWindow::PresentFrame() {
-  FrameBuffer& frame = machine().frame;
-  if (frame.changed) {
-    screen_->Present(frame);
-    frame.changed = false;
-  }
+  if (TakeChangedFrame(machine())) screen_->Present(machine().frame);
   RefreshStatusBar();
 }
 

@@ -486,23 +486,24 @@ void SettingsDialog::RestoreDefaults() {
 
 void SettingsDialog::Apply() {
   Machine& m = controller_.machine();
-  Settings& s = m.settings;
+  Settings s = m.settings;
   s.frequencyKhz = static_cast<int>(ClampFrequency(NumberIn(frequency_)));
   s.language = english_->isChecked() ? kEnglish : kFrench;
-  controller_.Announce(kChangeLanguage);
   s.joystickAssignment = stick_[1]->isChecked() ? 1 : 0;
   s.stopOnInvalidOpcode = stopOnInvalid_->isChecked();
+  s.typeByCharacter = typeByCharacter_->isChecked();
+  s.volume = volume_;
+  ApplySettings(m, s);
+  controller_.Announce(kChangeLanguage);
   ViewSettings& view = controller_.view();
   view.zoomWidth = static_cast<int>(NumberIn(zoomWidth_));
   view.zoomHeight = static_cast<int>(NumberIn(zoomHeight_));
   view.integerScaling = integerScaling_->isChecked();
-  s.typeByCharacter = typeByCharacter_->isChecked();
   controller_.Announce(kChangeWindowSize);
   SetTapeWriteProtection(m, tapeProtect_->isChecked());
   SetDiskWriteProtection(m, 0, diskProtect_[0]->isChecked());
   SetDiskWriteProtection(m, 1, diskProtect_[1]->isChecked());
   SetOptionalRam(m, optionalRam_->isChecked());
-  s.volume = volume_;
   ChangeMachine(ChosenMachineType());
   // The menu, the status bar and the tape unit's record key follow the
   // protection and the machine.

@@ -255,7 +255,7 @@ EMSCRIPTEN_KEEPALIVE void kv_machine_key(int code, int pressed) {
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_type_by_character() { return M().settings.typeByCharacter; }
-EMSCRIPTEN_KEEPALIVE void kv_set_type_by_character(int on) { M().settings.typeByCharacter = on != 0; }
+EMSCRIPTEN_KEEPALIVE void kv_set_type_by_character(int on) { SetTypeByCharacter(M(), on != 0); }
 
 EMSCRIPTEN_KEEPALIVE int kv_key_known(const char* code) { return ScanWordFromKeyCodeName(code ? code : "") >= 0; }
 
