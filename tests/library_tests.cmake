@@ -96,6 +96,10 @@ if(KORVANE_SANITIZE)
             ${KORVANE_SANITIZER_STATUS})
 endif()
 
+# The corpus runner: a folder of tapes and listings, each run and judged.
+add_executable(korvane-corpus bench/corpus/corpus_runner.cpp)
+target_link_libraries(korvane-corpus PRIVATE korvane_core)
+
 # Benchmarks (not part of the tests; they use the float test image).
 find_package(benchmark QUIET)
 if(benchmark_FOUND AND NOT KORVANE_SANITIZE)
