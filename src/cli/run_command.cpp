@@ -209,9 +209,11 @@ bool WriteOutputs(Machine& m, const ViewSettings& view, const RunOptions& option
   if (options.printScreen) {
     for (const std::string& line : ScreenText(m)) std::printf("%s\n", line.c_str());
   }
-  if (!options.saveSnapshot.empty() && SaveSnapshot(m, options.saveSnapshot, view) != SnapshotResult::kOk) {
-    ReportWriteFailure(options.saveSnapshot);
-    ok = false;
+  if (!options.saveSnapshot.empty()) {
+    const SnapshotResult saved = SaveSnapshot(m, options.saveSnapshot, view);
+    // A refusal (a path too long to keep) has said why in its warning.
+    if (saved != SnapshotResult::kOk && saved != SnapshotResult::kRefused) ReportWriteFailure(options.saveSnapshot);
+    ok &= saved == SnapshotResult::kOk;
   }
   if (options.stats) PrintStats(m, seconds);
   return ok;

@@ -252,6 +252,10 @@ enum MessageRow : int {
   // and the reason the exit box gives.
   kMessageMediumReplacedNotWritten = 228,
   kMessageReplacedReason = 229,
+  // A snapshot: one from a newer Korvane ("%u": its state version), and a
+  // path too long for its field, refused at save rather than cut.
+  kMessageSnapshotNewer = 230,
+  kMessageSnapshotPathTooLong = 231,
   // The desktop's words about what happened, and its View menu.
   kMessageFileNotFound = 240,  // "%s": a file named on the command line
   kMessageNoSound = 241,  // "%s": why the sound device did not open

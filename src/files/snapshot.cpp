@@ -11,6 +11,7 @@
 #include "core/machine.h"
 #include "core/messages.h"
 #include "core/warnings.h"
+#include "files/snapshot_state.h"
 #include "video/screenshot.h"
 
 namespace korvane {
@@ -217,7 +218,7 @@ void StoreField(Subject& subject, int field, uint8_t* out) {
     const uint32_t* words = a.words(subject);
     for (int i = 0; i < f.length / 4; ++i) PutLittleEndian32(out + 4 * i, words[i]);
   } else if (a.text) {
-    // Longer texts lose their tail: the field keeps room for its 0 byte.
+    // Only texts that fit get this far (LongestPathOver), with room for the 0.
     const std::string& text = *a.text(subject);
     std::memcpy(out, text.data(), std::min(text.size(), kTextFieldLength - 1));
   } else {
@@ -271,7 +272,6 @@ void KeepWithin(int& value, int low, int high, int fallback) {
 
 void KeepConfigurationInRange(Settings& s, ViewSettings& view) {
   const Settings defaults;
-  KeepWithin(s.language, 0, 1, defaults.language);
   KeepWithin(s.volume, kLowestVolume, kHighestVolume, defaults.volume);
   const ViewSettings defaultView;
   KeepWithin(view.zoomWidth, kLowestZoom, kHighestZoom, defaultView.zoomWidth);
@@ -294,6 +294,27 @@ bool MayReplaceMedia(Machine& m) {
   return true;
 }
 
+// The first text (a path) too long for its field with its 0 byte, if any:
+// cut, it would name another file.
+const std::string* LongestPathOver(Subject& subject) {
+  for (const FieldAccess& a : kFieldAccess) {
+    if (!a.text) continue;
+    const std::string* text = a.text(subject);
+    if (text->size() >= kTextFieldLength) return text;
+  }
+  return nullptr;
+}
+
+// A file from before the running state's section: the EF9345's flags come
+// back from the status byte it saved, so that a program reads the status
+// it would have read (the busy bit aside: its command is over).
+void Ef9345FlagsFromStatus(Ef9345State& s) {
+  s.alarm = (s.status & 0x40) != 0;
+  s.mainColumn39 = (s.status & 0x20) != 0;
+  s.auxiliaryColumn39 = (s.status & 0x10) != 0;
+  s.displayFlag = (s.status & 0x04) != 0;
+}
+
 void EnsureDiskImagesWhole(Machine& m) {
   for (DiskDrive& disk : m.disks) disk.image.resize(kDiskImageSize, 0);
 }
@@ -304,12 +325,19 @@ SnapshotResult SaveSnapshot(Machine& m, const std::string& path, const ViewSetti
   EnsureDiskImagesWhole(m);
   ViewSettings shown = view;
   Subject subject{m, shown};
+  if (const std::string* path = LongestPathOver(subject)) {
+    PostWarningAbout(m, kMessageSnapshotPathTooLong, *path);
+    return SnapshotResult::kRefused;
+  }
   const TapeDeck& tape = m.tape;
   size_t tapeBytes = tape.length > 0 ? static_cast<size_t>(tape.length) : 0;
+  const std::vector<uint8_t> state = SaveSnapshotState(m);
   std::vector<uint8_t> file(kSnapshotFixedSize + tapeBytes, 0);
   for (int field = 0; field < kSnapshotFieldCount; ++field)
     StoreField(subject, field, file.data() + kSnapshotFieldTable[field].offset);
   std::copy_n(tape.image.begin(), std::min(tapeBytes, tape.image.size()), file.begin() + kSnapshotFixedSize);
+  // The running state follows the tape, which older readers stop at.
+  file.insert(file.end(), state.begin(), state.end());
 
   switch (WriteHostFile(path, file)) {
     case WriteOutcome::kWritten: return SnapshotResult::kOk;
@@ -328,12 +356,28 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path, ViewSettings
   // file (a device that never ends) is read no further, and its tape
   // length then fails the checks.
   // A pipe or a device is not read at all (the caller names the file).
-  std::optional<std::vector<uint8_t>> read = ReadHostFile(path, kSnapshotFixedSize + kLargestTapeFile);
+  const size_t longest = kSnapshotFixedSize + kLargestTapeFile + static_cast<size_t>(SnapshotStateSize());
+  std::optional<std::vector<uint8_t>> read = ReadHostFile(path, longest);
   if (!read) return SnapshotResult::kCannotOpen;
   const std::vector<uint8_t>& file = *read;
   if (!Acceptable(file)) {
     PostWarningAbout(m, kMessageSnapshotRefused, path);
     return SnapshotResult::kRefused;
+  }
+  const size_t stateStart = kSnapshotFixedSize + static_cast<size_t>(NumberField(file, kTapeLengthField));
+  const uint8_t* state = file.data() + stateStart;
+  const size_t stateSize = file.size() - stateStart;
+  int stateVersion = 0;
+  switch (CheckSnapshotState(state, stateSize, &stateVersion)) {
+    case StateSection::kAbsent:
+    case StateSection::kReadable:
+      break;
+    case StateSection::kNewer:
+      PostWarningAbout(m, kMessageSnapshotNewer, path, stateVersion);
+      return SnapshotResult::kRefused;
+    case StateSection::kDamaged:
+      PostWarningAbout(m, kMessageSnapshotRefused, path);
+      return SnapshotResult::kRefused;
   }
 
   // Changes that could not be written would be replaced by the snapshot's
@@ -342,13 +386,20 @@ SnapshotResult RestoreSnapshot(Machine& m, const std::string& path, ViewSettings
 
   // The configuration first: the hard reset rebuilds ROMs, palette, RAM and
   // media from it, and everything read afterwards must not be reset again.
+  // The language is the user's, not the machine's: it stays as it is.
   Subject subject{m, view};
+  const int language = m.settings.language;
   LoadFields(subject, file, 0, kLastConfigurationField);
+  m.settings.language = language;
   KeepConfigurationInRange(m.settings, view);
   HardReset(m);
   m.host->MachineChanged(kChangeWindowSize);
   EnsureDiskImagesWhole(m);
   LoadFields(subject, file, kLastConfigurationField + 1, kSnapshotFieldCount - 1);
+  if (CheckSnapshotState(state, stateSize) == StateSection::kReadable)
+    LoadSnapshotState(m, state, stateSize);
+  else
+    Ef9345FlagsFromStatus(m.ef9345);
   Ef9345DisplaySetup(m);
   // The MC6847's mode has no field of its own: the last byte written to
   // 0xBFFF travels in the RAM field (0, text mode, in older files).

@@ -25,14 +25,18 @@ extern const SnapshotField kSnapshotFieldTable[kSnapshotFieldCount];
 // have the snapshot replace them.
 enum class SnapshotResult { kOk, kCannotOpen, kRefused, kWriteFailed, kNoFreeNumber, kCancelled };
 
-// The machine, with the zoom and full screen of the view that shows it.
+// The machine, with the zoom and full screen of the view that shows it,
+// and after the tape its running state (files/snapshot_state.h).
 // kCannotOpen when the file cannot be created; kWriteFailed when it was
-// created but not completely written.
+// created but not completely written; kRefused, with a warning naming it,
+// when a path is too long for its field: nothing is written.
 SnapshotResult SaveSnapshot(Machine& m, const std::string& path, const ViewSettings& view);
 // A file too short for its fields, with an impossible MachineType, a
-// frequency outside 100..9999 kHz, or an impossible tape length or tape
-// position, changes nothing and is refused with a warning. Any other number
-// out of its range (language, volume, zoom, full screen) takes its default.
+// frequency outside 100..9999 kHz, an impossible tape length or tape
+// position, or a running state that is damaged or from a newer Korvane,
+// changes nothing and is refused with a warning. Any other number out of
+// its range (volume, zoom, full screen) takes its default. The language
+// stays the user's: the file's is not read.
 // The media it names are trusted only as TrustSnapshotMedia says. The zoom
 // and full screen go to `view`, and only when the restore goes through.
 SnapshotResult RestoreSnapshot(Machine& m, const std::string& path, ViewSettings& view);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "files/snapshot.h"
+#include "files/snapshot_state.h"
 
 namespace korvane::test {
 namespace {
@@ -261,13 +263,13 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
 
   ASSERT_EQ(Run({"run", "--machine", "0", "--frames", "1", "--save-snapshot", "good.mrx"}).status, 0);
   const std::vector<uint8_t> good = ReadFile("good.mrx");
-  ASSERT_EQ(good.size(), 1542103u);
+  ASSERT_EQ(good.size(), static_cast<size_t>(kSnapshotFixedSize + SnapshotStateSize()));
   WriteFile("short.mrx", std::vector<uint8_t>(good.begin(), good.begin() + 1000));
   WriteFile("one-short.mrx", std::vector<uint8_t>(good.begin(), good.end() - 1));
   WriteFile("zeros.mrx", std::vector<uint8_t>(good.size(), 0x00));  // MC-10 at 0 kHz
   WriteFile("ones.mrx", std::vector<uint8_t>(good.size(), 0xFF));   // MachineType -1
   std::vector<uint8_t> longTape = good;
-  longTape[65695] = 0x10;  // a tape length beyond the end of the file
+  longTape[65696] = 0x10;  // a tape length (4,096) beyond the end of the file
   WriteFile("long-tape.mrx", longTape);
   WriteFile("noise.bin", RandomBytes(random, 300));  // short enough to type
   WriteFile("noise-short.fd", RandomBytes(random, 300));

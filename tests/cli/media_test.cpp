@@ -8,13 +8,15 @@
 
 #include "cli/cli_fixture.h"
 #include "core/host_file.h"
+#include "files/snapshot.h"
+#include "files/snapshot_state.h"
 
 namespace korvane::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kSnapshotWithoutTape = 1542103;
+const size_t kSnapshotWithoutTape = kSnapshotFixedSize + SnapshotStateSize();
 constexpr size_t kDiskImageSize = 737280;
 
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t offset, size_t count) {

@@ -212,8 +212,8 @@ TEST_F(BadInputTest, SnapshotFile) {
   } cases[] = {
       {Shape::kMissing, {}, SnapshotResult::kCannotOpen},
       {Shape::kEmpty, {}, SnapshotResult::kRefused},
-      {Shape::kShort, std::vector<uint8_t>(good.begin(), good.end() - 1), SnapshotResult::kRefused},
-      {Shape::kOversized, oversized, SnapshotResult::kOk},  // what follows the tape is not read
+      {Shape::kShort, std::vector<uint8_t>(good.begin(), good.begin() + kSnapshotFixedSize - 1), SnapshotResult::kRefused},
+      {Shape::kOversized, oversized, SnapshotResult::kOk},  // what follows the running state is not read
       {Shape::kMalformed, malformed, SnapshotResult::kRefused},
       {Shape::kFolder, {}, SnapshotResult::kCannotOpen},
   };

@@ -4,6 +4,7 @@
 
 #include "files/files_fixture.h"
 #include "files/snapshot.h"
+#include "files/snapshot_state.h"
 
 namespace korvane::test {
 namespace {
@@ -74,7 +75,7 @@ class SnapshotTest : public FilesTest {
 
 TEST_F(SnapshotTest, FieldsLieAtTheirOffsets) {
   std::vector<uint8_t> file = SavedDistinctState();
-  ASSERT_EQ(file.size(), 1542103u + 1000u);
+  ASSERT_EQ(file.size(), 1542103u + 1000u + static_cast<size_t>(SnapshotStateSize()));
   struct Case {
     const char* what;
     size_t offset;
@@ -113,6 +114,7 @@ TEST_F(SnapshotTest, FieldsLieAtTheirOffsets) {
       {"typed text path", 1541843, TextField(dir_ + "typed.txt")},
       {"tape image", 1542103, {0x5C, 0x5D, 0x5E}},
       {"tape image end", 1543102, {static_cast<uint8_t>(999 ^ 0x5C)}},
+      {"running state after the tape", 1543103, {'K', 'V', 'S', 'T', 1, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     ASSERT_LE(c.offset + c.bytes.size(), file.size()) << c.what;
@@ -125,7 +127,7 @@ TEST_F(SnapshotTest, FieldsLieAtTheirOffsets) {
 TEST_F(SnapshotTest, EmptyTapeGivesTheBareFieldSize) {
   m.tape.length = 0;
   ASSERT_EQ(SaveSnapshot(m, Path("a.mrx"), view), SnapshotResult::kOk);
-  EXPECT_EQ(ReadFile("a.mrx").size(), 1542103u);
+  EXPECT_EQ(ReadFile("a.mrx").size(), 1542103u + static_cast<size_t>(SnapshotStateSize()));
 }
 
 TEST_F(SnapshotTest, RestoreSwitchesMachineBeforeLoadingTheRest) {
@@ -151,7 +153,7 @@ TEST_F(SnapshotTest, RestoreSwitchesMachineBeforeLoadingTheRest) {
   EXPECT_EQ(m.cpu.pc, 0x7788);
   EXPECT_EQ(m.cpu.x, 0x3344);
   EXPECT_EQ(m.cpu.cc, 0xE5);
-  EXPECT_EQ(m.settings.language, 1);
+  EXPECT_EQ(m.settings.language, 0);  // the user's: the file's is not taken
   EXPECT_EQ(m.settings.frequencyKhz, 1234);
   EXPECT_TRUE(view.fullScreen);
   EXPECT_EQ(view.zoomWidth, 150);
@@ -229,7 +231,7 @@ TEST_F(SnapshotTest, ImpossibleFilesAreRefusedAndChangeNothing) {
       {"frequency 10000 kHz", 17, 10000},
       {"negative frequency", 17, -1000},
       {"negative tape length", 65695, -1},
-      {"tape longer than the file", 65695, 1001},
+      {"tape longer than the file", 65695, 1000 + SnapshotStateSize() + 1},
       {"huge tape length", 65695, 0x7FFFFFFF},
       {"negative tape position", 65691, -1},
       {"tape position beyond its end", 65691, 1002},
@@ -278,7 +280,7 @@ TEST_F(SnapshotTest, QuickSnapshotTakesTheFirstFreeNumberAndQuickRestoreReturnsT
   SnapshotResult outcome = SnapshotResult::kRefused;
   EXPECT_EQ(QuickSnapshot(m, view, &outcome), Path("korvane02.mrx"));
   EXPECT_EQ(outcome, SnapshotResult::kOk);
-  EXPECT_EQ(ReadFile("korvane02.mrx").size(), static_cast<size_t>(kSnapshotFixedSize + m.tape.length));
+  EXPECT_EQ(ReadFile("korvane02.mrx").size(), static_cast<size_t>(kSnapshotFixedSize + m.tape.length + SnapshotStateSize()));
   EXPECT_EQ(host.pauseCalls, (std::vector<bool>{true, false}));
 
   m.memory.ram[0x4000] = 0x00;

@@ -28,6 +28,7 @@
 #include "files/cassette_signal.h"
 #include "files/settings.h"
 #include "files/snapshot.h"
+#include "files/snapshot_state.h"
 #include "files/wav_file.h"
 #include "korvane_version.h"
 #include "support/temp_directory.h"
@@ -617,7 +618,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(save.kind, FileKind::kSnapshot);
     QVERIFY(save.proposedName.endsWith("korvane.mrx"));
     QCOMPARE(save.filters, QStringList({"Sauvegardes Korvane (*.mrx)", "Tous les fichiers (*)"}));
-    QCOMPARE(f.directory.ReadFile("mine.mrx").size(), size_t{kSnapshotFixedSize});
+    QCOMPARE(f.directory.ReadFile("mine.mrx").size(), size_t(kSnapshotFixedSize + SnapshotStateSize()));
     QCOMPARE(f.LastCaption(), Row(kMessageSnapshotSaved));
 
     f.boxes->choices.push_back((f.P("mine.mrx")));

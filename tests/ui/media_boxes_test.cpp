@@ -206,6 +206,7 @@ class MediaBoxesTest : public QObject {
         QCOMPARE(SaveSnapshot(source, f.directory.Path("sent.mrx"), ViewSettings{}), SnapshotResult::kOk);
       }
       if (c.chosenBefore) QVERIFY(LoadDiskFile(f.m(), 0, f.directory.Path("other.fd")));
+      f.m().settings.language = kEnglish;  // the user's: a snapshot does not bring its own
       f.boxes->confirmAnswer = c.answer;
       f.boxes->shown.clear();
 
