@@ -18,6 +18,7 @@ struct RomTrap {
   TrapHandler handler;
   uint16_t resume;
   uint16_t secondResume;  // only the disk copy has one
+  bool operator==(const RomTrap&) const = default;
 };
 
 constexpr int kMaxActiveTraps = 8;
@@ -70,6 +71,10 @@ struct SchedulerState {
   uint64_t totalCycles = 0;
   uint64_t framesPresented = 0;
   uint64_t totalInstructions = 0;
+
+  // Whole-state comparison, for the tests that check a restored machine
+  // against the one saved.
+  bool operator==(const SchedulerState&) const = default;
 };
 
 // Runs whole instructions until `budget` cycles are used (or an undefined

@@ -32,6 +32,8 @@ struct CpuState {
   // interrupt is taken, so a request made while I is set waits for CLI.
   bool irq1Pending = false;
   CpuHalt halt = CpuHalt::kRunning;
+
+  bool operator==(const CpuState&) const = default;
 };
 
 // The last lock-up opcode met, kept until the next one replaces it, so a

@@ -13,6 +13,7 @@ struct TimerState {
   uint16_t counter = 0x0000;
   uint16_t compare = 0xFFFF;
   uint8_t tcsr = 0x00;  // ICF, OCF, TOF, EICI, EOCI, ETOI, IEDG, OLVL
+  bool operator==(const TimerState&) const = default;
 };
 
 // Interrupt vector offsets from 0xFFF0.

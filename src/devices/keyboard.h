@@ -16,6 +16,7 @@ constexpr int kNoKey = 255;
 struct KeyChange {
   uint8_t code;  // row * 8 + column
   bool pressed;
+  bool operator==(const KeyChange&) const = default;
 };
 
 // A few seconds of a text typed by automation.
@@ -60,6 +61,8 @@ struct KeyMatrix {
     codes.fill(kNoKey);
     return codes;
   }();
+
+  bool operator==(const KeyMatrix&) const = default;
 };
 
 // What the keyboard port reads with `strobe` on port 1: bit n set when

@@ -27,6 +27,7 @@ enum class GlyphSource : uint8_t { kRom, kAccent, kMemory };
 struct GlyphSlot {
   GlyphSource source = GlyphSource::kRom;
   int offset = 0;
+  bool operator==(const GlyphSlot&) const = default;
 };
 
 struct Ef9345State {
@@ -50,6 +51,8 @@ struct Ef9345State {
   std::array<uint8_t, 8192> accentSets{};
   std::array<uint8_t, 40> doubling{};       // per-column doubling state of the last drawn row
   std::array<uint8_t, 40> doublingAbove{};  // ... and of the display row before it
+
+  bool operator==(const Ef9345State&) const = default;
 };
 
 uint8_t Ef9345Read(Machine& m, int address);   // address: low 4 bits of 0xBF2x

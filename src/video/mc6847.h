@@ -10,6 +10,7 @@ constexpr int kMc6847GlyphRows = 7;
 
 struct Mc6847State {
   int borderIndex = 0;  // Mc6847BorderIndex, recomputed at each row
+  bool operator==(const Mc6847State&) const = default;
 };
 
 // Layout row 0..21; rows above 21 (vertical blanking) are ignored.
