@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,103 @@ TEST_F(SnapshotTest, ImpossibleFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(m.settings.machineType, 0) << c.what;
     EXPECT_EQ(m.memory.ram[0x4000], 0x99) << c.what;
     EXPECT_EQ(host.resizes, 0) << c.what;
+  }
+}
+
+// The running state after the tape: read when its version is one this
+// Korvane knows and its values are ones a machine holds; a file from
+// before it restores as such files always did.
+TEST_F(SnapshotTest, TheRunningStateIsReadByItsVersion) {
+  m.settings.machineType = 2;
+  HardReset(m);
+  m.timer.counter = 0x1234;
+  m.scheduler.row = 7;
+  m.ef9345.alarm = true;
+  m.ef9345.status = 0x44;  // alarm and display flag, as last read; the flags have the alarm only
+  ASSERT_EQ(SaveSnapshot(m, Path("state.mrx"), view), SnapshotResult::kOk);
+  const std::vector<uint8_t> good = ReadFile("state.mrx");
+  const size_t section = good.size() - static_cast<size_t>(SnapshotStateSize());
+  auto field = [&](const char* content) {
+    for (const SnapshotStateField& f : SnapshotStateFields())
+      if (std::string(f.content) == content) return section + static_cast<size_t>(f.offset);
+    ADD_FAILURE() << content;
+    return section;
+  };
+  auto with = [&](size_t offset, std::vector<uint8_t> bytes) {
+    std::vector<uint8_t> file = good;
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(offset));
+    return file;
+  };
+  const std::vector<uint8_t> withoutState(good.begin(), good.begin() + static_cast<long>(section));
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    SnapshotResult result;
+    int warning;  // -1: none
+  } cases[] = {
+      {"as saved", good, SnapshotResult::kOk, -1},
+      {"from before the section", withoutState, SnapshotResult::kOk, -1},
+      {"a newer version", with(section + 4, Le32(SnapshotStateVersion() + 1)), SnapshotResult::kRefused, kMessageSnapshotNewer},
+      {"version 0", with(section + 4, Le32(0)), SnapshotResult::kRefused, kMessageSnapshotRefused},
+      {"a length not its version's", with(section + 8, Le32(5)), SnapshotResult::kRefused, kMessageSnapshotRefused},
+      {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 1), SnapshotResult::kRefused, kMessageSnapshotRefused},
+      {"a key queue past its length", with(field("queued key changes: count"), Le32(257)), SnapshotResult::kRefused, kMessageSnapshotRefused},
+      {"a queued key that is none", with(field("queued key changes: 256 x (code, pressed)") + 2, {64}), SnapshotResult::kRefused, kMessageSnapshotRefused},
+      {"a row before the frame", with(field("scheduler: row of the frame"), Le32(-1)), SnapshotResult::kRefused, kMessageSnapshotRefused},
+      {"a busy count below its floor", with(field("EF9345 busy count"), Le32(0x80000000u)), SnapshotResult::kRefused, kMessageSnapshotRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.settings.machineType = 0;
+    HardReset(m);
+    host.warnings.clear();
+    WriteFile("try.mrx", c.file);
+    EXPECT_EQ(RestoreSnapshot(m, Path("try.mrx"), view), c.result);
+    EXPECT_EQ(host.warnings, c.warning < 0 ? std::vector<int>{} : std::vector<int>{c.warning});
+    if (c.result != SnapshotResult::kOk) {
+      EXPECT_EQ(m.settings.machineType, 0) << "a refused file changes nothing";
+      continue;
+    }
+    EXPECT_EQ(m.memory.machineType, 2);
+    const bool whole = c.file.size() == good.size();
+    EXPECT_EQ(m.timer.counter, whole ? 0x1234 : TimerState{}.counter);
+    EXPECT_EQ(m.scheduler.row, whole ? 7 : 0);
+    // The status a program reads comes from the flags saved, or, without
+    // them, from the status byte saved.
+    EXPECT_EQ(ReadMemory(m, 0xBF20) & 0x7F, whole ? 0x40 : 0x44);
+  }
+  EXPECT_NE(host.Said(kMessageSnapshotNewer).find("state version " + std::to_string(SnapshotStateVersion() + 1)),
+            std::string::npos);
+}
+
+// A path is never cut into another: a name too long for its field refuses
+// the save, naming it, and nothing is written.
+TEST_F(SnapshotTest, PathsTooLongForTheirFieldRefuseTheSave) {
+  const std::string longest(259, 'n');
+  struct Case {
+    std::string* field;
+    std::string value;
+    bool saved;
+  } cases[] = {
+      {&m.tape.fileName, longest, true},
+      {&m.tape.fileName, longest + "n", false},
+      {&m.disks[1].directory, "/" + std::string(300, 'd') + "/", false},
+      {&m.keyboardSimulation.textFilePath, std::string(260, 't'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.size());
+    const std::string kept = *c.field;
+    *c.field = c.value;
+    host.warnings.clear();
+    std::filesystem::remove(Path("long.mrx"));
+    EXPECT_EQ(SaveSnapshot(m, Path("long.mrx"), view), c.saved ? SnapshotResult::kOk : SnapshotResult::kRefused);
+    EXPECT_EQ(Exists("long.mrx"), c.saved);
+    EXPECT_EQ(host.warnings, c.saved ? std::vector<int>{} : std::vector<int>{kMessageSnapshotPathTooLong});
+    if (!c.saved) {
+      EXPECT_EQ(host.Last(kMessageSnapshotPathTooLong).name, c.value);
+    }
+    *c.field = kept;
   }
 }
 
