@@ -180,6 +180,8 @@ constexpr StateRow kStateRows[] = {
     KORVANE_STATE(1382,    1, 1, "EF9345 display flag",                     kAnyLow,   kAnyHigh, m.ef9345.displayFlag),
     KORVANE_STATE(1383,   40, 1, "EF9345 doubling of the last row drawn",   kAnyLow,   kAnyHigh, m.ef9345.doubling),
     KORVANE_STATE(1423,   40, 1, "EF9345 doubling of the row above it",     kAnyLow,   kAnyHigh, m.ef9345.doublingAbove),
+    KORVANE_STATE(1463,    1, 1, "6803 IRQ1 line raised, not yet taken",    kAnyLow,   kAnyHigh, m.cpu.irq1Pending),
+    KORVANE_STATE(1464,    1, 1, "6803 running (0), waiting after WAI (1), locked up (2)", 0, 2, m.cpu.halt),
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/files_fixture.h"
+#include "cpu/interrupts.h"
 #include "files/snapshot.h"
 
 namespace korvane::test {
@@ -14,45 +15,62 @@ namespace {
 
 // Leaves the firmware's prompt for a loop that touches every piece of
 // running state, at 0x4C00 with its stack below and its results at
-// 0x4800..0x4B08 and on the MC6847's text screen. Interrupts are masked
-// for most of the loop and let in for a few instructions: the output
-// compare, set a little ahead of the counter each time round, and the
-// overflow come both while masked and while not; their handlers in both
-// firmwares only return.
+// 0x4800..0x4B03 and on the MC6847's text screen. Interrupts stay masked
+// while the loop goes through its 384 result slots, longer than the EF9345
+// machines' periodic IRQ1, so requests wait (that IRQ1, and the output
+// compare, set 48 to 111 cycles ahead of the counter each time round);
+// then they are let in and the processor waits for the next one.
 // clang-format off
 const std::vector<uint8_t> kBusyLoop = {
     0x8E, 0x4B, 0xFF,  //        LDS  #$4BFF
-    0x86, 0x0C,        //        LDAA #$0C       output compare and overflow interrupts
+    0x86, 0x00,        //        LDAA #enable    (kTimerEnable)
     0x97, 0x08,        //        STAA $08
     0x7F, 0x00, 0x02,  //        CLR  $0002      every keyboard column
     0xCE, 0x48, 0x00,  //        LDX  #$4800
-    0x0F,              // loop   SEI
-    0xDC, 0x09,        //        LDD  $09        the free-running counter
+    0x0F,              //        SEI
+    0xDC, 0x09,        // loop   LDD  $09        the free-running counter
     0xED, 0x00,        //        STD  0,X
     0xFD, 0x41, 0x00,  //        STD  $4100      on the MC6847's screen
-    0xC3, 0x00, 0x48,  //        ADDD #$0048
+    0xE6, 0x01,        //        LDAB 1,X
+    0xC4, 0x3F,        //        ANDB #$3F
+    0xCB, 0x30,        //        ADDB #$30
+    0x4F,              //        CLRA
+    0xE3, 0x00,        //        ADDD 0,X
     0xDD, 0x0B,        //        STD  $0B        the next compare
-    0x96, 0x08,        //        LDAA $08        TCSR
-    0xA7, 0x02,        //        STAA 2,X
     0xB6, 0xBF, 0xFF,  //        LDAA $BFFF      keyboard rows
-    0xA7, 0x03,        //        STAA 3,X
+    0xA7, 0x02,        //        STAA 2,X
     0xB6, 0xBF, 0x20,  //        LDAA $BF20      EF9345 status
-    0xA7, 0x04,        //        STAA 4,X
+    0xA7, 0x03,        //        STAA 3,X
     0xB7, 0xBF, 0x29,  //        STAA $BF29      R1: a character
     0x86, 0x01,        //        LDAA #$01       KRF, then the next column
     0xB7, 0xBF, 0x28,  //        STAA $BF28
     0xA6, 0x01,        //        LDAA 1,X        the counter's low byte:
     0xB7, 0xBF, 0xFF,  //        STAA $BFFF      speaker and MC6847 mode
-    0xC6, 0x05,        //        LDAB #5
+    0xC6, 0x02,        //        LDAB #2
     0x3A,              //        ABX
     0x8C, 0x4B, 0x00,  //        CPX  #$4B00
-    0x25, 0x03,        //        BCS  open
+    0x25, 0xCF,        //        BCS  loop
     0xCE, 0x48, 0x00,  //        LDX  #$4800
-    0x0E,              // open   CLI
-    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,  // NOP x 8
-    0x20, 0xC2,        //        BRA  loop
+    0x0E,              //        CLI             what waited is taken now
+    0xDC, 0x09,        //        LDD  $09
+    0xC3, 0x00, 0x40,  //        ADDD #$0040
+    0xDD, 0x0B,        //        STD  $0B
+    0x3E,              //        WAI
+    0x0F,              //        SEI
+    0x20, 0xC0,        //        BRA  loop
+};
+// The output compare's handler, where the firmware's vector leads to RAM
+// (Korvane BASIC's hooks): reading TCSR clears the flag, which a handler
+// that only returns would leave raised, taken again at once for ever. The
+// loop does not read TCSR, so a flag raised while masked waits.
+const std::vector<uint8_t> kCompareHandler = {
+    0x96, 0x08,  // LDAA $08
+    0x3B,        // RTI
 };
 // clang-format on
+constexpr size_t kTimerEnable = 4;
+constexpr uint8_t kOutputCompareEnable = 0x08;
+constexpr uint16_t kHandlerAddress = 0x4D00;
 constexpr uint16_t kLoopAddress = 0x4C00;
 
 // Runs the way a front end does, in short calls.
@@ -92,6 +110,22 @@ void ExpectSameMachine(const Machine& a, const Machine& b) {
   EXPECT_TRUE(a.scheduler == counters) << "scheduler: row " << a.scheduler.row << " against " << b.scheduler.row;
 }
 
+void Poke(Machine& m, uint16_t address, const std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) WriteMemory(m, static_cast<uint16_t>(address + i), bytes[i]);
+}
+
+void InstallBusyLoop(Machine& m) {
+  std::vector<uint8_t> loop = kBusyLoop;
+  const uint16_t hook = ReadWord(m, 0xFFF4);
+  if (hook >= 0x4000 && hook < kLoopAddress) {
+    Poke(m, hook, {0x7E, kHandlerAddress >> 8, kHandlerAddress & 0xFF});  // JMP
+    Poke(m, kHandlerAddress, kCompareHandler);
+    loop[kTimerEnable] = kOutputCompareEnable;
+  }
+  Poke(m, kLoopAddress, loop);
+  m.cpu.pc = kLoopAddress;
+}
+
 class SnapshotRoundTripTest : public FilesTest {
  protected:
   std::unique_ptr<Machine> NewMachine(RecordingHost& machineHost) {
@@ -113,9 +147,7 @@ TEST_F(SnapshotRoundTripTest, ARestoredMachineGoesOnLikeTheOneSaved) {
     a.settings.frequencyKhz = kMachineTable[type].frequencyKhz;
     HardReset(a);
     RunFor(a, 2'000'000);  // the firmware is at its prompt, its interrupt hooks in place
-    for (size_t i = 0; i < kBusyLoop.size(); ++i)
-      WriteMemory(a, static_cast<uint16_t>(kLoopAddress + i), kBusyLoop[i]);
-    a.cpu.pc = kLoopAddress;
+    InstallBusyLoop(a);
     const uint64_t frame = CyclesPerPresentedFrame(a);
     RunFor(a, 2 * frame + frame / 3 + 77);
     // Keys typed just before the save: some come into force before it,
@@ -125,6 +157,16 @@ TEST_F(SnapshotRoundTripTest, ARestoredMachineGoesOnLikeTheOneSaved) {
       QueueMachineKey(a, code, false);
     }
     RunFor(a, 5'003);
+    // Saved at one of the moments a restore gets wrong most easily: half
+    // the configurations while a masked request waits, half while the
+    // processor waits after WAI.
+    const bool whileWaiting = type % 2 == 1;
+    for (int step = 0; step < 1'000'000; ++step) {
+      const bool requestWaits = InterruptRequested(a) && (a.cpu.cc & kFlagI);
+      if (whileWaiting ? a.cpu.halt == CpuHalt::kWaiting : requestWaits) break;
+      RunCycles(a, 1);
+    }
+    ASSERT_EQ(a.cpu.halt == CpuHalt::kWaiting, whileWaiting);
     ASSERT_TRUE(a.scheduler.row != 0 || a.scheduler.rowAccumulator != 0) << "saved between two frames";
     ASSERT_GT(a.keys.count, 0);
     const std::string path = Path("round-trip-" + std::to_string(type) + ".mrx");
