@@ -295,6 +295,18 @@ bool InsertDisk(Machine& m, int drive, const std::string& path) {
   return LoadDisk(m, drive);
 }
 
+size_t LargestFileOf(const std::string& name) {
+  switch (FileExtensionKindOf(name)) {
+    case FileExtensionKind::kTapeImage:
+    case FileExtensionKind::kTapeRecording:
+    case FileExtensionKind::kListing: return LargestTapeFile(name);
+    case FileExtensionKind::kDisk: return kDiskImageSize;
+    case FileExtensionKind::kSnapshot: return kSnapshotFixedSize + kLargestTapeFile;
+    case FileExtensionKind::kUnknown: break;
+  }
+  return 0;
+}
+
 // --- Running the program on the tape ---------------------------------------------
 
 std::optional<int> MachineToRun(const Machine& m, const TapeProgram& program, const std::string& tapeName) {

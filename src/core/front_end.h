@@ -141,6 +141,11 @@ void NameDisk(Machine& m, int drive, const std::string& path);
 bool InsertTape(Machine& m, const std::vector<std::string>& paths);
 bool InsertDisk(Machine& m, int drive, const std::string& path);
 
+// The largest file of this name the library reads (0: a kind it does
+// not open): a page can hand a larger one over cut one byte past it, for
+// the library to refuse with its own warning.
+size_t LargestFileOf(const std::string& name);
+
 // --- Running the program on the tape ---------------------------------------------
 
 // The configuration that runs `program`, a file of the tape named

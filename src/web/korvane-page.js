@@ -18,28 +18,16 @@
   const kStore = '/korvane';
   const kSaveEveryMs = 3000;
   const kFollowScreenEveryMs = 1000;
-  // Media limits of the library: a larger file is handed over cut one byte
-  // past the limit, so the library refuses it with its own warning without
-  // the page holding the whole file.
-  const kLargestTape = 16 << 20;
-  const kLargestRecording = 1 << 30;
-  const kLargestOther = 16 << 20;
-  const kOpenable = ['k7', 'c10', 'cas', 'wav', 'txt', 'fd', 'mrx'];
+  // The extensions the library opens, asked of the module once it is there.
+  let kOpenable = [];
   const kQuickSnapshot = /^korvane\d\d\.mrx$/;
   // The machine keys the picture latches for one key, as a finger cannot
   // hold them while it presses another.
   const kShiftCode = 55;
   const kControlCode = 48;
-  // The rows of the library's message table the page shows.
-  const R = {
-    helpCaption: 8, aliceKeyboardCaption: 9, warningCaption: 10, mc10KeyboardCaption: 13,
-    aliceKeyboard: 73, mc10Keyboard: 74,
-    screenshotError: 134, snapshotSaved: 135, snapshotError: 137,
-    run: 300, share: 301, linkCopied: 302, storedFiles: 303, noStoredFiles: 304, delete: 305, download: 306,
-    bytes: 307, readOnlyTab: 308, takeOver: 309, storageFailed: 310, servedTapeMissing: 311,
-    unknownMachine: 312, screenName: 319, noQuickSnapshot: 325, deleted: 327,
-    startedProgram: 328, keyboardKeys: 329,
-  };
+  // The rows of the library's message table the page shows, by name: the
+  // module tells their numbers once it is there (Bind).
+  const R = {};
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
@@ -560,11 +548,6 @@
     return base === '' || base === '.' || base === '..' ? 'file' : base;
   }
 
-  function LimitOf(extension) {
-    if (extension === 'wav') return kLargestRecording;
-    if (['k7', 'c10', 'cas', 'txt'].includes(extension)) return kLargestTape;
-    return kLargestOther;
-  }
 
   function FileExists(path) {
     try {
@@ -585,7 +568,10 @@
     // machine writes them back (and storage then keeps them).
     const folder = extension === 'mrx' || !kOpenable.includes(extension) ? '/tmp/' : kStore + '/';
     if (!kOpenable.includes(extension)) return { name, extension, path: folder + name, bytes: null };
-    const limit = LimitOf(extension);
+    // A larger file is handed over cut one byte past the library's limit,
+    // so the library refuses it with its own warning without the page
+    // holding the whole file.
+    const limit = api.largestFile(name);
     const part = blob.size > limit ? blob.slice(0, limit + 1) : blob;
     try {
       return { name, extension, path: folder + name, bytes: new Uint8Array(await part.arrayBuffer()) };
@@ -1275,6 +1261,9 @@
       quickRestore: c('kv_quick_restore', 'number', []),
       keyboardLayout: c('kv_keyboard_layout', 'string', []),
       screenText: c('kv_screen_text', 'string', []),
+      pageRows: c('kv_page_rows', 'string', []),
+      openableExtensions: c('kv_openable_extensions', 'string', []),
+      largestFile: c('kv_largest_file', 'number', ['string']),
       // The page's own choice, kept by the browser beside the files.
       browserKeys: () => browserKeys,
       setBrowserKeys: (on) => {
@@ -1283,6 +1272,11 @@
       },
     };
     try { browserKeys = localStorage.getItem('korvane-browser-keys') === '1'; } catch (e) { /* none kept */ }
+    for (const line of api.pageRows().split('\n')) {
+      const [name, row] = line.split('\t');
+      if (name) R[name] = Number(row);
+    }
+    kOpenable = api.openableExtensions().split(' ');
   }
 
   // The first visit speaks the browser's language.

@@ -285,6 +285,62 @@ EMSCRIPTEN_KEEPALIVE int kv_has_disks() { return HasDiskDrives(M().settings.mach
 
 EMSCRIPTEN_KEEPALIVE int kv_language() { return M().settings.language; }
 EMSCRIPTEN_KEEPALIVE void kv_set_language(int language) { SetLanguage(M(), language); }
+// The rows of the message table the page's script shows, by the names it
+// knows them by, one "name\trow" a line: the script asks for them instead
+// of copying their numbers.
+EMSCRIPTEN_KEEPALIVE const char* kv_page_rows() {
+  static constexpr struct {
+    const char* name;
+    int row;
+  } kPageRows[] = {
+      {"helpCaption", kMessageHelpCaption},
+      {"aliceKeyboardCaption", kMessageAliceKeyboardCaption},
+      {"warningCaption", kMessageWarningCaption},
+      {"mc10KeyboardCaption", kMessageMc10KeyboardCaption},
+      {"aliceKeyboard", kMessageMenuAliceKeyboard},
+      {"mc10Keyboard", kMessageMenuMc10Keyboard},
+      {"screenshotError", kMessageScreenshotError},
+      {"snapshotSaved", kMessageSnapshotSaved},
+      {"snapshotError", kMessageSnapshotError},
+      {"run", kMessageWebRun},
+      {"share", kMessageWebShare},
+      {"linkCopied", kMessageWebLinkCopied},
+      {"storedFiles", kMessageWebStoredFiles},
+      {"noStoredFiles", kMessageWebNoStoredFiles},
+      {"delete", kMessageWebDelete},
+      {"download", kMessageWebDownload},
+      {"bytes", kMessageWebBytes},
+      {"readOnlyTab", kMessageWebReadOnlyTab},
+      {"takeOver", kMessageWebTakeOver},
+      {"storageFailed", kMessageWebStorageFailed},
+      {"servedTapeMissing", kMessageWebServedTapeMissing},
+      {"unknownMachine", kMessageWebUnknownMachine},
+      {"screenName", kMessageWebScreenName},
+      {"noQuickSnapshot", kMessageWebNoQuickSnapshot},
+      {"deleted", kMessageWebStoredFileDeleted},
+      {"startedProgram", kMessageWebStartedProgram},
+      {"keyboardKeys", kMessageWebKeyboardKeys},
+  };
+  std::string text;
+  for (const auto& entry : kPageRows) text += std::string(entry.name) + '\t' + std::to_string(entry.row) + '\n';
+  return Hand(std::move(text));
+}
+
+// The extensions the library opens, without their dots, separated by
+// blanks; and the largest file of a name it reads (0 for none).
+EMSCRIPTEN_KEEPALIVE const char* kv_openable_extensions() {
+  std::string text;
+  for (const FileExtensionKind kind :
+       {FileExtensionKind::kTapeImage, FileExtensionKind::kTapeRecording, FileExtensionKind::kListing,
+        FileExtensionKind::kDisk, FileExtensionKind::kSnapshot})
+    text += (text.empty() ? "" : " ") + ExtensionsOf(kind);
+  text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+  return Hand(std::move(text));
+}
+EMSCRIPTEN_KEEPALIVE double kv_largest_file(const char* name) {
+  return static_cast<double>(LargestFileOf(name ? name : ""));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* kv_text(int row) { return MessageText(row, M().settings.language); }
 
 EMSCRIPTEN_KEEPALIVE int kv_volume() { return M().settings.volume; }
