@@ -1,6 +1,7 @@
 #include "core/scheduler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "core/machine.h"
@@ -381,17 +382,33 @@ int RunCycles(Machine& m, int budget) {
                                                    interpreter::LoadRegisters(m.cpu)};
   ScheduledBus& bus = cpu.bus;
   bool illegal = false;
+  // The page the last instruction was fetched from stays in host registers
+  // (its first address here, its bias in the interpreter), so that an
+  // instruction in the same page needs no table lookup: PC minus
+  // `windowStart` below the usual fetch end means the whole instruction
+  // lies in it. Only pages with the usual fetch end are kept this way (the
+  // last page and those with a trap are looked up every time). The window
+  // is emptied after every out-of-line step, where a trap handler or an
+  // event may change the page tables or the fetch ends.
+  constexpr unsigned kNoWindow = 0x10000;  // PC minus it is never below the fetch end
+  constexpr unsigned kWindowEnd = InPageFetchEnd(0);
+  unsigned windowStart = kNoWindow;
 
   for (;;) {
     const unsigned pc = cpu.c.pc;
     int n;
-    if ((pc & 0xFF) < m.scheduler.fetchEnd[pc >> 8]) [[likely]] {
-      n = cpu.StepAt(m.memory.readPage[pc >> 8] + (pc & 0xFF));
+    if (pc - windowStart < kWindowEnd) [[likely]] {
+      n = cpu.StepInPage();
+    } else if (const unsigned end = m.scheduler.fetchEnd[pc >> 8]; (pc & 0xFF) < end) {
+      cpu.pageBias = reinterpret_cast<uintptr_t>(m.memory.readPage[pc >> 8]) - (pc & 0xFF00);
+      windowStart = end == kWindowEnd ? pc & 0xFF00 : kNoWindow;
+      n = cpu.StepInPage();
     } else {
       const OutOfLine step = StepOutsidePage(m, time, cpu.c, bus.countdown);
       cpu.c = step.c;
       n = step.cycles;
       bus.countdown = step.countdown;
+      windowStart = kNoWindow;
     }
     if (n == kIllegalOperation) [[unlikely]] {
       illegal = true;
@@ -405,6 +422,7 @@ int RunCycles(Machine& m, int budget) {
     const OutOfLine finished = FinishTimedStep(m, time, cpu.c, bus.countdown, n);
     cpu.c = finished.c;
     bus.countdown = finished.countdown;
+    windowStart = kNoWindow;
     if (bus.countdown == 0) break;
   }
 

@@ -63,14 +63,16 @@ struct Registers {
 //
 // With kFetchFromPage the caller guarantees that the next three bytes from
 // PC lie in one plain RAM or ROM page and that PC + 3 does not pass 0xFFFF,
-// and hands over a pointer to the opcode (`code`): opcode and operands are
-// then read from there, with no page lookup and no wrap of PC.
+// and sets `pageBias` so that pageBias + PC is the host address of the
+// byte at PC there: opcode and operands are then read that way, with no
+// page lookup and no wrap of PC.
 template <typename Bus, bool kFetchFromPage = false>
 struct Interpreter {
   Bus bus;
   Registers c;
-  const uint8_t* code = nullptr;
-  unsigned fetched = 0;  // bytes of the instruction read so far (kFetchFromPage)
+  // kFetchFromPage: added to PC, the host address of the byte at PC in the
+  // page the caller fetches from.
+  uintptr_t pageBias = 0;
 
   // Addresses travel as unsigned values already wrapped to 16 bits, which
   // spares a zero extension at every page-table lookup.
@@ -119,7 +121,7 @@ struct Interpreter {
 
   KORVANE_INLINE uint8_t Fetch() {
     if constexpr (kFetchFromPage) {
-      const uint8_t value = code[fetched++];
+      const uint8_t value = *reinterpret_cast<const uint8_t*>(pageBias + c.pc);
       c.pc += 1;  // cannot pass 0xFFFF: the instruction ends inside its page
       return value;
     } else {
@@ -378,12 +380,8 @@ struct Interpreter {
   }
 
   KORVANE_INLINE int Step();
-  // The kFetchFromPage step: `opcode` points at the instruction in its page.
-  KORVANE_INLINE int StepAt(const uint8_t* opcode) {
-    code = opcode;
-    fetched = 0;
-    return Step();
-  }
+  // The kFetchFromPage step, from the page `pageBias` shows.
+  KORVANE_INLINE int StepInPage() { return Step(); }
 };
 
 // One accumulator operation in the four forms of its column: immediate,
