@@ -56,7 +56,7 @@ opprec	db 5, 5, 6, 6, 8, 2, 1
 evalp	pshb
 	jsr stklim		; room for the evaluation's stack?
 	subd ARYEND
-	subd #60
+	subd #32		; a level puts at most 30 bytes there before the next
 	bcc .room
 	jmp omerr
 .room	jsr unary

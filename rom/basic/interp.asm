@@ -601,7 +601,7 @@ dorest	ldd TXTTAB
 
 ; ?OM ERROR unless memory up to D leaves room for the stack.
 	code
-memchk	addd #80
+memchk	addd #32		; room for what runs before the next check
 	bcs .om
 	std TJ
 	jsr stklim

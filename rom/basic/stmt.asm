@@ -380,7 +380,7 @@ stclear	jsr chrget
 	std TG			; the new bottom of string space
 	subd VARTAB
 	bcs .om
-	subd #80
+	subd #32
 	bcs .om
 	ldd TK
 	std MEMSIZ

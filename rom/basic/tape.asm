@@ -117,8 +117,8 @@ stcload	jsr chrget
 	bne .ascii
 	ldx TXTTAB
 	stx DEST
-	ldd STRBOT
-	subd #80
+	ldd STRBOT		; a program may fill memory but for CLOAD's
+	subd #24		; own stack, as on the machine
 	std LIMIT
 	jsr ldblks
 	bcs .fail

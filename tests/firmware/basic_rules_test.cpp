@@ -69,6 +69,28 @@ TEST_F(BasicRulesTest, ProgramsTypedAndLoadedFollowTheMachinesRules) {
   }
 }
 
+// A 4K MC-10 holds programs that leave it almost no memory: one that leaves
+// 15 bytes loads from its tape; arrays may take memory down to a few dozen
+// bytes and the program still evaluates, calls and loops.
+TEST_F(BasicRulesTest, TheFourKilobyteMachineKeepsSmallMargins) {
+  BootBasic(0);
+  std::string listing = "1 PRINT \"FULL\";MEM:END\n";
+  const int program = 17;  // the first line, as MEM counts it
+  int left = 3142 - program - 15;
+  for (int line = 2; left > 0; ++line) {
+    const int text = std::min(left - 6, 200);
+    listing += std::to_string(line) + " REM" + std::string(static_cast<size_t>(std::max(text, 0)), 'X') + "\n";
+    left -= 6 + std::max(text, 0);
+  }
+  std::ofstream(Path("full.txt"), std::ios::binary) << listing;
+  ASSERT_TRUE(LoadTapeFile(*m, Path("full.txt")));
+  EXPECT_EQ(Basic("CLS:CLOAD\r"), (Text{"OK"}));
+  EXPECT_EQ(Basic("CLS:LIST 1\r"), (Text{"1 PRINT \"FULL\";MEM:END", "OK"}));
+  EXPECT_EQ(Peek(0x95) * 256 + Peek(0x96), Peek(0x9B) * 256 + Peek(0x9C) - 13 - 15);
+  EXPECT_EQ(Basic("NEW\r10 DIM A(596):GOSUB 20:FOR I=1 TO 2:A(I)=(I+1)*(I+2):NEXT:PRINT A(2);MEM:END\r20 RETURN\rCLS:RUN\r"),
+            (Text{" 12  79", "OK"}));
+}
+
 // Machine code calls the MC-10's ROM at the addresses programs of the
 // collections use, with the registers they pass and expect back. Each
 // routine is placed at 17300 and reached through USR (its hook pointed at

@@ -414,9 +414,9 @@ TEST_F(FirmwareTest, BasicBreaksAndContinues) {
 TEST_F(FirmwareTest, BasicContinuesOnlyAStoppedProgram) {
   BootBasic(0);
   std::string program = "NEW\r1 FOR I=1 TO 2:GOSUB 5:NEXT:PRINT \"END\":END\r5 PRINT \"S\";I;:STOP:PRINT \"R\";:RETURN\r";
-  for (int line = 10; line <= 400; line += 10)
-    program += std::to_string(line) + " REM " + std::string(80, 'X') + "\r";
-  Basic(program);
+  for (int line = 10; line <= 400; line += 10)  // 2.6 KB, which a 4K machine holds
+    program += std::to_string(line) + " REM " + std::string(60, 'X') + "\r";
+  Basic(program + "CLS\r");
   auto breakList = [&] {
     StartTypingText(*m, "CLS:LIST\r");
     while (m->keyboardSimulation.state != SimulationState::kIdle) TypeNextChunk(*m);
