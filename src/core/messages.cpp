@@ -349,6 +349,7 @@ constexpr MessageEntry kMessageRows[] = {
     {kMessageTipMachine, "La machine émulée ; ×N : sa vitesse en avance rapide (Tab)", "The emulated machine; ×N: its speed in fast-forward (Tab)"},
     {kMessageTipTapeCounter, "Compteur de la cassette, en blocs de 512 octets : position / longueur", "Tape counter, in blocks of 512 bytes: position / length"},
     {kMessageMenuQuickNote, "Enregistré : %s", "Saved: %s"},
+    {kMessageHelpSearch, "Rechercher dans l'aide (Entrée : suivant)", "Search the help (Enter: next)"},
     {kMessageMachineChangedToRun, "%s demande le BASIC : Korvane est passé sur %s pour le lancer",
      "%s needs BASIC: Korvane switched to %s to run it"},
     {kMessageMonitorProgramTooBig, "%s est un programme BASIC trop grand pour la zone du moniteur : il n'a pas été chargé ; choisissez un MC10 ou un Alice4K, qui ont le BASIC de Korvane",

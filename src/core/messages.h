@@ -278,6 +278,7 @@ enum MessageRow : int {
   kMessageTipMachine = 259,
   kMessageTipTapeCounter = 260,
   kMessageMenuQuickNote = 261,  // a quick file saved, in the status bar: "%s" the file
+  kMessageHelpSearch = 262,  // the help window's search field
   // Korvane's own: running a program from its tape.
   kMessageMachineChangedToRun = 280,  // "%s": the tape; the second %s the configuration
   kMessageMonitorProgramTooBig = 281,  // "%s": the tape; the monitor did not load it

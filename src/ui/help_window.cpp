@@ -2,9 +2,12 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/messages.h"
 #include "ui/help_texts.h"
@@ -39,7 +42,8 @@ QStringList HelpEntries(const QString& text) {
   return entries;
 }
 
-HelpWindow::HelpWindow(int language, QWidget* parent) : QDialog(parent), list_(new QListWidget(this)) {
+HelpWindow::HelpWindow(int language, QWidget* parent)
+    : QDialog(parent), search_(new QLineEdit(this)), list_(new QListWidget(this)) {
   setObjectName(QStringLiteral("KORVANEHELP"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -53,12 +57,39 @@ HelpWindow::HelpWindow(int language, QWidget* parent) : QDialog(parent), list_(n
   // command table in columns.
   list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   list_->addItems(HelpEntries(QString::fromUtf8(HelpText(language))));
+  // Every line fits the window's width; only the rules under the headings
+  // run on, and they need not be seen to their end.
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  // Typing searches as it goes; Enter finds the next line that matches.
+  search_->setObjectName(QStringLiteral("helpSearch"));
+  search_->setPlaceholderText(RowText(kMessageHelpSearch, language));
+  search_->setAccessibleName(RowText(kMessageHelpSearch, language));
+  search_->setClearButtonEnabled(true);
+  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { FindNext(text, false); });
+  connect(search_, &QLineEdit::returnPressed, this, [this] { FindNext(search_->text()); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(search_);
   layout->addWidget(list_);
 
   SizeToText();
+}
+
+bool HelpWindow::FindNext(const QString& text, bool fromNext) {
+  const int count = list_->count();
+  if (text.trimmed().isEmpty() || count == 0) return false;
+  const int current = std::max(list_->currentRow(), 0);
+  for (int step = fromNext ? 1 : 0; step <= count; ++step) {
+    const int row = (current + step) % count;
+    if (!list_->item(row)->text().contains(text, Qt::CaseInsensitive)) continue;
+    list_->setCurrentRow(row);
+    list_->scrollToItem(list_->item(row), QAbstractItemView::PositionAtCenter);
+    return true;
+  }
+  return false;
 }
 
 void HelpWindow::SizeToText() {

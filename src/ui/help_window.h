@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QLineEdit;
 class QListWidget;
 
 namespace korvane::ui {
@@ -25,9 +26,15 @@ class HelpWindow : public QDialog {
  public:
   explicit HelpWindow(int language, QWidget* parent = nullptr);
 
+ // The next line from the one selected that holds `text`, whatever its
+  // case, wrapping round at the end; selected and scrolled to. False when
+  // no line holds it.
+  bool FindNext(const QString& text, bool fromNext = true);
+
  private:
   void SizeToText();
 
+  QLineEdit* search_;
   QListWidget* list_;
 };
 

@@ -52,8 +52,11 @@ namespace korvane::ui {
 namespace {
 
 // The popups' titles, in the menu bar's order.
-constexpr int kMenuTitles[] = {kMessageMenuFile, kMessageMenuOptions, kMessageMenuTools, kMessageMenuHelp};
-constexpr const char* kMenuNames[] = {"fileMenu", "optionsMenu", "toolsMenu", "helpMenu"};
+constexpr int kMenuTitles[] = {kMessageMenuFile, kMessageMenuView, kMessageMenuOptions, kMessageMenuTools,
+                               kMessageMenuHelp};
+constexpr const char* kMenuNames[] = {"fileMenu", "viewMenu", "optionsMenu", "toolsMenu", "helpMenu"};
+// The View menu's zooms, in percent of the picture's own size.
+constexpr int kZoomSteps[] = {100, 200, 300};
 constexpr int kSeparator = 0;
 
 }  // namespace
@@ -101,11 +104,11 @@ struct MainWindow::CommandEntry {
 
 const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
   using W = MainWindow;
-  constexpr int kFile = 0, kOptions = 1, kTools = 2, kHelpMenu = 3, kNoMenu = -1;
+  constexpr int kFile = 0, kView = 1, kOptions = 2, kTools = 3, kHelpMenu = 4, kNoMenu = -1;
   static const std::vector<CommandEntry> kCommands = {
       {kLoadTape, "loadTape", kFile, kMessageMenuLoadTape, -1, {}, {},
        [](W& w) { w.controller_->LoadTapeCommand(); }},
-      {kLoadAndRunTape, "loadAndRunTape", kFile, kMessageMenuLoadAndRunTape, -1, {}, {},
+      {kLoadAndRunTape, "loadAndRunTape", kFile, kMessageMenuLoadAndRunTape, -1, QKeySequence(Qt::CTRL | Qt::Key_O), {},
        [](W& w) { w.controller_->LoadAndRunTapeCommand(); }},
       {kUnloadTape, "unloadTape", kFile, kMessageMenuUnloadTape, -1, {}, {}, [](W& w) { UnloadTape(w.machine()); }},
       {kLoadDisk0, "loadDisk0", kFile, kMessageMenuLoadDisk, 0, {}, {},
@@ -117,12 +120,19 @@ const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
       {kUnloadDisk1, "unloadDisk1", kFile, kMessageMenuUnloadDisk, 1, {}, {},
        [](W& w) { UnloadDisk(w.machine(), 1); }},
       {kSeparator, "", kFile, 0, -1, {}, {}, nullptr},
-      {kScreenshotToFile, "screenshotToFile", kFile, kMessageMenuScreenshot, -1, {}, QKeySequence(Qt::Key_F12),
+      {kScreenshotToFile, "screenshotToFile", kFile, kMessageMenuScreenshot, -1, {}, {},
        [](W& w) { w.ScreenshotToFile(); }},
-      {kSnapshotToFile, "snapshotToFile", kFile, kMessageMenuSaveSnapshot, -1, {}, QKeySequence(Qt::Key_F11),
+      {kSnapshotToFile, "snapshotToFile", kFile, kMessageMenuSaveSnapshot, -1, {}, {},
        [](W& w) { w.SnapshotToFile(); }},
-      {kRestoreSnapshot, "restoreSnapshot", kFile, kMessageMenuRestoreSnapshot, -1, {}, QKeySequence(Qt::Key_F8),
+      {kRestoreSnapshot, "restoreSnapshot", kFile, kMessageMenuRestoreSnapshot, -1, {}, {},
        [](W& w) { w.RestoreSnapshotFromFile(); }},
+      // The quick keys, each on an item of its own: the items above open dialogs.
+      {kQuickScreenshot, "quickScreenshot", kFile, kMessageMenuQuickScreenshot, -1, QKeySequence(Qt::Key_F12), {},
+       [](W& w) { w.QuickScreenshotCommand(); }},
+      {kQuickSnapshot, "quickSnapshot", kFile, kMessageMenuQuickSnapshot, -1, QKeySequence(Qt::Key_F11), {},
+       [](W& w) { w.QuickSnapshotCommand(); }},
+      {kQuickRestore, "quickRestore", kFile, kMessageMenuQuickRestore, -1, QKeySequence(Qt::Key_F8), {},
+       [](W& w) { w.QuickRestoreCommand(); }},
       {kSimulateKeyboard, "simulateKeyboard", kFile, kMessageMenuSimulateKeyboard, -1, {}, {},
        [](W& w) { w.OpenKeyboardSimulation(); }},
       {kSeparator, "", kFile, 0, -1, {}, {}, nullptr},
@@ -144,7 +154,20 @@ const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
       {kHardResetCommand, "hardReset", kFile, kMessageMenuHardReset, -1, {}, QKeySequence(Qt::Key_ScrollLock),
        [](W& w) { w.controller_->HardReset(); }},
       {kSeparator, "", kFile, 0, -1, {}, {}, nullptr},
-      {kExit, "exit", kFile, kMessageMenuExit, -1, {}, {}, [](W& w) { w.close(); }},
+      {kExit, "exit", kFile, kMessageMenuExit, -1, QKeySequence(Qt::CTRL | Qt::Key_Q), {}, [](W& w) { w.close(); }},
+      // Page Up enters full screen and Page Down or Esc leaves it; the item
+      // toggles.
+      {kFullScreenToggle, "fullScreen", kView, kMessageMenuFullScreen, -1, {}, QKeySequence(Qt::Key_PageUp),
+       [](W& w) { w.SetFullScreen(!w.fullScreen_); }},
+      {kSeparator, "", kView, 0, -1, {}, {}, nullptr},
+      {kZoom100, "zoom100", kView, kMessageMenuZoom, kZoomSteps[0], {}, {}, [](W& w) { w.SetZoom(kZoomSteps[0]); }},
+      {kZoom200, "zoom200", kView, kMessageMenuZoom, kZoomSteps[1], {}, {}, [](W& w) { w.SetZoom(kZoomSteps[1]); }},
+      {kZoom300, "zoom300", kView, kMessageMenuZoom, kZoomSteps[2], {}, {}, [](W& w) { w.SetZoom(kZoomSteps[2]); }},
+      {kIntegerScalingCommand, "integerScaling", kView, kMessageIntegerScaling, -1, {}, {},
+       [](W& w) {
+         w.controller_->view().integerScaling = w.Action(kIntegerScalingCommand)->isChecked();
+         w.ResizeMainWindow();
+       }},
       {kSettings, "settings", kOptions, kMessageMenuSettings, -1, {}, {}, [](W& w) { w.RunSettings(); }},
       {kKeyboardCustomisation, "keyboardCustomisation", kOptions, kMessageMenuKeyboard, -1, {}, {},
        [](W& w) { w.OpenKeyboardCustomisation(); }},
@@ -168,12 +191,6 @@ const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
          w.OpenModeless<KeyboardPictureWindow>(w.mc10Keyboard_, static_cast<int>(kMc10), w.controller_->Language());
        }},
       // Keys of their own.
-      {kQuickRestore, "quickRestore", kNoMenu, 0, -1, QKeySequence(Qt::Key_F8), {},
-       [](W& w) { w.QuickRestoreCommand(); }},
-      {kQuickSnapshot, "quickSnapshot", kNoMenu, 0, -1, QKeySequence(Qt::Key_F11), {},
-       [](W& w) { w.QuickSnapshotCommand(); }},
-      {kQuickScreenshot, "quickScreenshot", kNoMenu, 0, -1, QKeySequence(Qt::Key_F12), {},
-       [](W& w) { w.QuickScreenshotCommand(); }},
       {kBlankThenHardReset, "blankThenHardReset", kNoMenu, 0, -1, QKeySequence(Qt::Key_ScrollLock), {},
        [](W& w) { w.controller_->BlankThenHardReset(); }},
       {kEnterFullScreen, "enterFullScreen", kNoMenu, 0, -1, QKeySequence(Qt::Key_PageUp), {},
@@ -184,13 +201,36 @@ const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
   return kCommands;
 }
 
-const MainWindow::CommandEntry* MainWindow::CommandForKey(int qtKey) {
-  for (const CommandEntry& entry : Commands())
-    if (!entry.key.isEmpty() && entry.key[0].key() == qtKey) return &entry;
+// A key of its own (F11, Esc) runs its command whatever else is held; a
+// Ctrl combination (Ctrl+O) only with Ctrl, so the O key still types O.
+const MainWindow::CommandEntry* MainWindow::CommandForKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+  for (const CommandEntry& entry : Commands()) {
+    if (entry.key.isEmpty() || entry.key[0].key() != qtKey) continue;
+    const Qt::KeyboardModifiers wanted = entry.key[0].keyboardModifiers();
+    if (wanted == Qt::NoModifier || (modifiers & wanted) == wanted) return &entry;
+  }
   return nullptr;
 }
 
-bool MainWindow::KeepsKey(int qtKey) { return qtKey == Qt::Key_Tab || CommandForKey(qtKey); }
+bool MainWindow::KeepsKey(int qtKey) { return qtKey == Qt::Key_Tab || CommandForKey(qtKey, Qt::NoModifier); }
+
+void MainWindow::SetZoom(int percent) {
+  ViewSettings& view = controller_->view();
+  view.zoomWidth = view.zoomHeight = percent;
+  if (fullScreen_) SetFullScreen(false);
+  ResizeMainWindow();
+}
+
+// The View menu's marks follow full screen, the zoom and whole multiples,
+// however they changed (a key, the settings, a snapshot, a dragged border).
+void MainWindow::RefreshViewMenu() {
+  const ViewSettings& view = controller_->view();
+  actions_.at(kFullScreenToggle)->setChecked(fullScreen_);
+  actions_.at(kIntegerScalingCommand)->setChecked(view.integerScaling);
+  const int commands[] = {kZoom100, kZoom200, kZoom300};
+  for (size_t i = 0; i < std::size(kZoomSteps); ++i)
+    actions_.at(commands[i])->setChecked(view.zoomWidth == kZoomSteps[i] && view.zoomHeight == kZoomSteps[i]);
+}
 
 void MainWindow::BuildMenu() {
   for (size_t popup = 0; popup < std::size(kMenuTitles); ++popup) {
@@ -233,6 +273,12 @@ void MainWindow::BuildMenu() {
   connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::FillRecentFilesMenu);
   actions_[kPauseCommand]->setCheckable(true);
   actions_[kFastForward]->setCheckable(true);
+  for (int command : {kFullScreenToggle, kZoom100, kZoom200, kZoom300, kIntegerScalingCommand})
+    actions_[command]->setCheckable(true);
+  connect(menus_[1], &QMenu::aboutToShow, this, [this] {
+    ZoomFromWindow();
+    RefreshViewMenu();
+  });
   for (int command : {kUnloadTape, kUnloadDisk0, kUnloadDisk1}) actions_[command]->setEnabled(false);
 }
 
@@ -295,6 +341,29 @@ void MainWindow::NoteStartProblems() {
   if (!notes.isEmpty()) ShowNote(notes.join("  "));
 }
 
+// "Korvane — MC-10 16K — PENGUINO": the machine, and the tape it runs, so
+// that a window among others says what it is.
+QString MainWindow::TitleText() const {
+  static constexpr const char* kBaseNames[] = {"MC-10", "Alice 4K", "Alice 32", "Alice 90"};
+  const Machine& m = controller_->machine();
+  const int type = m.settings.machineType;
+  QString title = QStringLiteral("Korvane");
+  if (IsValidMachineType(type)) {
+    title += QString::fromUtf8(" \u2014 ") + kBaseNames[type & 3];
+    if (type >= 8)
+      title += " 32K + FD";
+    else if (type >= 4)
+      title += " 16K";
+  }
+  // The tape by the name the user chose it by (a listing's, not its .k7's).
+  const QString program =
+      m.tape.loaded ? QFileInfo(QString::fromStdString(ShownTapeName(m.tape))).completeBaseName() : QString();
+  if (!program.isEmpty()) title += QString::fromUtf8(" \u2014 ") + program;
+  return title;
+}
+
+void MainWindow::RefreshTitle() { setWindowTitle(TitleText()); }
+
 // --- Language ------------------------------------------------------------------
 
 QString MainWindow::Text(int row) const { return controller_->Text(row); }
@@ -305,7 +374,7 @@ void MainWindow::ApplyLanguage() {
   if (controller_->machine().settings.language != kEnglish &&
       qtTexts_.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&qtTexts_);
-  setWindowTitle(Text(kMessageWindowTitle).replace("%s", QString::fromStdString(version_)));
+  RefreshTitle();
   for (size_t popup = 0; popup < std::size(kMenuTitles); ++popup) menus_[popup]->setTitle(Text(kMenuTitles[popup]));
   recentMenu_->setTitle(Text(kMessageMenuRecentFiles));
   FillRecentFilesMenu();
@@ -337,6 +406,7 @@ void MainWindow::PresentFrame() {
 
 void MainWindow::FollowChange(unsigned what) {
   if (what & kChangeLanguage) ApplyLanguage();
+  if (what & (kChangeMedia | kChangeMachine | kChangeProgramStart)) RefreshTitle();
   if (what & kChangeProgramStart) FollowProgramStart();
   if (what & kChangeSpeed) {
     actions_.at(kFastForward)->setChecked(controller_->FastForwardLatched());
@@ -465,6 +535,7 @@ void MainWindow::ZoomFromWindow() {
 
 void MainWindow::Box(const std::string& text, int captionRow) {
   controller_->boxes().Message(nullptr, BoxIcon::kNone, Text(captionRow), QString::fromStdString(text));
+  TakeFocusBack();
 }
 
 // Warnings the emulated program brings about as it runs, where a reset or
@@ -525,6 +596,7 @@ void MainWindow::ShowWarningBox(const Warning& warning) {
   }
   openWarning_.clear();
   warningBoxOpen_ = false;
+  TakeFocusBack();
 }
 
 // --- Keys ----------------------------------------------------------------------
@@ -556,7 +628,7 @@ void MainWindow::HandleKeyPress(QKeyEvent* event) {
     if (!event->isAutoRepeat()) controller_->HoldFastForward(true);
     return;
   }
-  if (const CommandEntry* entry = CommandForKey(event->key())) {
+  if (const CommandEntry* entry = CommandForKey(event->key(), event->modifiers())) {
     // A held shortcut does its work once: a held F12 is not 99 screenshots.
     if (!event->isAutoRepeat()) entry->run(*this);
     return;
@@ -610,6 +682,7 @@ void MainWindow::SetFullScreen(bool fullScreen) {
     showNormal();
     RefreshStatusBar();
   }
+  RefreshViewMenu();
 }
 
 // --- Commands --------------------------------------------------------------------
@@ -681,6 +754,16 @@ void MainWindow::RunSettings() {
   ZoomFromWindow();
   SettingsDialog settings(*controller_, this);
   controller_->boxes().RunModal(settings);
+  TakeFocusBack();
+}
+
+// A box or dialog closed with the mouse leaves the keyboard where the window
+// manager puts it (under openbox: the closed box's window). The machine's
+// keys belong to the picture, so the main window asks for them back.
+void MainWindow::TakeFocusBack() {
+  activateWindow();
+  raise();
+  screen_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::ShowAbout() {

@@ -62,6 +62,12 @@ enum Command : int {
   kBlankThenHardReset = 9404,
   kEnterFullScreen = 9405,
   kLeaveFullScreen = 9406,
+  // The View menu.
+  kFullScreenToggle = 9110,
+  kZoom100 = 9111,
+  kZoom200 = 9112,
+  kZoom300 = 9113,
+  kIntegerScalingCommand = 9114,
 };
 
 class MainWindow : public QMainWindow {
@@ -139,7 +145,12 @@ class MainWindow : public QMainWindow {
   void HandleKeyRelease(QKeyEvent* event);
   struct CommandEntry;
   static const std::vector<CommandEntry>& Commands();
-  static const CommandEntry* CommandForKey(int qtKey);
+  static const CommandEntry* CommandForKey(int qtKey, Qt::KeyboardModifiers modifiers);
+  void SetZoom(int percent);
+  void RefreshViewMenu();
+  QString TitleText() const;
+  void RefreshTitle();
+  void TakeFocusBack();
 
   void QuickFileCommand(const char* extension, const std::function<bool()>& save, int noNumberRow, int errorRow);
   QString NotWrittenText(const std::string& path, int error) const;
@@ -180,7 +191,7 @@ class MainWindow : public QMainWindow {
   ScreenWidget* screen_ = nullptr;
   StatusBar* status_ = nullptr;
   std::map<int, QAction*> actions_;
-  std::array<QMenu*, 4> menus_{};
+  std::array<QMenu*, 5> menus_{};
   QString note_;  // the status bar's line about the last thing done
 
   bool warningBoxOpen_ = false;

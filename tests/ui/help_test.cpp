@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -81,6 +82,7 @@ class HelpTest : public QObject {
   void helpWindowListsEveryLine();
   void helpWindowIsModelessAndGoesAwayWhenClosed();
   void helpWindowListFillsTheWindow();
+  void helpWindowFindsText();
   void aboutBoxTexts_data();
   void aboutBoxTexts();
   void aboutBoxEnds_data();
@@ -291,10 +293,33 @@ void HelpTest::helpWindowListFillsTheWindow() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* list = window.findChild<QListWidget*>(QStringLiteral("helpText"));
+  auto* search = window.findChild<QLineEdit*>(QStringLiteral("helpSearch"));
+  QVERIFY(search);
+  // The search field on top, the text under it to the window's edges, with
+  // no scroll bar across: every line fits.
+  QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   for (const QSize size : {QSize(300, 200), QSize(900, 700)}) {
     window.resize(size);
-    QTRY_COMPARE(list->geometry(), window.rect());
+    QTRY_COMPARE(list->geometry(), window.rect().adjusted(0, search->height(), 0, 0));
   }
+}
+
+// Typing in the search field goes to the first line that holds it; Enter
+// to the next one, round to the first again.
+void HelpTest::helpWindowFindsText() {
+  HelpWindow window(korvane::kEnglish);
+  window.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* list = window.findChild<QListWidget*>(QStringLiteral("helpText"));
+  auto* search = window.findChild<QLineEdit*>(QStringLiteral("helpSearch"));
+  QTest::keyClicks(search, "scroll lock");
+  const int first = list->currentRow();
+  QVERIFY(list->currentItem()->text().contains("Scroll Lock"));
+  QStringList hits;
+  for (int row = 0; row < list->count(); ++row)
+    if (list->item(row)->text().contains("scroll lock", Qt::CaseInsensitive)) hits << QString::number(row);
+  QTest::keyClick(search, Qt::Key_Return);
+  QCOMPARE(list->currentRow(), hits.size() > 1 ? hits[1].toInt() : first);
+  QVERIFY(!window.FindNext("no such words in the help"));
 }
 
 void HelpTest::aboutBoxTexts_data() {

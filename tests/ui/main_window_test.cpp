@@ -105,10 +105,40 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void TitleCarriesTheProjectVersion() {
-    Fixture f;
+  // The title says what the window runs: the machine, then the tape.
+  void TitleNamesTheMachineAndTheTape() {
     QCOMPARE(VersionString(), std::string(KORVANE_VERSION));
-    QCOMPARE(f.window->windowTitle(), Row(0).replace("%s", KORVANE_VERSION));
+    Fixture f(true, 4);
+    QCOMPARE(f.window->windowTitle(), QString::fromUtf8("Korvane \u2014 MC-10 16K"));
+    f.directory.WriteFile("PENGUINO.C10", std::vector<uint8_t>(64, 0x55));
+    f.window->OpenFiles({f.P("PENGUINO.C10")});
+    QCOMPARE(f.window->windowTitle(), QString::fromUtf8("Korvane \u2014 MC-10 16K \u2014 PENGUINO"));
+    f.window->RunCommand(kUnloadTape);
+    QCOMPARE(f.window->windowTitle(), QString::fromUtf8("Korvane \u2014 MC-10 16K"));
+  }
+
+  // The View menu and the keys that leave full screen agree; Ctrl+O and
+  // Ctrl+Q act only with Ctrl, so O and Q still type.
+  void ViewMenuAndCtrlShortcuts() {
+    Fixture f;
+    f.window->RunCommand(kFullScreenToggle);
+    QVERIFY(f.window->IsFullScreen());
+    QVERIFY(f.window->Action(kFullScreenToggle)->isChecked());
+    f.Press(Qt::Key_PageDown, 109);
+    QVERIFY(!f.window->Action(kFullScreenToggle)->isChecked());
+    f.window->RunCommand(kZoom100);
+    QCOMPARE(f.view().zoomWidth, 100);
+    QCOMPARE(f.view().zoomHeight, 100);
+    f.window->Action(kIntegerScalingCommand)->trigger();
+    QVERIFY(f.view().integerScaling);
+
+    constexpr int kInputO = 24;
+    f.Key(QEvent::KeyPress, Qt::Key_O, kInputO, false, Qt::NoModifier);
+    QVERIFY(f.boxes->requests.empty());
+    QVERIFY(f.MachineKeyDown(15));  // the machine's O
+    f.Key(QEvent::KeyPress, Qt::Key_O, kInputO, false, Qt::ControlModifier);
+    QCOMPARE(f.boxes->requests.size(), size_t{1});
+    QCOMPARE(f.boxes->requests.back().kind, FileKind::kTape);
   }
 
   void EveryFreeBufferAndNoOtherRuns() {
@@ -915,21 +945,25 @@ class MainWindowTest : public QObject {
     };
     const QStringList french = labels();
     QCOMPARE(f.window->Action(kLoadDisk1)->text(), QString("Charger disquette 1..."));
-    QCOMPARE(f.window->Action(kScreenshotToFile)->text(), QString("Copier l'écran...\tF12"));
+    QCOMPARE(f.window->Action(kScreenshotToFile)->text(), QString("Copier l'écran..."));
     f.m().settings.language = kEnglish;
     f.window->ApplyLanguage();
     QCOMPARE(f.window->Action(kHardResetCommand)->text(), QString("Hard reset\tScrollLock"));
-    // The commands their keys run carry them as shortcuts; the file commands
-    // name the key of their quick variant.
+    // The commands their keys run carry them as shortcuts; the quick keys
+    // have items of their own, the dialogs' items none.
     QCOMPARE(f.window->Action(kPauseCommand)->text(), QString("Processor pause"));
     QCOMPARE(f.window->Action(kPauseCommand)->shortcut(), QKeySequence(Qt::Key_Pause));
     QCOMPARE(f.window->Action(kResetProgram)->shortcut(), QKeySequence(Qt::Key_Escape));
     QCOMPARE(f.window->Action(kDebugger)->shortcut(), QKeySequence(Qt::Key_F9));
     QCOMPARE(f.window->Action(kQuickScreenshot)->shortcut(), QKeySequence(Qt::Key_F12));
     QVERIFY(f.window->Action(kScreenshotToFile)->shortcut().isEmpty());
-    QCOMPARE(f.window->windowTitle(),
-             QString("Korvane %1 - Tandy MC10, Matra-Hachette Alice 4K, Alice 32 and Alice 90 emulator")
-                 .arg(QString::fromStdString(f.window->version())));
+    QCOMPARE(f.window->Action(kQuickSnapshot)->text(), QString("Quick snapshot"));
+    QCOMPARE(f.window->Action(kQuickSnapshot)->shortcut(), QKeySequence(Qt::Key_F11));
+    QCOMPARE(f.window->Action(kQuickRestore)->shortcut(), QKeySequence(Qt::Key_F8));
+    QCOMPARE(f.window->Action(kLoadAndRunTape)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(f.window->Action(kExit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(f.window->Action(kFullScreenToggle)->text(), QString("Full screen\tPgUp"));
+    QCOMPARE(f.window->Action(kZoom200)->text(), QString("Zoom 200 %"));
     f.m().settings.language = kFrench;
     f.window->ApplyLanguage();
     QCOMPARE(labels(), french);

@@ -399,8 +399,6 @@ class SettingsDialogTest : public QObject {
     d.Click(button.toLatin1().constData());
 
     QCOMPARE(f.m().settings.language, int(kEnglish));
-    QCOMPARE(f.window->windowTitle(),
-             Row(kMessageWindowTitle, kEnglish).replace("%s", QString::fromStdString(f.window->version())));
     QCOMPARE(f.window->Action(kSettings)->text(), Row(kMessageMenuSettings, kEnglish));
     if (button == "apply") {
       QCOMPARE(d.dialog.windowTitle(), Row(kMessageSettingsCaption, kEnglish));
