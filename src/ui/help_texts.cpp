@@ -129,6 +129,11 @@ constexpr char kHelpFrench[] =
     "enfoncée, ou nommée par korvane --run FICHIER, est lancée : l'ordinateur\n"
     "redémarre, charge le programme et le lance sans rien taper (CLOAD et RUN,\n"
     "CLOADM et EXEC, ou L et G avec le moniteur de Korvane), en avance rapide.\n"
+    "Plusieurs fichiers de cassette donnés ensemble forment une seule cassette,\n"
+    "dans leur ordre (un programme et ses données). Un programme BASIC sur une\n"
+    "configuration sans BASIC, ou sans la place qu'il demande, est lancé sur le\n"
+    "MC10 (l'Alice4K pour un .k7) qui a juste assez de mémoire ; la barre\n"
+    "d'état le dit. Les extensions valent en majuscules comme en minuscules.\n"
     "Un fichier nommé sur la ligne de commande qui n'existe pas est signalé\n"
     "introuvable ; rien n'est créé (une cassette vierge se crée par le menu).\n"
     "Autres options de la ligne de commande (korvane --help les décrit) :\n"
@@ -385,6 +390,11 @@ constexpr char kHelpEnglish[] =
     "dropped with Ctrl held, or named by korvane --run FILE, is run: the\n"
     "computer restarts, loads the program and runs it with no typing (CLOAD and\n"
     "RUN, CLOADM and EXEC, or L and G on Korvane's monitor), fast-forward.\n"
+    "Several tape files given together make one tape, in their order (a\n"
+    "program and its data). A BASIC program on a configuration without BASIC,\n"
+    "or without the room it needs, runs on the MC10 (the Alice4K for a .k7)\n"
+    "with just enough memory; the status bar says so. Extensions count in\n"
+    "upper or lower case.\n"
     "A file named on the command line that does not exist is reported not\n"
     "found; nothing is created (a blank tape is made through the menu).\n"
     "The other command-line options (korvane --help describes them):\n"
@@ -541,8 +551,8 @@ constexpr int WidestLine(std::string_view text) {
 
 // An edit that adds or drops a line, or runs past the width the window was
 // sized for, fails here rather than on screen.
-static_assert(CountLines(kHelpFrench) == 260, "the French help has 260 lines");
-static_assert(CountLines(kHelpEnglish) == 240, "the English help has 240 lines");
+static_assert(CountLines(kHelpFrench) == 265, "the French help has 265 lines");
+static_assert(CountLines(kHelpEnglish) == 245, "the English help has 245 lines");
 static_assert(WidestLine(kHelpFrench) <= 83 && WidestLine(kHelpEnglish) <= 83,
               "help lines hold at most 83 characters");
 
