@@ -8,11 +8,10 @@ using namespace korvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::InputReader input(data, size);
-  Machine* m = &fuzz::ScratchMachine();
-  m->settings.machineType = fuzz::MachineTypeFrom(input.Byte());
+  const int type = fuzz::MachineTypeFrom(input.Byte());
   const uint16_t address = input.Word();
   fuzz::WriteScratchFile("fuzz.bin", input.Rest(), input.RestSize());
-  HardReset(*m);
+  Machine* m = &fuzz::BootedMachine(type, 0);
   LoadBinaryFile(*m, fuzz::ScratchDirectory() + "fuzz.bin", address);
   RunCycles(*m, 2000);
   return 0;

@@ -10,9 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t command[16];
   for (uint8_t& byte : command) byte = input.Byte();
   fuzz::WriteScratchFile("fuzz.fd", input.Rest(), input.RestSize());
-  Machine* m = &fuzz::ScratchMachine();
-  m->settings.machineType = 11;
-  HardReset(*m);
+  Machine* m = &fuzz::BootedMachine(11, 0);
   m->disks[0].fileName = "fuzz.fd";
   m->disks[0].writeProtect = false;
   LoadDisk(*m, 0);

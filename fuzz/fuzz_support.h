@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/machine.h"
+#include "core/scheduler.h"
 #include "devices/keyboard.h"
 #include "files/settings.h"
 
@@ -23,7 +24,10 @@ namespace korvane::fuzz {
 // without it, leaving the folder for a look.
 inline const std::string& ScratchDirectory() {
   static const std::string directory = [] {
-    char pattern[] = "/tmp/korvane-fuzz-XXXXXX";
+    // In memory where there is a tmpfs: a disk's file system flushes a
+    // file cut short and written again, as every input's is.
+    char pattern[] = "/dev/shm/korvane-fuzz-XXXXXX";
+    if (!std::filesystem::is_directory("/dev/shm")) std::memcpy(pattern, "/tmp/korvane-fuzz-XXXXXX", 25);
     const char* made = mkdtemp(pattern);
     if (!made) return std::string("/tmp/");
     // Its own copy of the name: the string dies before the exit handlers run.
@@ -67,6 +71,49 @@ inline Machine& ScratchMachine() {
   m.keyMap = DefaultKeyMap();
   m.keyboardSimulation = KeyboardSimulation{};
   m.quickRestorePath.clear();
+  return m;
+}
+
+// A configuration as it stands once booted, kept so that an input starts
+// from it for the price of a few copies instead of a hard reset (every ROM
+// image built again) and a boot: what tells one run of the firmware from
+// another is the processor, its timer, the RAM, the keys, the video chips
+// and the scheduler's counters.
+struct BootedState {
+  bool kept = false;
+  CpuState cpu;
+  TimerState timer;
+  std::array<uint8_t, 0xC000> ram;
+  SchedulerState scheduler;
+  KeyMatrix keys;
+  Mc6847State mc6847;
+  Ef9345State ef9345;
+};
+
+// The process's machine (ScratchMachine) on `type`, `bootCycles` after a
+// hard reset. Only a change of configuration costs a hard reset again.
+inline Machine& BootedMachine(int type, uint64_t bootCycles) {
+  static BootedState booted[kMachineTypeCount];
+  static int installed = -1;  // the configuration the memory map is built for
+  Machine& m = ScratchMachine();
+  m.settings.machineType = type;
+  BootedState& b = booted[type];
+  if (installed != type || !b.kept) {
+    HardReset(m);
+    installed = type;
+    if (!b.kept) {
+      RunCycles(m, bootCycles);
+      b = BootedState{true, m.cpu, m.timer, m.memory.ram, m.scheduler, m.keys, m.mc6847, m.ef9345};
+      return m;
+    }
+  }
+  m.cpu = b.cpu;
+  m.timer = b.timer;
+  m.memory.ram = b.ram;
+  m.scheduler = b.scheduler;
+  m.keys = b.keys;
+  m.mc6847 = b.mc6847;
+  m.ef9345 = b.ef9345;
   return m;
 }
 

@@ -8,8 +8,7 @@ using namespace korvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteScratchFile("fuzz.k7", data, size);
-  Machine* m = &fuzz::ScratchMachine();
-  HardReset(*m);
+  Machine* m = &fuzz::BootedMachine(kDefaultMachineType, 0);
   m->tape.fileName = "fuzz.k7";
   m->tape.writeProtect = false;
   if (!LoadTape(*m)) return 0;

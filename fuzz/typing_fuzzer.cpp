@@ -9,11 +9,12 @@ using namespace korvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::InputReader input(data, size);
-  Machine* m = &fuzz::ScratchMachine();
-  m->settings.machineType = fuzz::MachineTypeFrom(input.Byte());
+  // The firmware reaches its prompt and asks for keys.
+  Machine* m = &fuzz::BootedMachine(fuzz::MachineTypeFrom(input.Byte()), 20000);
   const bool fromFile = input.Byte() & 1;
-  HardReset(*m);
-  RunCycles(*m, 20000);  // the firmware reaches its prompt and asks for keys
+  // A typed command that runs on (a program, a jump anywhere) is given up
+  // on soon: the typing's own limit would take seconds here.
+  m->keyboardSimulation.keyWaitLimit = 30'000;
   const std::string text(reinterpret_cast<const char*>(input.Rest()), input.RestSize());
   if (fromFile) {
     fuzz::WriteScratchFile("typed.txt", input.Rest(), input.RestSize());

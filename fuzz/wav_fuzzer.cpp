@@ -57,6 +57,7 @@ std::vector<uint8_t> Played(const std::vector<uint8_t>& samples, const Layout& l
   const auto [rate, bytes, channels, level] = layout;
   const double step = static_cast<double>(kCassetteSampleRate) / rate;
   std::vector<uint8_t> data;
+  data.reserve(static_cast<size_t>(samples.size() / step + 2) * channels * bytes);
   for (double at = 0; at + 1 < static_cast<double>(samples.size()); at += step) {
     const auto i = static_cast<size_t>(at);
     const double value = ((samples[i] - 128.0) * (1 - (at - i)) + (samples[i + 1] - 128.0) * (at - i)) * level;
@@ -84,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const bool asWritten = (input.Byte() & 1) == 0;
   const Layout layout = LayoutFrom(input);
-  const std::vector<uint8_t> image(input.Rest(), input.Rest() + std::min<size_t>(input.RestSize(), 2048));
+  // A name block, a short data block and the end of the file fit: each byte
+  // more is only more of the same sound to make and decode.
+  const std::vector<uint8_t> image(input.Rest(), input.Rest() + std::min<size_t>(input.RestSize(), 96));
   const std::vector<uint8_t> samples = EncodeCassetteSignal(image.data(), image.size());
   const std::vector<uint8_t> file = asWritten ? WavFile(samples, kCassetteSampleRate) : Played(samples, layout);
   const WavReading reading = ReadWav(file);

@@ -44,8 +44,9 @@ void SetText(KeyboardSimulation& sim, std::string text) {
 // points are served as in RunCycles: a typed command that loads a tape,
 // prints or writes a sector runs inside this wait before the next key.
 bool WaitForKeyRequest(Machine& m) {
+  const long limit = m.keyboardSimulation.keyWaitLimit;
   for (long executed = 0; m.cpu.pc != kKeyInputEntry; ++executed) {
-    if (executed == kKeyWaitLimit) return false;
+    if (executed >= limit) return false;
     ServeRomTrap(m);
     // A handler's resume address may itself be the key request.
     if (m.cpu.pc == kKeyInputEntry) break;

@@ -10,12 +10,19 @@ namespace korvane {
 
 struct Machine;
 
+// A machine that does not reach the key-input entry within this many
+// instructions is not reading the keyboard: the typing is abandoned.
+constexpr long kKeyWaitLimit = 50'000'000;
+
 enum class SimulationState { kIdle = 0, kPending = 1, kRunning = 2 };
 
 struct KeyboardSimulation {
   std::string text;  // characters still to type; empty when idle
   size_t index = 0;
   int charactersPerStep = 40;
+  // Instructions the machine may take to come back for the next key (see
+  // kKeyWaitLimit); a fuzzer gives each input far fewer.
+  long keyWaitLimit = kKeyWaitLimit;
   SimulationState state = SimulationState::kIdle;
   std::string textFilePath;
 
@@ -25,9 +32,6 @@ struct KeyboardSimulation {
 // The ROM's key-input entry (after it has saved X and B); the same on every
 // base model.
 constexpr uint16_t kKeyInputEntry = 0xF888;
-// A machine that does not reach the key-input entry within this many
-// instructions is not reading the keyboard: the typing is abandoned.
-constexpr long kKeyWaitLimit = 50'000'000;
 
 // A text file larger than this is not typed (a device such as /dev/zero
 // would never end); hours of typing fit well below it.

@@ -33,7 +33,11 @@ constexpr size_t kMaxBlockData = 255;
 
 // Returns the token of the first keyword spelt at `source`, or -1.
 int MatchKeyword(const char* source, size_t remaining) {
+  if (remaining == 0) return -1;
   for (int i = 0; i < kKeywordCount; ++i) {
+    // Most keywords differ from the text at once: the first letter spares
+    // the comparison (a line is tried at each of its characters).
+    if (kKeywordTable[i][0] != source[0]) continue;
     size_t n = std::strlen(kKeywordTable[i]);
     if (n <= remaining && std::memcmp(source, kKeywordTable[i], n) == 0) return 0x80 + i;
   }
