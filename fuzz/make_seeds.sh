@@ -63,4 +63,13 @@ printf '\125\125\125\125\125\125\125\125\125\125\125\125\125\125\125\074\377\000
   printf 'data\010\000\000\000\000\100\000\300\000\100\000\300'; } > "$CORPUS/wav/extensible.wav"
 { printf '\001\000\000\000\000\000'; cat "$CORPUS/tape/prog.k7"; } > "$CORPUS/wav/prog-as-written"
 { printf '\001\001\003\001\001\002'; cat "$CORPUS/tape/prog.k7"; } > "$CORPUS/wav/prog-played"
+# BASIC: a tokenised program that loops for ever (10 PRINT 7, 20 GOTO 10,
+# its links from 0x4346) on an MC-10, and lines typed on an Alice 4K.
+printf '\000\000\020\103\116\000\012\206 7\000\103\126\000\024\201\061\060\000' > "$CORPUS/basic/loop"
+printf '\001\000\00010 FOR I=1 TO 3\r20 PRINT I*2;\r30 NEXT\r' > "$CORPUS/basic/typed"
+# The page's file entry: the listing's tape as a .k7, a listing as a .txt,
+# and a disk too short (the first byte picks the extension).
+{ printf '\000'; cat "$CORPUS/tape/prog.k7"; } > "$CORPUS/web_file/tape"
+printf '\00310 PRINT "HI"\r\n20 GOTO 10\r\n' > "$CORPUS/web_file/listing"
+{ printf '\005'; head -c 512 /dev/zero | tr '\000' '\345'; } > "$CORPUS/web_file/short-disk"
 ls -R "$CORPUS" | head -40

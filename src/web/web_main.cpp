@@ -34,7 +34,12 @@
 namespace korvane::web {
 namespace {
 
-constexpr const char* kProgramDirectory = "/korvane/";
+// The page's folder in the module's file system. The native build of the
+// file entry's fuzz target keeps it in a scratch folder of the host's.
+#ifndef KORVANE_WEB_DIRECTORY
+#define KORVANE_WEB_DIRECTORY "/korvane/"
+#endif
+constexpr const char* kProgramDirectory = KORVANE_WEB_DIRECTORY;
 
 // Buffers the script may ask for in one call: about 190 ms of sound.
 constexpr int kMostBuffersPerCall = 8;
