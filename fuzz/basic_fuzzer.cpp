@@ -3,7 +3,7 @@
 // picks the configuration, the next two how many bytes follow as the
 // program, put where BASIC keeps it as a loaded tape would (whatever its
 // links say); the rest is typed, then RUN. No input may hold the host: the
-// machine gets a few thousand instructions to come back for each key, and
+// machine gets 10,000 instructions to come back for each key, and
 // a program that does not is left running unseen.
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +23,7 @@ constexpr uint64_t kBootCycles = 400'000;  // past the banner, at the prompt
 constexpr uint16_t kProgramStartPointer = 0x93;  // TXTTAB, then VARTAB
 constexpr size_t kLargestProgram = 4096;
 constexpr size_t kMostTyped = 200;
-constexpr long kInstructionsPerKey = 30'000;
+constexpr long kInstructionsPerKey = 10'000;
 
 uint16_t Pointer(const Machine& m, uint16_t at) {
   return static_cast<uint16_t>(m.memory.ram[at] << 8 | m.memory.ram[at + 1]);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool fromFile = input.Byte() & 1;
   // A typed command that runs on (a program, a jump anywhere) is given up
   // on soon: the typing's own limit would take seconds here.
-  m->keyboardSimulation.keyWaitLimit = 30'000;
+  m->keyboardSimulation.keyWaitLimit = 10'000;
   const std::string text(reinterpret_cast<const char*>(input.Rest()), input.RestSize());
   if (fromFile) {
     fuzz::WriteScratchFile("typed.txt", input.Rest(), input.RestSize());
