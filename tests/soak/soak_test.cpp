@@ -32,6 +32,20 @@ namespace {
 constexpr uint64_t kTotalCycles = 10'000'000'000ull;
 constexpr int kRounds = 12;
 
+// AddressSanitizer keeps freed memory aside for a while to catch late uses:
+// there the resident size grows with what was freed, and says nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+
 uint64_t TotalCycles() {
   const char* given = std::getenv("KORVANE_SOAK_CYCLES");
   return given ? std::strtoull(given, nullptr, 10) : kTotalCycles;
@@ -139,13 +153,17 @@ TEST(SoakTest, EveryConfigurationRunsLongWithoutGrowing) {
     std::printf("configuration %2d: %llu cycles, resident %ld kB after the first round, %ld kB at the end\n", type,
                 static_cast<unsigned long long>(figures.cycles), figures.warmKilobytes, figures.lastKilobytes);
     // A few pages may come and go; a leak of anything per round would not.
-    EXPECT_LT(figures.lastKilobytes - figures.warmKilobytes, 2048) << "configuration " << type;
+    if (kMemoryMeasured) {
+      EXPECT_LT(figures.lastKilobytes - figures.warmKilobytes, 2048) << "configuration " << type;
+    }
     if (warm == 0) warm = figures.warmKilobytes;
     cycles += figures.cycles;
   }
   std::printf("in all: %llu cycles; resident %ld kB after the first configuration's first round, %ld kB at the end\n",
               static_cast<unsigned long long>(cycles), warm, ResidentKilobytes());
-  EXPECT_LT(ResidentKilobytes() - warm, 4096);
+  if (kMemoryMeasured) {
+    EXPECT_LT(ResidentKilobytes() - warm, 4096);
+  }
 }
 
 }  // namespace
