@@ -33,7 +33,7 @@ endforeach()
 target_sources(fuzz_arguments PRIVATE ${CMAKE_SOURCE_DIR}/src/cli/arguments.cpp)
 # The page's module, built for the host around its file entry, its folder
 # in memory where the host has a tmpfs.
-target_sources(fuzz_web_file PRIVATE ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp)
+target_sources(fuzz_web_file PRIVATE ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp ${CMAKE_SOURCE_DIR}/src/ui/help_texts.cpp)
 target_include_directories(fuzz_web_file PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/web_shim)
 if(IS_DIRECTORY /dev/shm)
   set(KORVANE_FUZZ_WEB_DIRECTORY /dev/shm/korvane-fuzz-web/)
