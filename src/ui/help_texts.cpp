@@ -252,8 +252,9 @@ constexpr char kHelpFrench[] =
     "\\\n"
     "- Aide de Korvane... : cette fenêtre.\n"
     "- À propos de Korvane... : la version et les conditions d'utilisation.\n"
-    "- Clavier de l'Alice... : une image du clavier de l'Alice.\n"
-    "- Clavier du MC10... : une image du clavier du MC-10.\n"
+    "- Clavier de l'Alice... : une image du clavier de l'Alice ; chaque touche\n"
+    "  montre ce que SHIFT donne avec elle, et un clic l'enfonce tant qu'il dure.\n"
+    "- Clavier du MC10... : une image du clavier du MC-10, de même.\n"
     "\n"
     "Émulation de l'imprimante\n"
     "\\\n"
@@ -503,8 +504,9 @@ constexpr char kHelpEnglish[] =
     "\\\n"
     "- Korvane help...: this window.\n"
     "- About Korvane...: the version and the terms of use.\n"
-    "- Alice keyboard...: a picture of the Alice keyboard.\n"
-    "- MC10 keyboard...: a picture of the MC-10 keyboard.\n"
+    "- Alice keyboard...: a picture of the Alice keyboard; each key shows what\n"
+    "  SHIFT gives with it, and a click presses it for as long as it is held.\n"
+    "- MC10 keyboard...: a picture of the MC-10 keyboard, the same way.\n"
     "\n"
     "Printer emulation\n"
     "\\\n"
@@ -551,8 +553,8 @@ constexpr int WidestLine(std::string_view text) {
 
 // An edit that adds or drops a line, or runs past the width the window was
 // sized for, fails here rather than on screen.
-static_assert(CountLines(kHelpFrench) == 265, "the French help has 265 lines");
-static_assert(CountLines(kHelpEnglish) == 245, "the English help has 245 lines");
+static_assert(CountLines(kHelpFrench) == 266, "the French help has 266 lines");
+static_assert(CountLines(kHelpEnglish) == 246, "the English help has 246 lines");
 static_assert(WidestLine(kHelpFrench) <= 83 && WidestLine(kHelpEnglish) <= 83,
               "help lines hold at most 83 characters");
 

@@ -286,8 +286,8 @@ void DrawCapBody(QPainter& painter, const QRect& cap, const CapColours& colours)
                    QPointF(face.right() - 2, face.top() + 0.5));
 }
 
-void DrawKey(QPainter& painter, const QRect& cap, const QString& legend, const SpecialKey* special,
-             const QString& pcKey, const Look& look) {
+void DrawKey(QPainter& painter, const QRect& cap, const QString& legend, const QString& shifted,
+             const SpecialKey* special, const QString& pcKey, const Look& look) {
   const CapColours& colours = special && special->tinted ? look.tinted : look.plain;
   DrawCapBody(painter, cap, colours);
   const QRect face = FaceRect(cap);
@@ -299,6 +299,13 @@ void DrawKey(QPainter& painter, const QRect& cap, const QString& legend, const S
     painter.setFont(FittedFont(word ? 9 : 14, true, legend, face.width() - 4));
     painter.setPen(Rgb(colours.legend));
     DrawCentredText(painter, legendArea, legend);
+  }
+  // What SHIFT gives with the key, in the face's top left corner, as the
+  // machines print it above the key's own legend.
+  if (!shifted.isEmpty()) {
+    painter.setFont(FittedFont(10, true, shifted, face.width() / 3));
+    painter.setPen(Rgb(colours.hint));
+    painter.drawText(QRect(face.left() + 2, face.top(), face.width() / 3, 11), Qt::AlignLeft | Qt::AlignTop, shifted);
   }
   if (!pcKey.isEmpty()) {
     painter.setFont(FittedFont(9, false, pcKey, face.width() - 3));
@@ -313,11 +320,20 @@ QString LegendOf(int baseModel, int code, const SpecialKey* special) {
   return legend ? QString::fromLatin1(legend) : QString();
 }
 
+// The character SHIFT gives with a key, where it is not the key's own
+// (letters give their capital either way).
+QString ShiftedOf(int baseModel, int code) {
+  const char plain = MachineKeyCharacter(baseModel, code, false);
+  const char shifted = MachineKeyCharacter(baseModel, code, true);
+  if (shifted == 0 || shifted == plain) return {};
+  return QString(QLatin1Char(shifted));
+}
+
 void DrawKeys(QPainter& painter, QSize size, int baseModel, const Look& look) {
   for (const KeySlot& slot : KeyboardLayout()) {
     const SpecialKey* special = FindSpecialKey(slot.code);
-    DrawKey(painter, SlotRect(size, slot), LegendOf(baseModel, slot.code, special), special,
-            DefaultPcKeyName(slot.code), look);
+    DrawKey(painter, SlotRect(size, slot), LegendOf(baseModel, slot.code, special), ShiftedOf(baseModel, slot.code),
+            special, DefaultPcKeyName(slot.code), look);
   }
 }
 
@@ -377,6 +393,14 @@ QImage DrawKeyboardPicture(int baseModel) {
   DrawKeys(painter, size, baseModel, look);
   DrawJoystickLegend(painter, size, look);
   return picture;
+}
+
+QString KeyboardPictureShiftedLegend(int baseModel, int code) { return ShiftedOf(baseModel, code); }
+
+int KeyboardPictureKeyAt(int baseModel, QPoint point) {
+  for (const KeySlot& slot : KeyboardLayout())
+    if (SlotRect(KeyboardPictureSize(baseModel), slot).contains(point)) return slot.code;
+  return -1;
 }
 
 QRect KeyboardPictureKeyRect(int baseModel, int code) {

@@ -1,9 +1,10 @@
 // The pictures of the two machines' keyboards that the Help menu shows,
-// drawn by code: every key with its legend and, in small print, the PC key
-// that drives it in the default key map.
+// drawn by code: every key with its legend, what SHIFT gives with it and, in
+// small print, the PC key that drives it in the default key map.
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -22,5 +23,12 @@ QImage DrawKeyboardPicture(int baseModel);
 // rectangle for a code the keyboard does not show. Joystick codes are not
 // keys of the keyboard and give an empty rectangle too.
 QRect KeyboardPictureKeyRect(int baseModel, int code);
+
+// The machine key code under `point` of the picture, or -1.
+int KeyboardPictureKeyAt(int baseModel, QPoint point);
+
+// The character printed in a key's corner: what SHIFT gives with it, when
+// that is not the key's own; "" otherwise.
+QString KeyboardPictureShiftedLegend(int baseModel, int code);
 
 }  // namespace korvane::ui

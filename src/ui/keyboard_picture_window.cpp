@@ -1,6 +1,7 @@
 #include "ui/keyboard_picture_window.h"
 
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <utility>
 
@@ -21,22 +22,22 @@ struct PictureNames {
 constexpr PictureNames kAliceNames = {
     "ALICEKEYMAP",
     "alicekeymap.bmp",
-    {"Image du clavier Alice AZERTY : chaque touche porte sa légende et, en petit, "
-     "la touche du PC qui la commande ; les touches du pavé numérique des deux joysticks "
+    {"Image du clavier Alice AZERTY : chaque touche porte sa légende, ce que SHIFT donne avec elle et, "
+     "en petit, la touche du PC qui la commande ; un clic sur une touche l'enfonce ; les touches du pavé numérique des deux joysticks "
      "sont dans le coin droit.",
-     "Picture of the Alice AZERTY keyboard: each key shows its legend and, in small print, "
-     "the PC key that drives it; the keypad keys of the two joysticks are in the right "
+     "Picture of the Alice AZERTY keyboard: each key shows its legend, what SHIFT gives with it and, "
+     "in small print, the PC key that drives it; a click on a key presses it; the keypad keys of the two joysticks are in the right "
      "corner."},
 };
 
 constexpr PictureNames kMc10Names = {
     "MC10KEYMAP",
     "mc10keymap.bmp",
-    {"Image du clavier MC10 QWERTY : chaque touche porte sa légende et, en petit, "
-     "la touche du PC qui la commande ; les touches du pavé numérique des deux joysticks "
+    {"Image du clavier MC10 QWERTY : chaque touche porte sa légende, ce que SHIFT donne avec elle et, "
+     "en petit, la touche du PC qui la commande ; un clic sur une touche l'enfonce ; les touches du pavé numérique des deux joysticks "
      "sont dans le coin droit.",
-     "Picture of the MC10 QWERTY keyboard: each key shows its legend and, in small print, "
-     "the PC key that drives it; the keypad keys of the two joysticks are in the right "
+     "Picture of the MC10 QWERTY keyboard: each key shows its legend, what SHIFT gives with it and, "
+     "in small print, the PC key that drives it; a click on a key presses it; the keypad keys of the two joysticks are in the right "
      "corner."},
 };
 
@@ -66,6 +67,21 @@ void KeyboardPictureWindow::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
+}
+
+void KeyboardPictureWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || heldCode_ >= 0) return;
+  const int code = KeyboardPictureKeyAt(alice_ ? 1 : 0, event->position().toPoint());
+  if (code < 0 || !onKey) return;
+  heldCode_ = code;
+  onKey(code, true);
+}
+
+void KeyboardPictureWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || heldCode_ < 0) return;
+  const int code = heldCode_;
+  heldCode_ = -1;
+  if (onKey) onKey(code, false);
 }
 
 void KeyboardPictureWindow::showEvent(QShowEvent* event) {

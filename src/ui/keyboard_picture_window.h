@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <functional>
 
 namespace korvane::ui {
 
@@ -21,8 +22,14 @@ class KeyboardPictureWindow : public QDialog {
 
   const QImage& Picture() const { return picture_; }
 
+  // A click on a key presses it on the machine for as long as the button
+  // is held: called with the machine key code, down then up.
+  std::function<void(int code, bool pressed)> onKey;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -30,6 +37,7 @@ class KeyboardPictureWindow : public QDialog {
 
   QImage picture_;
   bool alice_;
+  int heldCode_ = -1;  // the key a held click holds down
   bool missingPictureReported_ = false;
 };
 

@@ -183,13 +183,9 @@ const std::vector<MainWindow::CommandEntry>& MainWindow::Commands() {
       {kAbout, "about", kHelpMenu, kMessageMenuAbout, -1, {}, {}, [](W& w) { w.ShowAbout(); }},
       {kSeparator, "", kHelpMenu, 0, -1, {}, {}, nullptr},
       {kAliceKeyboard, "aliceKeyboard", kHelpMenu, kMessageMenuAliceKeyboard, -1, {}, {},
-       [](W& w) {
-         w.OpenModeless<KeyboardPictureWindow>(w.aliceKeyboard_, static_cast<int>(kAlice4K), w.controller_->Language());
-       }},
+       [](W& w) { w.OpenKeyboardPicture(w.aliceKeyboard_, kAlice4K); }},
       {kMc10Keyboard, "mc10Keyboard", kHelpMenu, kMessageMenuMc10Keyboard, -1, {}, {},
-       [](W& w) {
-         w.OpenModeless<KeyboardPictureWindow>(w.mc10Keyboard_, static_cast<int>(kMc10), w.controller_->Language());
-       }},
+       [](W& w) { w.OpenKeyboardPicture(w.mc10Keyboard_, kMc10); }},
       // Keys of their own.
       {kBlankThenHardReset, "blankThenHardReset", kNoMenu, 0, -1, QKeySequence(Qt::Key_ScrollLock), {},
        [](W& w) { w.controller_->BlankThenHardReset(); }},
@@ -746,6 +742,18 @@ void MainWindow::OpenKeyboardCustomisation() {
     keyboardCustomisation_ = nullptr;
     RefreshMenuState();
   });
+}
+
+// A click on the picture's key is the key: both machines share the matrix,
+// so either picture plays on whichever machine runs.
+void MainWindow::OpenKeyboardPicture(QPointer<QDialog>& handle, int baseModel) {
+  const bool opening = !handle;
+  OpenModeless<KeyboardPictureWindow>(handle, baseModel, controller_->Language());
+  if (!opening) return;
+  static_cast<KeyboardPictureWindow*>(handle.data())->onKey = [this](int code, bool pressed) {
+    if (pressed) controller_->SetPaused(false);
+    QueueMachineKey(machine(), code, pressed);
+  };
 }
 
 void MainWindow::RunSettings() {

@@ -151,6 +151,7 @@ class MainWindow : public QMainWindow {
   QString TitleText() const;
   void RefreshTitle();
   void TakeFocusBack();
+  void OpenKeyboardPicture(QPointer<QDialog>& handle, int baseModel);
 
   void QuickFileCommand(const char* extension, const std::function<bool()>& save, int noNumberRow, int errorRow);
   QString NotWrittenText(const std::string& path, int error) const;

@@ -94,11 +94,11 @@ static void AddLanguages() {
   QTest::addColumn<int>("language");
   QTest::addColumn<int>("lineCount");
   QTest::addColumn<QStringList>("headings");
-  QTest::newRow("French") << int(korvane::kFrench) << 265
+  QTest::newRow("French") << int(korvane::kFrench) << 266
                           << QStringList{"Avertissement", "Raccourcis clavier", "Configuration du clavier",
                                          "Le menu Fichier", "Le menu Options", "Le menu Outils", "Le menu Aide",
                                          "Émulation de l'imprimante", "Émulation des manettes de jeu"};
-  QTest::newRow("English") << int(korvane::kEnglish) << 245
+  QTest::newRow("English") << int(korvane::kEnglish) << 246
                            << QStringList{"Warning", "Keyboard shortcuts", "Keyboard mapping", "File menu",
                                           "Options menu", "Tools menu", "Help menu", "Printer emulation",
                                           "Joystick emulation"};

@@ -1,6 +1,7 @@
 // The keyboard pictures, their windows and the application icon.
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QtTest>
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 using korvane::ui::DrawKeyboardPicture;
 using korvane::ui::KeyboardPictureKeyRect;
+using korvane::ui::KeyboardPictureShiftedLegend;
 using korvane::ui::KeyboardPictureSize;
 using korvane::ui::KeyboardPictureWindow;
 
@@ -103,6 +105,8 @@ class PicturesTest : public QObject {
   void MissingPictureGivesTheErrorBox_data();
   void MissingPictureGivesTheErrorBox();
   void IconHasFiveDrawnSizes();
+  void KeysShowTheirShiftedCharacter();
+  void AClickOnAKeyHoldsItWhileHeld();
 };
 
 void PicturesTest::PictureSizeFollowsTheMachine_data() {
@@ -303,4 +307,37 @@ void PicturesTest::IconHasFiveDrawnSizes() {
 }
 
 QTEST_MAIN(PicturesTest)
+// Each key shows what SHIFT gives with it on its machine, and only where
+// that is another character: the digits' signs, the Alice's AZERTY ones.
+void PicturesTest::KeysShowTheirShiftedCharacter() {
+  QCOMPARE(KeyboardPictureShiftedLegend(kMc10, 33), QString("!"));  // 1
+  QCOMPARE(KeyboardPictureShiftedLegend(kMc10, 47), QString("?"));  // /
+  QCOMPARE(KeyboardPictureShiftedLegend(kAlice, 47), QString("+"));  // the Alice's ;
+  QCOMPARE(KeyboardPictureShiftedLegend(kMc10, 1), QString());      // A is A
+  QCOMPARE(KeyboardPictureShiftedLegend(kMc10, 30), QString());     // ENTER
+  // And it is drawn: the key's top left corner has ink the plain key lacks.
+  const QImage mc10 = DrawKeyboardPicture(kMc10);
+  const QRect one = KeyboardPictureKeyRect(kMc10, 33), a = KeyboardPictureKeyRect(kMc10, 1);
+  const QRect corner(4, 2, one.width() / 3, 9);
+  QVERIFY(!SameInk(InkMask(mc10, corner.translated(one.topLeft())), InkMask(mc10, corner.translated(a.topLeft()))));
+}
+
+// A press on a key is the key going down, its release the key going up; a
+// press beside the keys is nothing.
+void PicturesTest::AClickOnAKeyHoldsItWhileHeld() {
+  KeyboardPictureWindow window(kMc10, korvane::kEnglish);
+  window.setAttribute(Qt::WA_DeleteOnClose, false);
+  std::vector<std::pair<int, bool>> keys;
+  window.onKey = [&](int code, bool pressed) { keys.emplace_back(code, pressed); };
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QPoint onZ = KeyboardPictureKeyRect(kMc10, 26).center();
+  QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, onZ);
+  QCOMPARE(keys, (std::vector<std::pair<int, bool>>{{26, true}}));
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, onZ + QPoint(200, 0));  // let go elsewhere
+  QCOMPARE(keys, (std::vector<std::pair<int, bool>>{{26, true}, {26, false}}));
+  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  QCOMPARE(keys.size(), size_t{2});
+}
+
 #include "pictures_test.moc"
