@@ -70,6 +70,7 @@ class RunProgramTest : public QObject {
   void runOptionStartsTheProgram();
   void tapeUnitDoubleClickRunsThatFile();
   void fastForwardIsFastSilentAndShown();
+  void aBasicListingRunsOnAMachineWithBasic();
 };
 
 void RunProgramTest::plainDropInsertsCtrlDropRuns() {
@@ -123,6 +124,32 @@ void RunProgramTest::tapeUnitDoubleClickRunsThatFile() {
   QCOMPARE(QString::fromStdString(f.m().programStart.program.name), QString("SECOND"));
   QVERIFY(TickThroughStart(f));
   QCOMPARE(f.m().programStart.outcome, StartOutcome::kRunning);
+}
+
+// A fresh program folder: the default Alice 90 has only the monitor. A
+// BASIC listing dropped with Ctrl, with a second one, runs on the MC-10,
+// the status bar says so, and the second is on the same tape.
+void RunProgramTest::aBasicListingRunsOnAMachineWithBasic() {
+  Fixture f(true, kDefaultMachineType);
+  f.directory.WriteText("GAME.TXT", "10 PRINT \"GAME\"\n");
+  f.directory.WriteText("DATA.TXT", "10 PRINT \"DATA\"\n");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(f.P("GAME.TXT")), QUrl::fromLocalFile(f.P("DATA.TXT"))});
+  QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+  static_cast<QObject*>(f.window.get())->event(&event);
+  QCOMPARE(f.m().settings.machineType, 0);
+  QVERIFY(TickThroughStart(f));
+  QCOMPARE(f.m().programStart.outcome, StartOutcome::kRunning);
+  auto* status = f.window->findChild<ui::StatusBar*>();
+  QVERIFY(status);
+  f.window->RefreshStatusBar();
+  QCOMPARE(status->Part(0), QString("MC10"));
+  QCOMPARE(status->Note(), QString::fromUtf8("GAME.TXT demande le BASIC : Korvane est passé sur MC10 pour le lancer"));
+  QStringList names;
+  for (const TapeBlock& block : FindTapeBlocks(f.m().tape.image.data(), f.m().tape.length))
+    if (block.type == kTapeNameBlock)
+      names << QString::fromStdString(FindTapeProgram(f.m().tape.image.data(), f.m().tape.length, block.offset).name);
+  QCOMPARE(names, QStringList({"GAME TX", "DATA TX"}));
 }
 
 void RunProgramTest::fastForwardIsFastSilentAndShown() {
