@@ -12,9 +12,33 @@ func	suba #TKSGN
 	jmp 0,x
 
 	code
-fntab	dw fnsgn, fnint, fnabs, fnusr, fnrnd, fnsqr, fnlog, fnexp, fnsin, fncos
-	dw fntan, fnpeek, fnlen, fnstr, fnval, fnasc, fnchr, fnleft, fnright, fnmid
-	dw fnpoint, fnvarptr, fninkey, fnmem
+fntab	dw fnsgn		; $B1 SGN
+	dw fnint		; $B2 INT
+	dw fnabs		; $B3 ABS
+	dw fnusr		; $B4 USR
+	dw fnrnd		; $B5 RND
+	dw fnsqr		; $B6 SQR
+	dw fnlog		; $B7 LOG
+	dw fnexp		; $B8 EXP
+	dw fnsin		; $B9 SIN
+	dw fncos		; $BA COS
+	dw fntan		; $BB TAN
+	dw fnpeek		; $BC PEEK
+	dw fnlen		; $BD LEN
+	dw fnstr		; $BE STR$
+	dw fnval		; $BF VAL
+	dw fnasc		; $C0 ASC
+	dw fnchr		; $C1 CHR$
+	dw fnleft		; $C2 LEFT$
+	dw fnright		; $C3 RIGHT$
+	dw fnmid		; $C4 MID$
+	dw fnpoint		; $C5 POINT
+	dw fnvarptr		; $C6 VARPTR
+	dw fninkey		; $C7 INKEY$
+	dw fnmem		; $C8 MEM
+	if * - fntab != 2 * (TKMEM - TKSGN + 1)
+	fail the function table is not one entry per function token
+	endc
 
 ; '(' numeric expression ')' after the token.
 	code

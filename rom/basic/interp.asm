@@ -211,10 +211,42 @@ execst	tsta
 .sn	jmp snerr
 
 	code
-stmtab	dw stfor, stgoto, stgosub, strem, stif, stdata, stprint, ston, stinput, stend
-	dw stnext, stdim, stread, stlet, strun, strestore, streturn, ststop, stpoke, stcont
-	dw stlist, stclear, stnew, stcload, stcsave, stllist, stlprint, stset, streset, stcls
-	dw stsound, stexec, stskipf
+stmtab	dw stfor		; $80 FOR
+	dw stgoto		; $81 GOTO
+	dw stgosub		; $82 GOSUB
+	dw strem		; $83 REM
+	dw stif		; $84 IF
+	dw stdata		; $85 DATA
+	dw stprint		; $86 PRINT
+	dw ston		; $87 ON
+	dw stinput		; $88 INPUT
+	dw stend		; $89 END
+	dw stnext		; $8A NEXT
+	dw stdim		; $8B DIM
+	dw stread		; $8C READ
+	dw stlet		; $8D LET
+	dw strun		; $8E RUN
+	dw strestore		; $8F RESTORE
+	dw streturn		; $90 RETURN
+	dw ststop		; $91 STOP
+	dw stpoke		; $92 POKE
+	dw stcont		; $93 CONT
+	dw stlist		; $94 LIST
+	dw stclear		; $95 CLEAR
+	dw stnew		; $96 NEW
+	dw stcload		; $97 CLOAD
+	dw stcsave		; $98 CSAVE
+	dw stllist		; $99 LLIST
+	dw stlprint		; $9A LPRINT
+	dw stset		; $9B SET
+	dw streset		; $9C RESET
+	dw stcls		; $9D CLS
+	dw stsound		; $9E SOUND
+	dw stexec		; $9F EXEC
+	dw stskipf		; $A0 SKIPF
+	if * - stmtab != 2 * (TKTAB - $80)
+	fail the statement table is not one entry per statement token
+	endc
 
 ; Between statements: a key down is read, BREAK stops the program, SHIFT-@
 ; holds it until another key is pressed, any other key is kept for INKEY$

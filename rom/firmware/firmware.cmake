@@ -49,3 +49,14 @@ add_custom_command(
   VERBATIM)
 
 list(APPEND KORVANE_GENERATED_SOURCES ${KORVANE_FIRMWARE_OUTPUT})
+
+# The listing converter's keyword table, from the firmware's list.
+set(KORVANE_KEYWORD_TABLE ${KORVANE_GENERATED_DIR}/keyword_table.h)
+add_custom_command(
+  OUTPUT ${KORVANE_KEYWORD_TABLE}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${KORVANE_FIRMWARE_DIR}/keywords.inc -DOUTPUT=${KORVANE_KEYWORD_TABLE}
+          -P ${KORVANE_FIRMWARE_DIR}/keywords_to_cpp.cmake
+  DEPENDS ${KORVANE_FIRMWARE_DIR}/keywords.inc ${KORVANE_FIRMWARE_DIR}/keywords_to_cpp.cmake
+  COMMENT "Generating the keyword table"
+  VERBATIM)
+list(APPEND KORVANE_GENERATED_SOURCES ${KORVANE_KEYWORD_TABLE})

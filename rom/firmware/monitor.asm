@@ -1084,16 +1084,8 @@ msghelpdisk asc "R D CC S RR AAAA READ\r"
 	asc "C            COPY 0 TO 1\r\0"
 	endc
 
-; The 73 keywords of the tokenised BASIC, token 0x80 first.
-KWCOUNT	= 73
-kwtab	asc "FOR\0GOTO\0GOSUB\0REM\0IF\0DATA\0PRINT\0ON\0INPUT\0END\0"
-	asc "NEXT\0DIM\0READ\0LET\0RUN\0RESTORE\0RETURN\0STOP\0POKE\0CONT\0"
-	asc "LIST\0CLEAR\0NEW\0CLOAD\0CSAVE\0LLIST\0LPRINT\0SET\0RESET\0CLS\0"
-	asc "SOUND\0EXEC\0SKIPF\0TAB(\0TO\0THEN\0NOT\0STEP\0OFF\0+\0"
-	asc "-\0*\0/\0^\0AND\0OR\0>\0=\0<\0SGN\0"
-	asc "INT\0ABS\0USR\0RND\0SQR\0LOG\0EXP\0SIN\0COS\0TAN\0"
-	asc "PEEK\0LEN\0STR$\0VAL\0ASC\0CHR$\0LEFT$\0RIGHT$\0MID$\0POINT\0"
-	asc "VARPTR\0INKEY$\0MEM\0"
+; The keywords of the tokenised BASIC, token 0x80 first.
+	include keywords.inc
 
 	include keyboard.asm
 

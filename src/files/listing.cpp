@@ -8,19 +8,6 @@
 
 namespace korvane {
 
-// The keyword list of the MC-10, Alice 4K and Alice 32 BASIC ROMs, in their
-// order: FOR is 0x80, MEM 0xC8.
-const char* const kKeywordTable[kKeywordCount] = {
-    "FOR",   "GOTO",   "GOSUB", "REM",   "IF",    "DATA",   "PRINT",  "ON",    "INPUT",  "END",    // 0x80
-    "NEXT",  "DIM",    "READ",  "LET",   "RUN",   "RESTORE", "RETURN", "STOP", "POKE",   "CONT",   // 0x8A
-    "LIST",  "CLEAR",  "NEW",   "CLOAD", "CSAVE", "LLIST",  "LPRINT", "SET",   "RESET",  "CLS",    // 0x94
-    "SOUND", "EXEC",   "SKIPF", "TAB(",  "TO",    "THEN",   "NOT",    "STEP",  "OFF",    "+",      // 0x9E
-    "-",     "*",      "/",     "^",     "AND",   "OR",     ">",      "=",     "<",      "SGN",    // 0xA8
-    "INT",   "ABS",    "USR",   "RND",   "SQR",   "LOG",    "EXP",    "SIN",   "COS",    "TAN",    // 0xB2
-    "PEEK",  "LEN",    "STR$",  "VAL",   "ASC",   "CHR$",   "LEFT$",  "RIGHT$", "MID$",  "POINT",  // 0xBC
-    "VARPTR", "INKEY$", "MEM",                                                                     // 0xC6
-};
-
 namespace {
 
 constexpr uint8_t kTokenRem = 0x83;

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace korvane {
+#include "keyword_table.h"  // kKeywordTable, generated from the firmware's list
 
-constexpr int kKeywordCount = 73;
-extern const char* const kKeywordTable[kKeywordCount];  // token 0x80 + index
+namespace korvane {
 
 // What a conversion could not put on the tape. The tape unit warns of each
 // skipped line by its message row only; a front end reads the line numbers

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/printer.h"
 #include "devices/tape.h"
+#include "files/listing.h"
 #include "firmware/firmware_fixture.h"
 #include "support/tape_blocks.h"
 
@@ -89,6 +91,28 @@ TEST_F(BasicRulesTest, TheFourKilobyteMachineKeepsSmallMargins) {
   EXPECT_EQ(Peek(0x95) * 256 + Peek(0x96), Peek(0x9B) * 256 + Peek(0x9C) - 13 - 15);
   EXPECT_EQ(Basic("NEW\r10 DIM A(596):GOSUB 20:FOR I=1 TO 2:A(I)=(I+1)*(I+2):NEXT:PRINT A(2);MEM:END\r20 RETURN\rCLS:RUN\r"),
             (Text{" 12  79", "OK"}));
+}
+
+// The keyword list is one: each keyword the listing converter tokenises is
+// stored as its token and LISTed back by Korvane BASIC as it is spelt.
+TEST_F(BasicRulesTest, EveryKeywordConvertedListsBackAsSpelt) {
+  BootBasic(0);
+  std::string listing, listed;
+  for (int i = 0; i < kKeywordCount; ++i) {
+    listing += std::to_string(i + 1) + " " + kKeywordTable[i] + "\n";
+    listed += std::to_string(i + 1) + " " + kKeywordTable[i] + "\n";
+  }
+  std::ofstream(Path("words.txt"), std::ios::binary) << listing;
+  ASSERT_TRUE(LoadTapeFile(*m, Path("words.txt")));
+  Basic("CLOAD\r");
+  Basic("LLIST\r");
+  ClosePrinter(*m);
+  EXPECT_EQ(ReadText("korvane-printer.txt"), listed);
+  uint16_t line = static_cast<uint16_t>(Peek(0x93) * 256 + Peek(0x94));
+  for (int i = 0; i < kKeywordCount; ++i) {
+    EXPECT_EQ(Peek(static_cast<uint16_t>(line + 4)), 0x80 + i) << kKeywordTable[i];
+    line = static_cast<uint16_t>(Peek(line) * 256 + Peek(static_cast<uint16_t>(line + 1)));
+  }
 }
 
 // Machine code calls the MC-10's ROM at the addresses programs of the
