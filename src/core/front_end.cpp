@@ -235,6 +235,8 @@ bool TakeChangedFrame(Machine& m) {
 
 std::vector<OpenedFile> OpenFiles(Machine& m, const std::vector<std::string>& paths, ViewSettings& view,
                                   int firstDrive) {
+  // Another medium: what the last start said no longer holds.
+  ForgetStartNote(m);
   std::vector<OpenedFile> opened;
   std::vector<std::string> tapes;
   int drive = std::clamp(firstDrive, 0, 1);

@@ -128,6 +128,7 @@ struct OpenedFile {
 // other; a snapshot restored. A disk on a configuration without drives, or
 // a file of no known kind, is refused with a warning naming it. The tape
 // loads after the others, so that a snapshot does not take its place.
+// The note of the last program start goes (ForgetStartNote).
 std::vector<OpenedFile> OpenFiles(Machine& m, const std::vector<std::string>& paths, ViewSettings& view,
                                   int firstDrive = 0);
 

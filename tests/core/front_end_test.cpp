@@ -80,7 +80,8 @@ TEST_F(FrontEndTest, RunningATapeOnAMachineWithoutBasicSwitchesAndSaysSo) {
   EXPECT_EQ(m.settings.machineType, 0);
   EXPECT_EQ(m.settings.frequencyKhz, kMachineTable[0].frequencyKhz);
   EXPECT_EQ(StatusLine(m).tape, "game.c10 needs BASIC: Korvane switched to MC10 to run it");
-  ForgetStartNote(m);
+  ViewSettings view;
+  OpenFiles(m, {Path("game.c10")}, view);  // another medium: the note goes
   EXPECT_EQ(StatusLine(m).tape, "(R) game.c10");
 }
 
