@@ -71,9 +71,12 @@ void StatusBar::LayOutParts() {
     // The text, its indent on both sides and the sunken frame.
     const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->indent() +
                        2 * label->frameWidth() + 2;
-    const int least = i == 0 ? std::max(kLeastWidths[i], machineWidth_) : kLeastWidths[i];
+    // An empty drive's part (a machine without disks) leaves its room to
+    // the note.
+    const bool emptyDrive = i >= 3 && label->text().isEmpty() && noted;
+    const int least = i == 0 ? std::max(kLeastWidths[i], machineWidth_) : emptyDrive ? 0 : kLeastWidths[i];
     const bool last = i == kPartCount - 1 && !noted;
-    const int right = last ? std::max(width(), left) : left + std::max(least, needed);
+    const int right = last ? std::max(width(), left) : emptyDrive ? left : left + std::max(least, needed);
     parts_[i]->setGeometry(left, 1, std::max(0, right - left - 1), height() - 2);
     left = right;
   }
