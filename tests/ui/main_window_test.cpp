@@ -650,6 +650,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(save.filters, QStringList({"Sauvegardes Korvane (*.mrx)", "Tous les fichiers (*)"}));
     QCOMPARE(f.directory.ReadFile("mine.mrx").size(), size_t(kSnapshotFixedSize + SnapshotStateSize()));
     QCOMPARE(f.LastCaption(), Row(kMessageSnapshotSaved));
+    // Saved under a name of the user's, it is a recent file.
+    QCOMPARE(f.window->desktopState().recentFiles.front(), f.directory.Path("mine.mrx"));
 
     f.boxes->choices.push_back((f.P("mine.mrx")));
     f.window->RunCommand(kRestoreSnapshot);

@@ -167,6 +167,30 @@ class ProcessTest : public QObject {
     QVERIFY(std::filesystem::last_write_time(home / "korvane.ini") > before);  // saved at exit
   }
 
+  // A mistyped name on the command line makes no empty medium under it,
+  // --run or not, and Recent files does not keep it.
+  void AMissingFileNamedIsNeverCreated_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("a tape") << QStringList{"NEW.k7"};
+    QTest::newRow("a tape to run") << QStringList{"--run", "TYPO.C10"};
+  }
+  void AMissingFileNamedIsNeverCreated() {
+    QFETCH(QStringList, arguments);
+    TempDirectory directory("korvane-process");
+    WriteDefaultSettings(directory);
+    QProcess korvane;
+    korvane.setProcessEnvironment(Environment());
+    korvane.setWorkingDirectory(QString::fromStdString(directory.Directory()));
+    korvane.start(KORVANE_APP_PATH, arguments);
+    QVERIFY(korvane.waitForStarted(10000));
+    QTest::qWait(1000);
+    ::kill(static_cast<pid_t>(korvane.processId()), SIGTERM);
+    QVERIFY(korvane.waitForFinished(10000));
+    QCOMPARE(korvane.exitCode(), 0);
+    QVERIFY(!std::filesystem::exists(directory.Path(arguments.last().toStdString())));
+    QVERIFY(directory.ReadText("korvane-desktop.ini").find(arguments.last().toStdString()) == std::string::npos);
+  }
+
   void TerminationSignalsLeaveASnapshotsMediaUnwritten_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << SIGTERM;
