@@ -17,6 +17,10 @@ class CliHost : public Host {
     std::fprintf(stderr, "warning: %s\n", WarningMessage(warning, language_).c_str());
   }
 
+  // Only the frames that end up in an output are drawn; the run says which.
+  bool WantsFrame() override { return drawFrames; }
+  bool drawFrames = true;
+
  private:
   int language_;
 };

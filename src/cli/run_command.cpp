@@ -43,10 +43,26 @@ struct SoundRecording {
   }
 };
 
+// Where a run action ends: only the last timed action's last frames are
+// drawn, the one the run ends in and the one before it (a screenshot takes
+// the picture as it stands then); everything a program sees of the others
+// still happens.
+struct RunEnd {
+  uint64_t cycles;  // the action's cycles, or its frames' bound
+  uint64_t frames;  // UINT64_MAX for a run by cycles
+  bool last;        // the last action that runs the machine
+};
+
 // The sample takes the level at the end of its period.
-RunHooks Recording(Machine& m, SoundRecording& sound) {
+RunHooks Recording(Machine& m, CliHost& host, SoundRecording& sound, const RunEnd& end) {
   RunHooks hooks;
   if (sound.writer) hooks.afterStep = [&m, &sound] { sound.Add(m, SampleValue(m.memory.soundLevel, sound.volume)); };
+  const uint64_t start = m.scheduler.totalCycles;
+  hooks.beforeStep = [&m, &host, end, start](uint64_t framesRun) {
+    const uint64_t elapsed = m.scheduler.totalCycles - start;
+    const uint64_t lastFrames = 2 * CyclesPerPresentedFrame(m);
+    host.drawFrames = end.last && (elapsed + lastFrames >= end.cycles || framesRun + 1 >= end.frames);
+  };
   return hooks;
 }
 
@@ -63,13 +79,15 @@ void TypeUntilIdle(Machine& m, size_t length) {
 
 // Typing runs no emulated time of the scheduler, so it adds no sound, as on
 // the desktop, where the audio output pauses while a text is typed.
-bool PerformAction(Machine& m, SoundRecording& sound, const RunAction& action) {
+bool PerformAction(Machine& m, CliHost& host, SoundRecording& sound, const RunAction& action, bool last) {
   switch (action.kind) {
     case RunAction::Kind::kCycles:
-      RunForCycles(m, action.count, Recording(m, sound));
+      RunForCycles(m, action.count, Recording(m, host, sound, {action.count, UINT64_MAX, last}));
+      host.drawFrames = true;
       return true;
     case RunAction::Kind::kFrames:
-      RunForFrames(m, action.count, Recording(m, sound));
+      RunForFrames(m, action.count, Recording(m, host, sound, {UINT64_MAX, action.count, last}));
+      host.drawFrames = true;
       return true;
     case RunAction::Kind::kType:
       StartTypingText(m, action.text);
@@ -260,10 +278,17 @@ int RunMachine(const RunOptions& options) {
     }
   }
   const auto start = std::chrono::steady_clock::now();
+  size_t lastTimed = options.actions.size();
+  for (size_t i = 0; i < options.actions.size(); ++i) {
+    const RunAction::Kind kind = options.actions[i].kind;
+    if (kind == RunAction::Kind::kCycles || kind == RunAction::Kind::kFrames) lastTimed = i;
+  }
+  // A program start that is the last of the run draws its frames.
+  host.drawFrames = lastTimed == options.actions.size();
   if (ok && options.runTape) ok = StartTapeProgramFirst(m, options);
-  for (const RunAction& action : options.actions) {
-    if (!ok) break;
-    ok = PerformAction(m, sound, action);
+  host.drawFrames = true;
+  for (size_t i = 0; i < options.actions.size() && ok; ++i) {
+    ok = PerformAction(m, host, sound, options.actions[i], i == lastTimed);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (ok) ok = WriteOutputs(m, view, options, sound, seconds);

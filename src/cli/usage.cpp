@@ -74,7 +74,7 @@ constexpr CommandHelp kCommands[] = {
 constexpr const char* kMachines =
     "machines: 0 MC10, 1 Alice4K, 2 Alice32, 3 Alice90, 4..6 the same with 16K,\n"
     "          8..11 the same with 32K and disks (default 11)\n"
-    "frequency: 100..9999 kHz (default 890 on the MC10 and Alice4K, 1000 on the others)\n";
+    "frequency: 100..9999 kHz (default 895 on the MC10 and Alice4K, 1000 on the others)\n";
 
 constexpr const char* kProgramDirectory =
     "run reads korvane.key and rom/ from the program directory and appends the\n"

@@ -17,10 +17,9 @@ bool FillAudioBuffer(Machine& m, AudioSink& sink) {
       audio.pausedRefreshCountdown = kPausedRefreshPeriod - 1;
     }
   } else {
-    const int cycles = CyclesPerSample(m);
     const int volume = m.settings.volume;
     for (int i = 0; i < kAudioBufferSize; ++i) {
-      RunCycles(m, cycles);
+      RunSample(m);
       // The sample takes the level at the end of its period.
       buffer[i] = SampleValue(m.memory.soundLevel, volume);
     }

@@ -195,19 +195,38 @@ void MapFlatMemory(Machine& m, const uint8_t* bytes) {
 // --- Emulated time -------------------------------------------------------------
 
 uint64_t RunStep(Machine& m) {
-  const int step = std::max(1, CyclesPerSample(m));
-  const uint64_t before = m.scheduler.totalCycles;
-  RunCycles(m, step);
-  if (ProgramStarting(m.programStart)) AdvanceProgramStart(m, static_cast<uint64_t>(step));
-  return std::max<uint64_t>(m.scheduler.totalCycles - before, static_cast<uint64_t>(step));
+  const uint64_t cycles = static_cast<uint64_t>(RunSample(m));
+  if (ProgramStarting(m.programStart)) AdvanceProgramStart(m, cycles);
+  return cycles;
 }
+
+namespace {
+
+// The most cycles one call runs where no sound is taken.
+constexpr uint64_t kLargestStep = 1 << 20;
+
+// A step of at most `cycles`: one sound sample when the hooks take the
+// sound or a program start watches the machine, else one large call that
+// ends at the frame's end, where the next frame's drawing is asked for.
+// Returns the cycles it counts.
+uint64_t StepWithin(Machine& m, uint64_t cycles, const RunHooks& hooks) {
+  if (hooks.afterStep || ProgramStarting(m.programStart)) return RunStep(m);
+  SchedulerState& s = m.scheduler;
+  const bool stopping = s.stopAtFrameEnd;
+  s.stopAtFrameEnd = true;
+  const int ran = RunPaced(m, static_cast<int>(std::clamp<uint64_t>(cycles, 1, kLargestStep)));
+  s.stopAtFrameEnd = stopping;
+  return static_cast<uint64_t>(ran);
+}
+
+}  // namespace
 
 uint64_t RunForCycles(Machine& m, uint64_t cycles, const RunHooks& hooks) {
   uint64_t elapsed = 0;
   const uint64_t startFrames = m.scheduler.framesPresented;
   while (elapsed < cycles) {
     if (hooks.beforeStep) hooks.beforeStep(m.scheduler.framesPresented - startFrames);
-    elapsed += RunStep(m);
+    elapsed += StepWithin(m, cycles - elapsed, hooks);
     if (hooks.afterStep) hooks.afterStep();
   }
   return elapsed;
@@ -219,7 +238,7 @@ uint64_t RunForFrames(Machine& m, uint64_t frames, const RunHooks& hooks) {
   uint64_t elapsed = 0;
   while (elapsed < cycleLimit && m.scheduler.framesPresented - startFrames < frames) {
     if (hooks.beforeStep) hooks.beforeStep(m.scheduler.framesPresented - startFrames);
-    elapsed += RunStep(m);
+    elapsed += StepWithin(m, cycleLimit - elapsed, hooks);
     if (hooks.afterStep) hooks.afterStep();
   }
   return m.scheduler.framesPresented - startFrames;

@@ -86,27 +86,31 @@ void MapFlatMemory(Machine& m, const uint8_t* bytes);
 
 // --- Emulated time -------------------------------------------------------------
 
-// The machine runs in steps of one sound sample, as the desktop's sound
-// output takes them. Hooks see each step: `beforeStep` with the frames
-// presented so far in this run, `afterStep` once it has run (the level of
-// the sound at the end of its sample).
+// Emulated time is exact: what a step runs past its request is taken off
+// the next, so the steps add up to the cycles asked for. The machine runs
+// in steps of one sound sample (as the desktop's sound output takes them)
+// when the hooks take the sound (`afterStep`) or a program start watches
+// it; otherwise in large steps that each end at a frame's end, so that
+// `beforeStep` can say before every frame whether the host will show it.
+// Hooks see each step: `beforeStep` with the frames run so far in this run,
+// `afterStep` once it has run (the level of the sound at the end of its
+// sample).
 struct RunHooks {
   std::function<void(uint64_t framesRun)> beforeStep;
   std::function<void()> afterStep;
 };
 
-// One step, a program start under way advanced by it. Returns the cycles
-// it counts: at least one sample's, even when an undefined opcode stopped
-// the processor, so that every loop of steps ends.
+// One sample-sized step, a program start under way advanced by it. Returns
+// the sample period's cycles, also when an undefined opcode stopped the
+// processor, so that every loop of steps ends.
 uint64_t RunStep(Machine& m);
 
-// Runs at least `cycles` cycles (to the end of the step that reaches
-// them); returns the cycles run.
+// Runs `cycles` cycles of emulated time; returns them.
 uint64_t RunForCycles(Machine& m, uint64_t cycles, const RunHooks& hooks = {});
 
-// Runs until `frames` more frames have been presented, or twice their
-// time has passed (a machine that stopped executing presents none);
-// returns the frames presented.
+// Runs until `frames` more frames have ended (exactly at the last one's
+// end when no sound is taken), or twice their time has passed (a machine
+// that stopped executing still ends them); returns the frames run.
 uint64_t RunForFrames(Machine& m, uint64_t frames, const RunHooks& hooks = {});
 
 // True once for each frame the renderers changed since the last call: a

@@ -44,8 +44,12 @@ class Host {
   virtual void PostWarning(const Warning& warning) { (void)warning; }
   void PostWarning(int row) { PostWarning(Warning{row, {}, std::nullopt, std::nullopt}); }
 
-  // A finished frame is in the FrameBuffer.
+  // A finished frame is in the FrameBuffer. Only frames drawn are presented.
   virtual void PresentFrame() {}
+
+  // Asked at each frame's first row: will the front end show the frame? A frame nobody
+  // shows is not drawn; everything a program can see of it still happens.
+  virtual bool WantsFrame() { return true; }
 
   // Something the front end shows moved; `what` is a set of Change bits.
   virtual void MachineChanged(unsigned what) { (void)what; }

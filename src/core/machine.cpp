@@ -6,16 +6,16 @@ namespace korvane {
 
 const MachineConfig kMachineTable[kMachineTypeCount] = {
     // label                ramTop  kHz   offered
-    {"MC10",                0x4FFF, 890,  true},
-    {"Alice4K",             0x4FFF, 890,  true},
+    {"MC10",                0x4FFF, 895,  true},
+    {"Alice4K",             0x4FFF, 895,  true},
     {"Alice32",             0x4FFF, 1000, true},
     {"Alice90",             0xAFFF, 1000, true},
-    {"MC10+16K",            0x8FFF, 890,  true},
-    {"Alice4K+16K",         0x8FFF, 890,  true},
+    {"MC10+16K",            0x8FFF, 895,  true},
+    {"Alice4K+16K",         0x8FFF, 895,  true},
     {"Alice32+16K",         0x8FFF, 1000, true},
     {"",                    0,      1000, false},
-    {"MC10+32K+Disk",       0xBEFF, 890,  true},
-    {"Alice4K+32K+Disk",    0xBEFF, 890,  true},
+    {"MC10+32K+Disk",       0xBEFF, 895,  true},
+    {"Alice4K+32K+Disk",    0xBEFF, 895,  true},
     {"Alice32+32K+Disk",    0xBEFF, 1000, true},
     {"Alice90+Disk",        0xBEFF, 1000, true},
 };

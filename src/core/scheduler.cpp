@@ -67,29 +67,49 @@ const RomTrap* FindRomTrap(const SchedulerState& s, uint16_t pc) {
   return nullptr;
 }
 
-// The EF9345 machines draw one frame in k + 1 (k = MHz, rounded down) to
-// keep the host's work per emulated second constant at high clock rates:
-// the frames left undrawn after each one drawn.
-int Ef9345FramesSkipped(const Machine& m) { return m.settings.frequencyKhz / 1000; }
+// Row events, as the line of the frame at whose start each fires (the
+// beam has just scanned the row's last line); the last one ends the frame.
+// MC6847 (line 0 starts the vertical blank): 262 lines; the 192 picture
+// lines are 38..229, layout rows 3..18 of 12 lines; the border rows around
+// them end every 12 lines, the last one cut short by the frame's end.
+// EF9345: 312 lines; the 25 rows of 10 lines from line 41, then the row the
+// display flag is down in, and the blank to the frame's end.
+constexpr int kMc6847FrameLines = 262;
+constexpr int kMc6847LineCycles = 57;
+constexpr int kMc6847LastRow = 21;
+constexpr int kEf9345FrameLines = 312;
+constexpr int kEf9345LineMicroseconds = 64;
+constexpr int kEf9345LastRow = 26;
 
-void FinishRow(Machine& m) {
+int RowEndLine(bool ef9345, int row) {
+  if (ef9345) return row < kEf9345LastRow ? 51 + 10 * row : kEf9345FrameLines;
+  return std::min(14 + 12 * row, kMc6847FrameLines);
+}
+
+int FrameLines(bool ef9345) { return ef9345 ? kEf9345FrameLines : kMc6847FrameLines; }
+
+// Cycles from the frame's start to the row's event.
+int RowEndCycle(const SchedulerState& s, bool ef9345, int row) {
+  return static_cast<int>(int64_t{RowEndLine(ef9345, row)} * s.frameCycles / FrameLines(ef9345));
+}
+
+// The EF9345's frame at `frequencyKhz`, in thousandths of a cycle.
+int64_t Ef9345FrameMillicycles(int frequencyKhz) {
+  return int64_t{kEf9345FrameLines} * kEf9345LineMicroseconds * std::max(frequencyKhz, 1);
+}
+
+void StartFrame(Machine& m) {
   SchedulerState& s = m.scheduler;
   const bool ef9345 = m.memory.ef9345Video;
-  s.rowAccumulator -= s.cyclesPerRow;
-  if (!ef9345) {
-    DrawMc6847Row(m, s.row);
-  } else if (s.frameCountdown == 0) {
-    DrawEf9345Row(m, s.row);
-  }
-  ++s.rowsFinished;
-  if (++s.row <= s.lastRow) return;
   s.row = 0;
-  --s.frameCountdown;
-  if (s.frameCountdown < 0 || !ef9345) {
-    m.host->PresentFrame();
-    s.frameCountdown = Ef9345FramesSkipped(m);
-    ++s.framesPresented;
+  if (ef9345) {
+    const int64_t due = Ef9345FrameMillicycles(m.settings.frequencyKhz) + s.frameFraction;
+    s.frameCycles = static_cast<int>(due / 1000);
+    s.frameFraction = static_cast<int>(due % 1000);
+  } else {
+    s.frameCycles = kMc6847FrameLines * kMc6847LineCycles;
   }
+  s.cyclesPerRow = RowEndCycle(s, ef9345, 0);
 }
 
 // Everything that follows `cycles` cycles of processor time, in the order
@@ -155,6 +175,7 @@ struct DeferredTime {
   int eventAt = 0;  // from then, cycles until the first event (never later than the real one)
   // Counted here rather than in a local: one host register fewer in the loop.
   int instructions = 0;
+  int unused = 0;  // budget left unrun at a requested stop
 };
 
 // Gives the cycles counted since then to the timer, busy count and
@@ -270,11 +291,20 @@ struct ScheduledBus {
 // wait, until the budget is used. The counters are up to date on entry
 // and stay so; registers are in m.cpu.
 [[gnu::noinline]] void IdleWhileHalted(Machine& m, DeferredTime& t) {
-  while (m.cpu.halt != CpuHalt::kRunning && t.budgetLeft > 0) {
+  while (m.cpu.halt != CpuHalt::kRunning && t.budgetLeft > 0 && !m.scheduler.stopRequested) {
     const int stretch = std::max(1, std::min(t.budgetLeft, CyclesToNextEvent(m)));
     t.budgetLeft -= stretch;
     t.budgetLeft -= FinishInstruction(m, stretch);
   }
+}
+
+// A frame ended where the caller asked to stop: the rest of the budget is
+// not run.
+void CutAtRequestedStop(Machine& m, DeferredTime& t) {
+  if (!m.scheduler.stopRequested) return;
+  m.scheduler.stopRequested = false;
+  t.unused = std::max(t.budgetLeft, 0);
+  t.budgetLeft -= t.unused;
 }
 
 // A call can begin where the last one left the processor halted, or with a
@@ -286,6 +316,7 @@ struct ScheduledBus {
     t.budgetLeft -= entry;
   }
   IdleWhileHalted(m, t);
+  CutAtRequestedStop(m, t);
 }
 
 inline bool NeedsStartCall(const Machine& m) {
@@ -310,6 +341,7 @@ inline bool NeedsStartCall(const Machine& m) {
   t.budgetLeft -= cycles;
   t.budgetLeft -= FinishInstruction(m, cycles);
   IdleWhileHalted(m, t);
+  CutAtRequestedStop(m, t);
   if (t.budgetLeft > 0) return Plan(m, t);
   t.planned = 0;  // nothing left to hand over
   return 0;
@@ -359,7 +391,7 @@ void OnLockUp(Machine& m, DeferredTime& t) {
 // The totals of a call, its registers and counters already in m.
 int FinishCall(Machine& m, int budget, DeferredTime& t, bool lockedUp) {
   if (lockedUp) OnLockUp(m, t);
-  m.scheduler.totalCycles += static_cast<uint64_t>(budget - t.budgetLeft);
+  m.scheduler.totalCycles += static_cast<uint64_t>(budget - t.unused - t.budgetLeft);
   m.scheduler.totalInstructions += static_cast<uint64_t>(t.instructions);
   return 0;
 }
@@ -462,30 +494,24 @@ void WatchKeyRequests(Machine& m, bool on) {
   InstallRomTraps(m);
 }
 
-namespace {
-
-// A frame of rows: 26 of 3200 cycles on the MC6847, 31 of 800 on the EF9345.
-int RowsPerFrame(bool ef9345) { return ef9345 ? 31 : 26; }
-int CyclesPerRow(bool ef9345) { return ef9345 ? 800 : 3200; }
-
-}  // namespace
-
 void ProcessorReset(Machine& m) {
   SchedulerState& s = m.scheduler;
   const bool ef9345 = m.memory.ef9345Video;
   s.periodicAccumulator = 0;
   s.blinkAccumulator = 0;
   s.rowAccumulator = 0;
-  s.row = 0;
-  s.lastRow = RowsPerFrame(ef9345) - 1;
-  s.cyclesPerRow = CyclesPerRow(ef9345);
+  s.lastRow = ef9345 ? kEf9345LastRow : kMc6847LastRow;
+  s.frameFraction = 0;
+  s.cycleDebt = 0;
+  s.sampleFraction = 0;
+  s.stopRequested = false;
+  StartFrame(m);
   ResetTimer(m.timer);
   m.memory.ram[kPort2Ddr] = 0x00;  // every port 2 pin an input, as the chip's reset leaves it
   m.cpu.irq1Pending = false;
   m.cpu.halt = CpuHalt::kRunning;
   s.periodicPeriod = 20000;
   s.blinkPeriod = 500000;
-  s.frameCountdown = Ef9345FramesSkipped(m);
   m.memory.soundLevel = 0;
   ReleaseAllKeys(m.keys);
   InstallRomTraps(m);
@@ -495,12 +521,71 @@ void ProcessorReset(Machine& m) {
 
 // At least one cycle: a restored snapshot can hold any frequency, and a
 // caller looping on samples must still make progress below 22.05 kHz.
-int CyclesPerSample(const Machine& m) { return std::max(1, m.settings.frequencyKhz * 1000 / 22050); }
+int CyclesPerSample(const Machine& m) { return std::max(1, m.settings.frequencyKhz * 1000 / kAudioSampleRate); }
+
+int RunPaced(Machine& m, int cycles) {
+  SchedulerState& s = m.scheduler;
+  if (cycles <= 0) return 0;
+  if (s.cycleDebt >= cycles) {
+    s.cycleDebt -= cycles;
+    return cycles;
+  }
+  const int debt = s.cycleDebt;
+  const int wanted = cycles - debt;
+  const uint64_t cyclesBefore = s.totalCycles;
+  const uint64_t framesBefore = s.framesPresented;
+  RunCycles(m, wanted);
+  const int ran = static_cast<int>(s.totalCycles - cyclesBefore);
+  s.cycleDebt = std::max(ran - wanted, 0);
+  // Stopped short at a frame's end: the caller gets the time that passed.
+  // Stopped by an undefined opcode: the request's time has passed all the
+  // same, as for a machine that runs it.
+  if (ran < wanted && s.framesPresented != framesBefore) return debt + ran;
+  return cycles;
+}
+
+int RunSample(Machine& m) {
+  SchedulerState& s = m.scheduler;
+  const int64_t due = int64_t{std::max(m.settings.frequencyKhz, 1)} * 1000 + s.sampleFraction;
+  s.sampleFraction = static_cast<int>(due % kAudioSampleRate);
+  const int cycles = static_cast<int>(due / kAudioSampleRate);
+  RunPaced(m, cycles);
+  return cycles;
+}
+
+void FinishRow(Machine& m) {
+  SchedulerState& s = m.scheduler;
+  const bool ef9345 = m.memory.ef9345Video;
+  s.rowAccumulator -= s.cyclesPerRow;
+  // Asked at the first row, before anything of the frame is drawn, so that
+  // a caller stopped at the frame's start can still say.
+  if (s.row == 0) s.frameDrawn = m.host->WantsFrame();
+  if (ef9345) {
+    Ef9345ScanRow(m, s.row);  // every frame: a program can read it
+    if (s.frameDrawn) DrawEf9345Row(m, s.row);
+  } else if (s.frameDrawn) {
+    DrawMc6847Row(m, s.row);
+  }
+  ++s.rowsFinished;
+  if (s.row < s.lastRow) {
+    const int ended = RowEndCycle(s, ef9345, s.row);
+    ++s.row;
+    s.cyclesPerRow = RowEndCycle(s, ef9345, s.row) - ended;
+    return;
+  }
+  if (s.frameDrawn) m.host->PresentFrame();
+  ++s.framesPresented;
+  if (s.stopAtFrameEnd) s.stopRequested = true;
+  StartFrame(m);
+}
 
 uint64_t CyclesPerPresentedFrame(const Machine& m) {
-  const bool ef9345 = m.memory.ef9345Video;
-  const uint64_t frame = static_cast<uint64_t>(RowsPerFrame(ef9345)) * static_cast<uint64_t>(CyclesPerRow(ef9345));
-  return ef9345 ? frame * static_cast<uint64_t>(Ef9345FramesSkipped(m) + 1) : frame;
+  if (!m.memory.ef9345Video) return kMc6847FrameLines * kMc6847LineCycles;
+  return static_cast<uint64_t>((Ef9345FrameMillicycles(m.settings.frequencyKhz) + 999) / 1000);
+}
+
+int AverageRowCycles(const Machine& m) {
+  return std::max(1, m.scheduler.frameCycles / (m.scheduler.lastRow + 1));
 }
 
 }  // namespace korvane

@@ -31,20 +31,40 @@ constexpr int kEf9345BusyFloor = -1000000;
 // past 0xFFFF within it.
 constexpr uint8_t InPageFetchEnd(int page) { return page == 0xFF ? 0xFD : 0xFE; }
 
+// The frame as the video chip scans it, counted in processor cycles. The
+// MC6847 shares the processor's crystal: 262 lines of 57 cycles at any
+// frequency. The EF9345 runs from its own 12 MHz clock: 312 lines of 64 us,
+// a whole number of cycles only at some frequencies, so each frame takes
+// the cycles due by then and carries the fraction into the next. Within a
+// frame, row events fall where the beam ends a character row.
 struct SchedulerState {
   int periodicAccumulator = 0;
   int periodicPeriod = 20000;
   int blinkAccumulator = 0;
   int blinkPeriod = 500000;
-  int rowAccumulator = 0;
-  int cyclesPerRow = 800;
-  int row = 0;
-  int lastRow = 30;
-  int frameCountdown = 1;
+  int rowAccumulator = 0;  // cycles since the last row event
+  int cyclesPerRow = 684;  // cycles from the last row event to the next (rows differ)
+  int row = 0;             // the row whose event comes next
+  int lastRow = 21;        // its event ends the frame
+  int frameCycles = 14934;        // of the frame in progress
+  int frameFraction = 0;          // EF9345: thousandths of a cycle carried to the next frame
+  bool frameDrawn = true;         // the frame in progress is drawn (the host shows it)
   // Rows ended since the machine was made: the clock the keyboard's held
   // key changes are timed by.
   uint64_t rowsFinished = 0;
   int blinkPhase = 0;  // read by the EF9345 renderer; untouched by resets
+
+  // An exact clock for callers that run the machine by emulated time
+  // (RunPaced, RunSample): the cycles the last instruction ran past what
+  // they asked, taken off the next request, and the 22,050ths of a cycle
+  // the sample periods have not yet used.
+  int cycleDebt = 0;
+  int sampleFraction = 0;
+
+  // While set, RunCycles ends its call at the end of the frame
+  // (framesPresented has just moved) instead of using the whole budget.
+  bool stopAtFrameEnd = false;
+  bool stopRequested = false;  // set by the frame end, cleared by RunCycles
 
   // The traps of the current configuration, in the order they are tested.
   std::array<RomTrap, kMaxActiveTraps> activeTraps{};
@@ -66,8 +86,9 @@ struct SchedulerState {
   uint64_t keyRequests = 0;
 
   // Totals for the headless runner's statistics; never read by the machine.
-  // (The frame count sits between the two that every call updates, which
-  // the compiler would otherwise pack into vector registers to add.)
+  // framesPresented counts every frame ended, drawn or not. (The frame
+  // count sits between the two that every call updates, which the compiler
+  // would otherwise pack into vector registers to add.)
   uint64_t totalCycles = 0;
   uint64_t framesPresented = 0;
   uint64_t totalInstructions = 0;
@@ -100,12 +121,34 @@ void WatchKeyRequests(Machine& m, bool on);
 // Sends every instruction on `page` through the trap test.
 inline void MarkTrapPage(SchedulerState& s, int page) { s.fetchEnd[page] = 0; }
 
-// Cycles of one audio sample period at the machine's frequency (22,050 Hz).
+// Cycles of one audio sample period at the machine's frequency (22,050 Hz),
+// rounded down; RunSample keeps the fraction.
 int CyclesPerSample(const Machine& m);
 
-// Cycles of emulated time between two presented frames on the machine's
-// configuration and frequency: a bound for running "n frames" on a machine
-// that may have stopped executing.
+// Runs `cycles` of emulated time for a caller that keeps time: what the
+// previous call ran past its request is taken off this one, and what this
+// one runs past it is carried to the next, so the calls add up to exactly
+// the cycles asked for. Returns the cycles run in this call (fewer when an
+// undefined opcode or a requested frame end stopped it).
+int RunPaced(Machine& m, int cycles);
+
+// One audio sample period, by RunPaced: 1,000 x kHz / 22,050 cycles, the
+// fraction carried from period to period, so 22,050 periods are exactly one
+// emulated second. Returns the period's cycles.
+int RunSample(Machine& m);
+
+// Ends one row of the frame (RunCycles' video step, for a reference
+// scheduler that steps the processor itself): the chip's side of the row
+// in every frame, the picture only in a drawn frame, and at the last row the
+// frame's end.
+void FinishRow(Machine& m);
+
+// Cycles of the machine's frame at its configuration and frequency,
+// rounded up: a bound for running "n frames" on a machine that may have
+// stopped executing.
 uint64_t CyclesPerPresentedFrame(const Machine& m);
+
+// The frame's average row: the unit the keyboard times its holds in.
+int AverageRowCycles(const Machine& m);
 
 }  // namespace korvane

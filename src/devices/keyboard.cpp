@@ -181,7 +181,7 @@ constexpr int kShortestHoldMilliseconds = 20;
 
 uint64_t ShortestHoldRows(const Machine& m) {
   const int64_t cycles = int64_t{std::max(m.settings.frequencyKhz, 1)} * kShortestHoldMilliseconds;
-  const int64_t row = std::max(m.scheduler.cyclesPerRow, 1);
+  const int64_t row = AverageRowCycles(m);
   return static_cast<uint64_t>((cycles + row - 1) / row);
 }
 

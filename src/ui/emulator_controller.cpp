@@ -247,15 +247,15 @@ void EmulatorController::FollowFastForward() {
   Q_EMIT changed(kChangeSpeed);
 }
 
-// One slice of fast-forward: sample-sized steps, as the sound output takes
-// them, so that a program start sees the machine's signs as finely as in
-// real time.
+// One slice of fast-forward, in silence: a frame at a time (a program
+// start under way still sees the machine in sample-sized steps, as finely
+// as in real time).
 void EmulatorController::RunFast() {
   Machine& m = machine();
   QElapsedTimer slice;
   slice.start();
   do {
-    for (int i = 0; i < kAudioBufferSize && FastForward(); ++i) speedCycles_ += RunStep(m);
+    speedCycles_ += RunForCycles(m, CyclesPerPresentedFrame(m));
   } while (FastForward() && slice.elapsed() < kFastSliceMilliseconds);
   FollowFastForward();
   const qint64 elapsed = speedClock_.elapsed();
@@ -342,6 +342,9 @@ void EmulatorController::PostWarning(const Warning& posted) {
   }
   QMetaObject::invokeMethod(this, [this, posted] { Q_EMIT warning(posted); }, Qt::QueuedConnection);
 }
+
+// In fast-forward only the frames painted are drawn.
+bool EmulatorController::WantsFrame() { return !wasFast_ || paintClock_.elapsed() >= kFastPaintMilliseconds; }
 
 void EmulatorController::PresentFrame() {
   // Fast-forward presents thousands of frames a second: only one now and

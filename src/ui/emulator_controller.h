@@ -209,6 +209,7 @@ class EmulatorController : public QObject, private Host {
   // Host.
   void PostWarning(const Warning& warning) override;
   void PresentFrame() override;
+  bool WantsFrame() override;
   void MachineChanged(unsigned what) override;
   void Sleep(int milliseconds) override;
   // A question of the library's, its row naming the file (AskAbout).

@@ -19,6 +19,8 @@ constexpr int kAddressMask = kEf9345MemorySize - 1;
 constexpr int kRomAddressMask = 8192 - 1;
 constexpr int kLastColumn = 39;
 constexpr int kMovePositions = 1280;
+constexpr int kFlagDownRow = 25;
+constexpr int kBusyPerRow = 416;
 
 enum class Op : uint8_t {
   kWrite,      // R1, R2, R3 into the position's bytes
@@ -271,6 +273,14 @@ uint8_t Ef9345Read(Machine& m, int address) {
 void Ef9345Write(Machine& m, int address, uint8_t value) {
   m.ef9345.registers[address & 7] = value;
   if (address & 8) Ef9345Execute(m);
+}
+
+// The display flag is down for the row after the picture; each picture
+// row's memory fetches keep the chip busy for a while.
+void Ef9345ScanRow(Machine& m, int row) {
+  Ef9345State& s = m.ef9345;
+  s.displayFlag = row != kFlagDownRow;
+  if (row >= 0 && row < kFlagDownRow) s.busyCount = kBusyPerRow;
 }
 
 void Ef9345Reset(Machine& m) {

@@ -66,7 +66,12 @@ uint8_t Ef9345ComputeStatus(const Ef9345State& s);
 // Runs the command in R0 at once, as a write to 0xBF28 does.
 void Ef9345Execute(Machine& m);
 
-// Renderer side.
+// The chip's side of scanning row `row` of a frame (0..24 the picture, 25
+// the row after it), drawn or not: the display flag and the busy time of
+// the row's memory fetches.
+void Ef9345ScanRow(Machine& m, int row);
+
+// Renderer side: the picture of row 0..24 (other rows draw nothing).
 void DrawEf9345Row(Machine& m, int row);
 void Ef9345DisplaySetup(Machine& m);
 void BuildAccentSets(Machine& m);

@@ -21,7 +21,6 @@ namespace {
 constexpr int kAddressMask = kEf9345MemorySize - 1;
 constexpr int kColumns = 40;
 constexpr int kLastDrawnRow = 24;
-constexpr int kBusyPerRow = 416;
 
 // A 40-column cell as ten lines of eight dots (see RepeatIndex).
 struct Cell {
@@ -430,9 +429,7 @@ uint8_t Ef9345DisplayByte(const Ef9345State& s, int position, int district) {
 
 void DrawEf9345Row(Machine& m, int row) {
   Ef9345State& s = m.ef9345;
-  s.displayFlag = row != 25;
   if (row < 0 || row > kLastDrawnRow) return;
-  s.busyCount = kBusyPerRow;
   SyncFrameCachePalette(m);
   Cell margin = MarginCell(s);
   PutCellLines8x10(m, margin.lines, 0, row + 1);

@@ -68,6 +68,8 @@ class WebHost : public Host, public AudioSink {
   // The page draws at most once per animation frame, while an unthrottled
   // machine presents thousands of frames a second: only the first frame
   // presented after the page took the last one is kept for it.
+  // Only the first frame begun after the page took the last one is drawn.
+  bool WantsFrame() override { return frameWanted_; }
   void PresentFrame() override {
     if (!frameWanted_) return;
     frameWanted_ = false;
@@ -201,16 +203,15 @@ EMSCRIPTEN_KEEPALIVE int kv_fill(int buffers) { return page->host.Fill(buffers);
 EMSCRIPTEN_KEEPALIVE uint8_t* kv_sound() { return page->host.sound_.data(); }
 
 // Unthrottled, for the benchmark: `cycles` processor cycles at once in
-// steps of one sound sample, as the runner's --cycles runs them, with no
-// sound kept. Returns the cycles run in all so far (as a double: 2^53 is
-// far).
+// large steps, as the runner's --cycles runs them without sound. Returns
+// the cycles run in all so far (as a double: 2^53 is far).
 EMSCRIPTEN_KEEPALIVE double kv_run_cycles(double cycles) {
   RunForCycles(M(), static_cast<uint64_t>(std::max(0.0, cycles)));
   return static_cast<double>(M().scheduler.totalCycles);
 }
 
-// Runs until `frames` more frames have been presented, in steps of one
-// sound sample as the headless runner's --frames does, and keeps the last
+// Runs until `frames` more frames have ended, stopping at each frame's end
+// as the headless runner's --frames does, and draws and keeps the last
 // of them for the canvas, so the two show the same picture after the same
 // frames. Returns the frames presented in all.
 EMSCRIPTEN_KEEPALIVE int kv_run_frames(int frames) {

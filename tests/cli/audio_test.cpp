@@ -33,8 +33,8 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
   };
   // The run up to the moment T is typed, alone: what it recorded is the
   // start of the tone's run, before the tone.
-  const std::vector<std::string> before = {"run",         "--machine", "0",    "--frames", "20",    "--type",
-                                           kEnterMonitor, "--frames",  "20",   "--type",   "T\r",   "--stats",
+  const std::vector<std::string> before = {"run",         "--machine", "0",    "--frames", "112",    "--type",
+                                           kEnterMonitor, "--frames",  "112",   "--type",   "T\r",   "--stats",
                                            "--audio",     "before.wav"};
   const CliResult start = Run(before);
   ASSERT_EQ(start.status, 0) << start.err;
@@ -42,8 +42,8 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
   for (const Case& c : {Case{{}, 188}, Case{{"--volume", "9"}, 7}, Case{{"--volume", "0"}, 128}}) {
     SCOPED_TRACE(c.high);
     // The tone's 261,600 cycles and a little of the prompt after it.
-    std::vector<std::string> args = {"run",     "--machine", "0",      "--frames", "20",       "--type",
-                                     kEnterMonitor, "--frames", "20", "--type",   "T\r",      "--cycles",
+    std::vector<std::string> args = {"run",     "--machine", "0",      "--frames", "112",       "--type",
+                                     kEnterMonitor, "--frames", "112", "--type",   "T\r",      "--cycles",
                                      "270000",  "--audio",   "tone.wav", "--stats"};
     args.insert(args.end(), c.volume.begin(), c.volume.end());
     const CliResult run = Run(args);
@@ -66,26 +66,24 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
     ASSERT_EQ(Le(wav, 40, 4), samples.size());
 
     // Every sample is one of the two levels; at volume 0 both are silence.
+    // The tone's rises are those after T was typed (entering the monitor
+    // may click the speaker before).
     size_t rises = 0, firstRise = 0, lastRise = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
       ASSERT_TRUE(samples[i] == 128 || samples[i] == c.high) << i << ": " << int{samples[i]};
-      if (i > 0 && samples[i] == c.high && samples[i - 1] == 128 && c.high != 128) {
+      if (i > samplesBefore && samples[i] == c.high && samples[i - 1] == 128 && c.high != 128) {
         if (rises++ == 0) firstRise = i;
         lastRise = i;
       }
     }
     if (c.high == 128) continue;
 
-    // Each sample a little over 40 cycles (a call ends after the
-    // instruction that crosses its budget). How much over depends on the
-    // instructions run, so the tone's own samples are the ones counted:
-    // those recorded after T was typed.
+    // Each sample is exactly 895,000 / 22,050 cycles of the run: what an
+    // instruction runs past one sample's end is taken off the next.
     const double cyclesPerSample = static_cast<double>(StatsCycles(run.out)) / static_cast<double>(samples.size());
-    EXPECT_GE(cyclesPerSample, 40.0);
-    EXPECT_LT(cyclesPerSample, 44.0);
+    EXPECT_NEAR(cyclesPerSample, 895'000.0 / 22'050.0, 0.001);
     ASSERT_GT(samples.size(), samplesBefore);
-    const double toneCyclesPerSample = static_cast<double>(StatsCycles(run.out) - StatsCycles(start.out)) /
-                                       static_cast<double>(samples.size() - samplesBefore);
+    const double toneCyclesPerSample = 895'000.0 / 22'050.0;
     EXPECT_EQ(rises, static_cast<size_t>(kPeriods));
     const double period = static_cast<double>(lastRise - firstRise) / (kPeriods - 1);
     EXPECT_NEAR(period, kPeriodCycles / toneCyclesPerSample, 0.5);
@@ -93,11 +91,36 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
   }
 }
 
+// One emulated second is the frequency's cycles and 22,050 samples,
+// whatever the machine, the frequency and the instructions run.
+TEST_F(CliTest, OneEmulatedSecondIsExact) {
+  struct Case {
+    int machine;
+    int frequencyKhz;
+  };
+  for (const Case c : {Case{0, 895}, Case{3, 1000}, Case{2, 2345}, Case{8, 100}}) {
+    SCOPED_TRACE(c.machine);
+    const std::string second = std::to_string(c.frequencyKhz * 1000);
+    const CliResult run = Run({"run", "--machine", std::to_string(c.machine), "--frequency",
+                               std::to_string(c.frequencyKhz), "--cycles", second, "--audio", "second.wav", "--stats"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<uint8_t> wav = ReadFile("second.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_NEAR(static_cast<double>(wav.size() - 44), 22'050.0, 1.0);
+    const uint64_t cycles = StatsCycles(run.out);
+    EXPECT_GE(cycles, static_cast<uint64_t>(c.frequencyKhz) * 1000);
+    EXPECT_LE(cycles, static_cast<uint64_t>(c.frequencyKhz) * 1000 + 12);
+  }
+  // Without sound, in large steps, the same cycles.
+  const CliResult silent = Run({"run", "--machine", "0", "--cycles", "895000", "--stats"});
+  EXPECT_LE(StatsCycles(silent.out) - 895'000, 12u);
+}
+
 // Korvane BASIC's SOUND 100,5 as the machine plays it: the speaker changes
 // every 11 x (256 - 100) + 21 cycles for five sixteenths of a second of
-// the output compare (5 x 55,930 cycles), at the MC-10's 890 kHz.
+// the output compare (5 x 55,930 cycles), at the MC-10's 895 kHz.
 TEST_F(CliTest, BasicSoundHasTheMachinesPitchAndDuration) {
-  const CliResult run = Run({"run", "--machine", "0", "--frames", "20", "--type", "SOUND 100,5\r", "--frames", "20",
+  const CliResult run = Run({"run", "--machine", "0", "--frames", "112", "--type", "SOUND 100,5\r", "--frames", "112",
                              "--audio", "sound.wav"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<uint8_t> wav = ReadFile("sound.wav");
@@ -111,7 +134,7 @@ TEST_F(CliTest, BasicSoundHasTheMachinesPitchAndDuration) {
     }
   }
   constexpr double kPeriodCycles = 2.0 * (11 * (256 - 100) + 21);
-  constexpr double kCyclesPerSample = 890'000.0 / 22'050.0;
+  constexpr double kCyclesPerSample = 895'000.0 / 22'050.0;
   const double periods = 5 * 55'930 / kPeriodCycles;
   EXPECT_NEAR(static_cast<double>(rises), periods, 1.0);
   ASSERT_GT(rises, 1u);

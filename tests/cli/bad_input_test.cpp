@@ -28,10 +28,10 @@ TEST_F(CliBadInputTest, EveryFileOfTheCommandLine) {
   const std::string unreadText = " cannot be read or is larger than 16 MB: nothing was typed";
   const Case cases[] = {
       {{"run", "--tape", "missing.k7"}, 1, {"cannot read missing.k7: No such file or directory"}},
-      {{"run", "--tape", "empty.k7", "--frames", "2"}, 0, {}},
+      {{"run", "--tape", "empty.k7", "--frames", "5"}, 0, {}},
       {{"run", "--tape", "folder.k7"}, 1, {"cannot read folder.k7: Is a directory"}},
       {{"run", "--disk0", "missing.fd"}, 1, {"cannot read missing.fd"}},
-      {{"run", "--disk1", "empty.fd", "--frames", "2"}, 0, {}},
+      {{"run", "--disk1", "empty.fd", "--frames", "5"}, 0, {}},
       {{"run", "--disk0", "folder.k7"}, 1, {"cannot read folder.k7"}},
       {{"run", "--load-snapshot", "missing.mrx"}, 1, {"cannot read missing.mrx"}},
       {{"run", "--load-snapshot", "empty.mrx"},
@@ -42,7 +42,7 @@ TEST_F(CliBadInputTest, EveryFileOfTheCommandLine) {
       {{"run", "--type-file", "missing.txt"},
        1,
        {"warning: The text file missing.txt" + unreadText, "cannot read missing.txt"}},
-      {{"run", "--machine", "0", "--frames", "50", "--type-file", "empty.txt"}, 0, {}},
+      {{"run", "--machine", "0", "--frames", "279", "--type-file", "empty.txt"}, 0, {}},
       {{"run", "--type-file", "folder.k7"}, 1, {"warning: The text file folder.k7" + unreadText}},
       {{"disasm", "missing.bin", "--org", "0"}, 1, {"cannot read missing.bin"}},
       {{"disasm", "empty.bin", "--org", "0"}, 0, {}},
@@ -70,7 +70,7 @@ TEST_F(CliBadInputTest, KeyMapAndRomImagesOfTheWrongSizeAreNamed) {
   WriteFile("korvane.key", std::vector<uint8_t>(10, 0xFF));
   std::filesystem::create_directory(Path("roms"));
   WriteFile("roms/mc10.rom", {});
-  const CliResult r = Run({"run", "--language", "en", "--machine", "0", "--rom-dir", "roms", "--frames", "2"});
+  const CliResult r = Run({"run", "--language", "en", "--machine", "0", "--rom-dir", "roms", "--frames", "12"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.err, "warning: The key map " + Path("korvane.key") + " is 10 bytes long instead of 256"))
       << r.err;

@@ -58,10 +58,10 @@ class CliTest : public ::testing::Test, protected TempDirectory {
   // 4K), and gives it `settle` frames to carry it out.
   static std::vector<std::string> Monitor(int machine, std::vector<std::string> options,
                                           const std::vector<std::string>& commands, int settle = 50) {
-    std::vector<std::string> args{"run", "--machine", std::to_string(machine), "--frames", "50"};
-    if (StartsInBasic(machine)) args.insert(args.end(), {"--type", kEnterMonitor, "--frames", "20"});
+    std::vector<std::string> args{"run", "--machine", std::to_string(machine), "--cycles", "4160000"};
+    if (StartsInBasic(machine)) args.insert(args.end(), {"--type", kEnterMonitor, "--cycles", "1664000"});
     for (const std::string& command : commands) {
-      args.insert(args.end(), {"--type", command + "\r", "--frames", std::to_string(settle)});
+      args.insert(args.end(), {"--type", command + "\r", "--cycles", std::to_string(83200 * settle)});
     }
     args.insert(args.end(), options.begin(), options.end());
     return args;

@@ -41,7 +41,7 @@ TEST_F(CliTest, ExitStatusTellsUsageFromFileTrouble) {
       {{"listing", "missing.txt", "out.k7"}, 1},
       {{"run", "--machine", "0", "--cycles", "100", "--dump-ram", "no-such-dir/ram.bin"}, 1},
       {{"--help"}, 0},
-      {{"run", "--machine", "3", "--frames", "2", "--cycles", "1000", "--type", "10 PRINT\r"}, 0},
+      {{"run", "--machine", "3", "--frames", "5", "--cycles", "1000", "--type", "10 PRINT\r"}, 0},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -60,7 +60,7 @@ TEST_F(CliTest, HelpPrintsTheUsage) {
     EXPECT_EQ(run.err, "");
   }
   // Typed text is taken as it is, even when it looks like an option.
-  EXPECT_EQ(Run({"run", "--machine", "0", "--type", "--help", "--frames", "1"}).out, "");
+  EXPECT_EQ(Run({"run", "--machine", "0", "--type", "--help", "--frames", "6"}).out, "");
 }
 
 // A command's help is its own usage and what each of its options does.
@@ -122,7 +122,7 @@ TEST_F(CliTest, BadValuesNameTheirRange) {
   }
 
   // A snapshot's machine is known only once it is restored.
-  ASSERT_EQ(Run({"run", "--machine", "2", "--frames", "1", "--save-snapshot", "a32.mrx"}).status, 0);
+  ASSERT_EQ(Run({"run", "--machine", "2", "--frames", "3", "--save-snapshot", "a32.mrx"}).status, 0);
   WriteFile("a.fd", {});
   const CliResult restored = Run({"run", "--load-snapshot", "a32.mrx", "--disk0", "a.fd"});
   EXPECT_EQ(restored.status, 2);
@@ -134,8 +134,8 @@ TEST_F(CliTest, BadValuesNameTheirRange) {
 // end still says why.
 TEST_F(CliTest, OutputsThatCannotBeWrittenSayWhy) {
   std::filesystem::create_directory(Path("folder"));
-  const std::vector<std::string> run = {"run", "--machine", "0", "--frames", "30", "--type", "P HELLO\r",
-                                        "--frames", "30"};
+  const std::vector<std::string> run = {"run", "--machine", "0", "--frames", "168", "--type", "P HELLO\r",
+                                        "--frames", "168"};
   struct Case {
     std::string option;
     std::string path;
@@ -156,7 +156,7 @@ TEST_F(CliTest, OutputsThatCannotBeWrittenSayWhy) {
   }
   if (std::filesystem::exists("/dev/full")) {
     for (const char* option : {"--dump-ram", "--screenshot", "--save-snapshot", "--audio"}) {
-      const CliResult result = Run({"run", "--machine", "0", "--frames", "1", option, "/dev/full"});
+      const CliResult result = Run({"run", "--machine", "0", "--frames", "6", option, "/dev/full"});
       EXPECT_EQ(result.status, 1) << option;
       EXPECT_EQ(result.err, "korvane-cli: cannot write /dev/full: No space left on device\n") << option;
     }
@@ -169,9 +169,9 @@ TEST_F(CliTest, OutputsThatCannotBeWrittenSayWhy) {
 TEST_F(CliTest, RomSizeWarningsFollowTheLanguage) {
   std::filesystem::create_directory(Path("rom"));
   WriteFile("rom/mc10.rom", std::vector<uint8_t>(100, 0x01));
-  const CliResult english = Run({"run", "--machine", "0", "--rom-dir", "rom", "--frames", "1", "--language", "en"});
+  const CliResult english = Run({"run", "--machine", "0", "--rom-dir", "rom", "--frames", "6", "--language", "en"});
   EXPECT_EQ(english.err, "warning: mc10.rom: not used, it must be 8192 bytes long\n");
-  const CliResult french = Run({"run", "--machine", "0", "--rom-dir", "rom", "--frames", "1"});
+  const CliResult french = Run({"run", "--machine", "0", "--rom-dir", "rom", "--frames", "6"});
   EXPECT_EQ(french.err, "warning: mc10.rom : non utilisé, ce fichier doit faire 8192 octets\n");
 }
 
@@ -181,8 +181,8 @@ TEST_F(CliTest, HomeIsTheProgramDirectory) {
   std::filesystem::create_directories(Path("elsewhere/rom"));
   WriteFile("elsewhere/rom/mc10.rom", std::vector<uint8_t>(100, 0x01));
   WriteFile("elsewhere/korvane.key", std::vector<uint8_t>(10, 0xFF));
-  const CliResult r = Run({"run", "--home", "elsewhere", "--language", "en", "--machine", "2", "--frames", "30",
-                           "--type", "P HELLO\r", "--frames", "20"});  // the monitor's print command
+  const CliResult r = Run({"run", "--home", "elsewhere", "--language", "en", "--machine", "2", "--frames", "75",
+                           "--type", "P HELLO\r", "--frames", "50"});  // the monitor's print command
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.err, "warning: mc10.rom: not used")) << r.err;
   EXPECT_TRUE(Contains(r.err, "The key map " + Path("elsewhere/korvane.key") + " is 10 bytes long")) << r.err;
@@ -261,7 +261,7 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
     WriteFile(std::string("odd-rom/") + rom.name, RandomBytes(random, rom.size / 2 + 1));
   }
 
-  ASSERT_EQ(Run({"run", "--machine", "0", "--frames", "1", "--save-snapshot", "good.mrx"}).status, 0);
+  ASSERT_EQ(Run({"run", "--machine", "0", "--frames", "6", "--save-snapshot", "good.mrx"}).status, 0);
   const std::vector<uint8_t> good = ReadFile("good.mrx");
   ASSERT_EQ(good.size(), static_cast<size_t>(kSnapshotFixedSize + SnapshotStateSize()));
   WriteFile("short.mrx", std::vector<uint8_t>(good.begin(), good.begin() + 1000));
@@ -297,7 +297,7 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
       {Monitor(2, {"--tape", "noise.txt"}, {"L"}), 0, ""},
       {Monitor(11, {"--disk0", "noise.fd", "--disk1", "noise-short.fd", "--disk-writable"}, {"R 0 00 0 01 4000", "C"}), 0,
        ""},
-      {{"run", "--machine", "3", "--frames", "50", "--type-file", "noise.bin", "--frames", "5"}, 0, ""},
+      {{"run", "--machine", "3", "--frames", "125", "--type-file", "noise.bin", "--frames", "13"}, 0, ""},
       {{"disasm", "noise.bin", "--org", "FF00"}, 0, ""},
   };
   // Inputs that never end or are no files at all are refused, not read.
@@ -320,10 +320,10 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
   std::filesystem::resize_file(Path("huge.k7"), (size_t{16} << 20) + 1);
   cases.push_back({{"run", "--language", "en", "--tape", "huge.k7"}, 1, "huge.k7 is larger than 16 MB: it was not loaded"});
   for (int machine : kEveryMachineType) {
-    cases.push_back({{"run", "--machine", std::to_string(machine), "--rom-dir", "noise-rom", "--frames", "60",
+    cases.push_back({{"run", "--machine", std::to_string(machine), "--rom-dir", "noise-rom", "--cycles", "4992000",
                       "--print-screen", "--screenshot", "n.bmp"},
                      0, ""});
-    cases.push_back({{"run", "--machine", std::to_string(machine), "--rom-dir", "odd-rom", "--frames", "5"}, 0,
+    cases.push_back({{"run", "--machine", std::to_string(machine), "--rom-dir", "odd-rom", "--cycles", "416000"}, 0,
                      "non utilisé"});
   }
   for (const Case& c : cases) {

@@ -124,10 +124,10 @@ TEST_F(CliTest, OverLongLineWarningNamesTheLine) {
     std::string expected;
   };
   const Case cases[] = {
-      {{"run", "--machine", "0", "--language", "en", "--tape", "long.txt", "--frames", "1"},
+      {{"run", "--machine", "0", "--language", "en", "--tape", "long.txt", "--frames", "6"},
        "warning: Listing line 20 is too long: it was not converted\n"
        "warning: Listing line 999 is too long: it was not converted\n"},
-      {{"run", "--machine", "0", "--tape", "long.txt", "--frames", "1"},
+      {{"run", "--machine", "0", "--tape", "long.txt", "--frames", "6"},
        "warning: Ligne 20 du listing trop longue : elle n'a pas été convertie\n"
        "warning: Ligne 999 du listing trop longue : elle n'a pas été convertie\n"},
       {{"listing", "long.txt", "long.k7"},

@@ -46,7 +46,7 @@ TEST_F(CliTest, SnapshotResumesTheSameMachine) {
 
     // The monitor goes on from where it was: the next command lands next to
     // the bytes the first one stored.
-    const CliResult resumed = Run({"run", "--load-snapshot", "m.mrx", "--type", "M 4102 56\r", "--frames", "50",
+    const CliResult resumed = Run({"run", "--load-snapshot", "m.mrx", "--type", "M 4102 56\r", "--cycles", "4160000",
                                    "--dump-ram", "resumed.bin"});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(Slice(ReadFile("resumed.bin"), 0x4100, 3), (std::vector<uint8_t>{0x12, 0x34, 0x56}));
@@ -80,7 +80,7 @@ TEST_F(CliTest, CommandLineMediaWinOverTheSnapshot) {
       {{"--disk-writable"}, "X 0 00 0 01 4300", "OK"},  // written in memory only
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args{"run", "--load-snapshot", "s.mrx", "--type", c.command + "\r", "--frames", "100",
+    std::vector<std::string> args{"run", "--load-snapshot", "s.mrx", "--type", c.command + "\r", "--cycles", "8320000",
                                   "--print-screen"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const CliResult run = Run(args);
@@ -91,10 +91,10 @@ TEST_F(CliTest, CommandLineMediaWinOverTheSnapshot) {
   }
 
   const CliResult other = Run({"run", "--load-snapshot", "s.mrx", "--disk0", "other.fd", "--disk-writable", "--type",
-                               "X 0 00 0 01 4300\r", "--frames", "100"});
+                               "X 0 00 0 01 4300\r", "--cycles", "8320000"});
   WriteFile("other.fd", {});
   EXPECT_EQ(Run({"run", "--load-snapshot", "s.mrx", "--disk0", "other.fd", "--disk-writable", "--type",
-                 "X 0 00 0 01 4300\r", "--frames", "100"}).status, 0);
+                 "X 0 00 0 01 4300\r", "--cycles", "8320000"}).status, 0);
   EXPECT_EQ(Slice(ReadFile("other.fd"), 0, 2), (std::vector<uint8_t>{0xDE, 0xAD})) << "the named disk is written";
   EXPECT_EQ(ReadFile("saved.fd"), savedDisk);
   EXPECT_EQ(other.status, 1) << "a named disk that does not exist";

@@ -43,7 +43,7 @@ TEST_F(OutsideFilesTest, APipeIsRefusedWhereverAFileIsRead) {
       {{"tape-convert", "pipe.k7", "out.k7"}, 1, named},
       {{"disasm", "pipe.k7", "--org", "0"}, 1, named},
       // A ROM image is optional: the built-in firmware stands in.
-      {{"run", "--language", "en", "--machine", "0", "--rom-dir", "roms", "--frames", "1"}, 0,
+      {{"run", "--language", "en", "--machine", "0", "--rom-dir", "roms", "--frames", "6"}, 0,
        "mc10.rom: not used, it must be 8192 bytes long"},
   };
   for (const auto& c : cases) {
@@ -53,7 +53,7 @@ TEST_F(OutsideFilesTest, APipeIsRefusedWhereverAFileIsRead) {
     EXPECT_TRUE(Contains(run.err, c.err)) << run.err;
   }
   // Nor is an output that is a pipe nobody reads waited on.
-  const CliResult run = Run({"run", "--frames", "1", "--screenshot", "pipe.k7"}, 5);
+  const CliResult run = Run({"run", "--frames", "3", "--screenshot", "pipe.k7"}, 5);
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(Contains(run.err, "cannot write pipe.k7")) << run.err;
 }
@@ -63,12 +63,12 @@ TEST_F(OutsideFilesTest, ADanglingLinkAsAnOutputIsWrittenThrough) {
   fs::create_directory(Path("pictures"));
   fs::create_symlink("pictures/shot.bmp", Path("dang.bmp"));
   fs::create_symlink("no/such/folder/shot.bmp", Path("nowhere.bmp"));
-  CliResult run = Run({"run", "--frames", "1", "--screenshot", "nowhere.bmp"});
+  CliResult run = Run({"run", "--frames", "3", "--screenshot", "nowhere.bmp"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(Contains(run.err, "cannot write nowhere.bmp")) << run.err;
   EXPECT_TRUE(fs::is_symlink(Path("nowhere.bmp")));
 
-  run = Run({"run", "--frames", "1", "--screenshot", "dang.bmp"});
+  run = Run({"run", "--frames", "3", "--screenshot", "dang.bmp"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::is_symlink(Path("dang.bmp")));
   EXPECT_EQ(ReadText("pictures/shot.bmp").substr(0, 2), "BM");
@@ -170,7 +170,7 @@ TEST_F(OutsideFilesTest, LeftoversOfAKilledWriteAreRemovedAtStart) {
   const std::string running = ".d0.fd." + std::to_string(getpid()) + "-0.korvane-tmp";
   WriteFile(stale, std::vector<uint8_t>(1000, 1));
   WriteFile(running, std::vector<uint8_t>(1000, 1));
-  const CliResult run = Run({"run", "--machine", "8", "--disk0", "d0.fd", "--frames", "1"});
+  const CliResult run = Run({"run", "--machine", "8", "--disk0", "d0.fd", "--frames", "6"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(Exists(stale));
   EXPECT_TRUE(Exists(running));

@@ -67,7 +67,7 @@ TEST_F(RunTapeTest, MachineCodeSavedByTheMonitorRunsOnTheMc10AndTheAlice32) {
     SCOPED_TRACE(c.machine);
     SaveWithMonitor(c.machine, c.commands, "hello.k7");
     const std::vector<std::string> args = {"run", "--machine", std::to_string(c.machine), "--run-tape", "hello.k7",
-                                           "--frames", "20", "--print-screen"};
+                                           "--cycles", "1664000", "--print-screen"};
     CliResult run = Run(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -76,7 +76,7 @@ TEST_F(RunTapeTest, MachineCodeSavedByTheMonitorRunsOnTheMc10AndTheAlice32) {
 
     // A recording of the same tape starts the same way.
     ASSERT_EQ(Run({"tape-convert", "hello.k7", "hello.wav"}).status, 0);
-    run = Run({"run", "--machine", std::to_string(c.machine), "--run-tape", "hello.wav", "--frames", "20",
+    run = Run({"run", "--machine", std::to_string(c.machine), "--run-tape", "hello.wav", "--cycles", "1664000",
                "--print-screen"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "\nHELLO")) << run.out;
@@ -86,7 +86,7 @@ TEST_F(RunTapeTest, MachineCodeSavedByTheMonitorRunsOnTheMc10AndTheAlice32) {
 // Korvane BASIC runs the listing (PRINT "HI" first) as the machine would.
 TEST_F(RunTapeTest, ABasicListingRunsOnKorvaneBasic) {
   std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("prog.txt"));
-  const CliResult run = Run({"run", "--machine", "0", "--run-tape", "prog.txt", "--frames", "20", "--print-screen"});
+  const CliResult run = Run({"run", "--machine", "0", "--run-tape", "prog.txt", "--frames", "112", "--print-screen"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Contains(run.out, "\nRUN ")) << run.out;
@@ -99,7 +99,7 @@ TEST_F(RunTapeTest, ABasicListingRunsOnKorvaneBasic) {
 TEST_F(RunTapeTest, BasicOnTheMonitorIsListedWithOneLineNamingTheRomImage) {
   std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("prog.txt"));
   const CliResult run =
-      Run({"run", "--machine", "2", "--run-tape", "prog.txt", "--language", "en", "--frames", "5", "--print-screen"});
+      Run({"run", "--machine", "2", "--run-tape", "prog.txt", "--language", "en", "--frames", "13", "--print-screen"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "warning: PROG TX is a BASIC program: Korvane's monitor has loaded and listed it; to run it, "
                      "copy the machine's BASIC ROM image to " +
@@ -122,7 +122,7 @@ TEST_F(RunTapeTest, TheUsersRomIsTypedTheCommandsOfTheProgramKind) {
   };
   for (const Case& c : {Case{"prog.txt", "CLOAD\r*RUN\r*"}, Case{"hello.k7", "CLOADM\r*EXEC\r*"}}) {
     SCOPED_TRACE(c.tape);
-    const CliResult run = Run({"run", "--machine", "0", "--rom-dir", "roms", "--run-tape", c.tape, "--frames", "10",
+    const CliResult run = Run({"run", "--machine", "0", "--rom-dir", "roms", "--run-tape", c.tape, "--frames", "56",
                                "--dump-ram", "ram.bin"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -208,7 +208,7 @@ TEST_F(RunTapeTest, ATapeWithoutAProgramIsRefusedWithItsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tape);
-    const CliResult run = Run({"run", "--machine", "0", "--run-tape", c.tape, "--language", "en", "--frames", "1"});
+    const CliResult run = Run({"run", "--machine", "0", "--run-tape", c.tape, "--language", "en", "--frames", "6"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.err);
   }

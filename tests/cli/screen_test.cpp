@@ -47,8 +47,8 @@ std::vector<ScreenCase> ScreenCases() {
 TEST_F(CliTest, EveryConfigurationShowsItsScreen) {
   for (const ScreenCase& c : ScreenCases()) {
     SCOPED_TRACE(std::to_string(c.machine) + (c.command ? std::string(" ") + c.command : ""));
-    std::vector<std::string> args = {"run", "--machine", std::to_string(c.machine), "--frames", "50"};
-    if (c.command) args.insert(args.end(), {"--type", std::string(c.command) + "\r", "--frames", "50"});
+    std::vector<std::string> args = {"run", "--machine", std::to_string(c.machine), "--cycles", "4160000"};
+    if (c.command) args.insert(args.end(), {"--type", std::string(c.command) + "\r", "--cycles", "4160000"});
     args.insert(args.end(), {"--screenshot", "s.bmp", "--print-screen"});
     const CliResult run = Run(args);
     ASSERT_EQ(run.status, 0) << run.err;

@@ -14,25 +14,6 @@
 namespace korvane::test {
 namespace {
 
-void FinishReferenceRow(Machine& m) {
-  SchedulerState& s = m.scheduler;
-  const bool ef9345 = m.memory.ef9345Video;
-  s.rowAccumulator -= s.cyclesPerRow;
-  if (!ef9345) {
-    DrawMc6847Row(m, s.row);
-  } else if (s.frameCountdown == 0) {
-    DrawEf9345Row(m, s.row);
-  }
-  if (++s.row <= s.lastRow) return;
-  s.row = 0;
-  --s.frameCountdown;
-  if (s.frameCountdown < 0 || !ef9345) {
-    m.host->PresentFrame();
-    s.frameCountdown = m.settings.frequencyKhz / 1000;
-    ++s.framesPresented;
-  }
-}
-
 // The time after an instruction, the timer one cycle at a time.
 void ReferencePassTime(Machine& m, int n) {
   SchedulerState& s = m.scheduler;
@@ -53,7 +34,7 @@ void ReferencePassTime(Machine& m, int n) {
     s.blinkPhase ^= 1;
   }
   s.rowAccumulator += n;
-  if (s.rowAccumulator > s.cyclesPerRow) FinishReferenceRow(m);
+  if (s.rowAccumulator > s.cyclesPerRow) FinishRow(m);
 }
 
 // Every step after every instruction, and the interrupt check after each;
@@ -107,7 +88,8 @@ std::string FirstDifference(const Machine& a, const Machine& b) {
   check("blink phase", s.blinkPhase, r.blinkPhase);
   check("row accumulator", s.rowAccumulator, r.rowAccumulator);
   check("row", s.row, r.row);
-  check("frame countdown", s.frameCountdown, r.frameCountdown);
+  check("row length", s.cyclesPerRow, r.cyclesPerRow);
+  check("frame", s.frameCycles, r.frameCycles);
   check("frames", static_cast<long long>(s.framesPresented), static_cast<long long>(r.framesPresented));
   check("cycles", static_cast<long long>(s.totalCycles), static_cast<long long>(r.totalCycles));
   check("instructions", static_cast<long long>(s.totalInstructions),

@@ -272,28 +272,123 @@ TEST_F(SchedulerTest, PeriodicInterruptComesStrictlyAfter20000CyclesOnTheEf9345M
   }
 }
 
-TEST_F(SchedulerTest, FramesArePresentedAtTheVideoRate) {
+// The MC6847 frame is 262 lines of 57 cycles whatever the frequency; the
+// EF9345's is 19.968 ms of its own clock, a fraction of a cycle carried from
+// frame to frame where the frequency does not divide it.
+TEST_F(SchedulerTest, FramesLastAsTheVideoChipScansThem) {
   struct FrameCase {
     int type;
     int frequencyKhz;
-    int cyclesPerPresentedFrame;
+    int frames;
+    int cycles;  // of those frames
   };
   const FrameCase cases[] = {
-      {0, 890, 83200},   // 26 rows of 3200, every frame
-      {4, 2000, 83200},  // the MC6847 machines never skip
-      {3, 999, 24800},   // 31 rows of 800
-      {2, 1000, 49600},  // one frame in two
-      {11, 2500, 74400}, // one in three
+      {0, 895, 4, 4 * 14934},
+      {4, 2000, 4, 4 * 14934},
+      {3, 1000, 4, 4 * 19968},
+      {11, 2500, 4, 4 * 49920},
+      {2, 895, 1000, 19968 * 895},  // 17,871.36 cycles a frame
+      {10, 100, 1000, 19968 * 100},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.frequencyKhz << " kHz");
     host.framesPresented = 0;
     auto m = RunningFromRam(c.type, kBranchToSelf, c.frequencyKhz);
-    RunCycles(*m, 4 * c.cyclesPerPresentedFrame - 12);
-    EXPECT_EQ(host.framesPresented, 3);
+    RunCycles(*m, c.cycles - 12);
+    EXPECT_EQ(host.framesPresented, c.frames - 1);
     RunCycles(*m, 24);
-    EXPECT_EQ(host.framesPresented, 4);
-    EXPECT_EQ(m->scheduler.framesPresented, 4u);
+    EXPECT_EQ(host.framesPresented, c.frames);
+    EXPECT_EQ(m->scheduler.framesPresented, static_cast<uint64_t>(c.frames));
+  }
+}
+
+// A text row is drawn when the beam has scanned its last line: a program
+// that changes the screen mid-frame shows the change below the beam only.
+TEST_F(SchedulerTest, RowsAreDrawnAsTheBeamPassesThem) {
+  auto m = RunningFromRam(0, kBranchToSelf);
+  for (int i = 0; i < 512; ++i) m->memory.ram[0x4000 + i] = 0x8F;  // every cell lit
+  RunCycles(*m, 14934 + 12);  // a whole frame: the picture is drawn
+  const uint32_t lit = m->frame.pixels[(3 * 12 + 6) * kFrameWidth + 5 * 24 + 12];
+  // Halfway down the picture (line 38 + 96 = 134), the screen is cleared.
+  RunCycles(*m, 134 * 57);
+  for (int i = 0; i < 512; ++i) m->memory.ram[0x4000 + i] = 0x80;
+  RunCycles(*m, 14934 - 134 * 57);
+  const auto pixel = [&](int displayRow) {
+    return m->frame.pixels[((3 + displayRow) * 12 + 6) * kFrameWidth + 5 * 24 + 12];
+  };
+  EXPECT_EQ(pixel(0), lit) << "above the beam: the frame before";
+  EXPECT_EQ(pixel(7), lit);
+  EXPECT_NE(pixel(8), lit) << "below the beam: cleared";
+  EXPECT_NE(pixel(15), lit);
+}
+
+// Frames the host will not show are not drawn, not presented; the EF9345's
+// status follows its rows in every frame all the same.
+TEST_F(SchedulerTest, FramesNobodyShowsAreNotDrawnButStillScanned) {
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "not shown");
+    host.wantsFrames = shown;
+    host.framesPresented = 0;
+    auto m = RunningFromRam(2, kBranchToSelf);
+    m->frame.changed = false;
+    int at = 0;  // cycles since the machine's first frame began
+    const auto runToLine = [&](int frame, int line) {
+      const int to = frame * 19968 + line * 64 + 12;
+      RunCycles(*m, to - at);
+      at = to;
+    };
+    runToLine(25, 0);
+    EXPECT_EQ(m->scheduler.framesPresented, 25u);
+    EXPECT_EQ(host.framesPresented, shown ? 25 : 0);
+    EXPECT_EQ(m->frame.changed, shown);
+    // The display flag is down from the end of the picture's last row
+    // (line 291) and the row after it (301) to the frame's end; the rows'
+    // fetches leave the chip busy a while after each of their ends.
+    runToLine(25, 300);
+    EXPECT_EQ(Ef9345Read(*m, 0) & 0x84, 0x04);
+    runToLine(25, 302);
+    EXPECT_EQ(Ef9345Read(*m, 0) & 0x04, 0);
+    runToLine(26, 1);
+    EXPECT_EQ(Ef9345Read(*m, 0) & 0x84, 0x04);
+    runToLine(26, 52);
+    EXPECT_EQ(Ef9345Read(*m, 0) & 0x84, 0x84);
+  }
+}
+
+// Callers that keep time: the cycles run add up to what they asked, the
+// last instruction's overshoot carried; a requested frame end stops a call
+// exactly there.
+TEST_F(SchedulerTest, PacedRunsAddUpExactly) {
+  auto m = RunningFromRam(0, kBranchToSelf);  // 3 cycles an instruction
+  int asked = 0;
+  for (int request : {1, 5, 7, 30, 1000, 3, 11, 12, 2}) {
+    EXPECT_EQ(RunPaced(*m, request), request);
+    asked += request;
+    EXPECT_GE(m->scheduler.totalCycles, static_cast<uint64_t>(asked));
+    EXPECT_LT(m->scheduler.totalCycles, static_cast<uint64_t>(asked + 3));
+  }
+
+  auto f = RunningFromRam(3, kBranchToSelf);
+  f->scheduler.stopAtFrameEnd = true;
+  EXPECT_LE(RunPaced(*f, 100000), 19968 + 3);
+  EXPECT_EQ(f->scheduler.framesPresented, 1u);
+  EXPECT_GT(f->scheduler.totalCycles, 19968u);
+  EXPECT_LE(f->scheduler.totalCycles, 19968u + 3);
+  EXPECT_EQ(f->scheduler.row, 0);
+}
+
+// 22,050 sample periods are one emulated second: the frequency's cycles,
+// whatever it is, with at most one instruction's overshoot.
+TEST_F(SchedulerTest, OneSecondOfSamplesIsTheFrequencysCycles) {
+  for (int frequencyKhz : {895, 1000, 100, 9999}) {
+    SCOPED_TRACE(::testing::Message() << frequencyKhz << " kHz");
+    auto m = RunningFromRam(0, {kNop, 0x20, 0xFD}, frequencyKhz);  // 2 + 3 cycles
+    uint64_t periods = 0;
+    for (int i = 0; i < kAudioSampleRate; ++i) periods += static_cast<uint64_t>(RunSample(*m));
+    const uint64_t second = static_cast<uint64_t>(frequencyKhz) * 1000;
+    EXPECT_EQ(periods, second);
+    EXPECT_GE(m->scheduler.totalCycles, second);
+    EXPECT_LT(m->scheduler.totalCycles, second + 3);
   }
 }
 
@@ -335,8 +430,8 @@ TEST_F(SchedulerTest, SoftResetRestartsTimeAndReleasesKeys) {
   ProcessorReset(*m);
   const SchedulerState& s = m->scheduler;
   EXPECT_EQ(s.periodicAccumulator + s.blinkAccumulator + s.rowAccumulator + s.row, 0);
-  EXPECT_EQ(s.cyclesPerRow, 3200);
-  EXPECT_EQ(s.lastRow, 25);
+  EXPECT_EQ(s.cyclesPerRow, 14 * 57);  // the frame starts again
+  EXPECT_EQ(s.lastRow, 21);
   EXPECT_EQ(m->keys.rows[2], 0xFF);
   EXPECT_EQ(m->memory.soundLevel, 0);
   EXPECT_EQ(m->timer.counter, 0x0000);
@@ -349,7 +444,7 @@ TEST_F(SchedulerTest, SoftResetRestartsTimeAndReleasesKeys) {
 // A restored snapshot can hold any frequency: a sample must still run at
 // least one cycle, or a caller looping on samples would never move on.
 TEST_F(SchedulerTest, SamplesAreAtLeastOneCycle) {
-  const std::pair<int, int> cases[] = {{1, 1}, {22, 1}, {23, 1}, {890, 40}, {1000, 45}, {9999, 453}};
+  const std::pair<int, int> cases[] = {{1, 1}, {22, 1}, {23, 1}, {895, 40}, {1000, 45}, {9999, 453}};
   for (const auto& [frequencyKhz, cycles] : cases) {
     Machine m;
     m.settings.frequencyKhz = frequencyKhz;

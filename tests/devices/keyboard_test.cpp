@@ -64,7 +64,7 @@ class KeyboardTest : public DeviceTest {
   // Emulated time passes by the scheduler's rows: `milliseconds` of it.
   void Pass(int milliseconds) {
     m.scheduler.rowsFinished +=
-        static_cast<uint64_t>(m.settings.frequencyKhz) * milliseconds / m.scheduler.cyclesPerRow + 1;
+        static_cast<uint64_t>(m.settings.frequencyKhz) * milliseconds / AverageRowCycles(m) + 1;
   }
   // The program reads the keyboard port with every column strobed.
   void Scan() { ScanKeyboardPort(m, m.keys, 0x00); }

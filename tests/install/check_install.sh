@@ -45,7 +45,7 @@ cp "$WORK/media/prog.k7" "$WORK/media/prog.c10"
 cp "$WORK/media/prog.k7" "$WORK/media/PROG.CAS"
 head -c 64 /dev/zero > "$WORK/media/thomson.k7"
 truncate -s 737280 "$WORK/media/blank.fd"
-"$PREFIX/bin/korvane-cli" run --home "$WORK/media" --machine 0 --frames 1 --save-snapshot "$WORK/media/state.mrx"
+"$PREFIX/bin/korvane-cli" run --home "$WORK/media" --machine 0 --frames 6 --save-snapshot "$WORK/media/state.mrx"
 for case in prog.k7:application/x-mc10-alice-tape prog.c10:application/x-mc10-alice-tape \
             PROG.CAS:application/x-mc10-alice-tape thomson.k7:application/x-thomson-cassette \
             blank.fd:application/x-mc10-alice-disk state.mrx:application/x-korvane-snapshot; do
@@ -81,7 +81,7 @@ for machine in 0 1 2 3 4 5 6 8 9 10 11; do
     *) command=$(printf 'P HELLO %s\r' "$machine"); banner="KORVANE MONITOR" ;;
   esac
   screen=$(cd "$WORK/start" && env -u XDG_DATA_HOME HOME="$HOME_DIR" "$PREFIX/bin/korvane-cli" run \
-             --machine "$machine" --frames 30 --type "$command" --frames 20 --print-screen)
+             --machine "$machine" --cycles 2496000 --type "$command" --cycles 1664000 --print-screen)
   echo "$screen" | grep -q "$banner" || fail "configuration $machine did not boot: $screen"
 done
 DATA=$HOME_DIR/.local/share/korvane
@@ -95,12 +95,12 @@ LC_ALL=C comm -13 "$WORK/before" "$WORK/after" |
 # $XDG_DATA_HOME moves it; the user's rom/ comes before the shared folder.
 head -c 100 /dev/zero > "$PREFIX/share/korvane/rom/mc10.rom"
 (cd "$WORK/start" && XDG_DATA_HOME=$WORK/xdg HOME="$HOME_DIR" "$PREFIX/bin/korvane-cli" run --machine 0 \
-   --frames 1 --language en) 2> "$WORK/err"
+   --frames 6 --language en) 2> "$WORK/err"
 [ -d "$WORK/xdg/korvane" ] || fail "XDG_DATA_HOME/korvane was not made"
 grep -q "share/korvane/rom/mc10.rom: not used" "$WORK/err" || fail "the shared ROM folder was not read: $(cat "$WORK/err")"
 mkdir "$WORK/xdg/korvane/rom"
 head -c 8192 /dev/zero > "$WORK/xdg/korvane/rom/mc10.rom"
-(cd "$WORK/start" && XDG_DATA_HOME=$WORK/xdg "$PREFIX/bin/korvane-cli" run --machine 0 --frames 1 --language en) \
+(cd "$WORK/start" && XDG_DATA_HOME=$WORK/xdg "$PREFIX/bin/korvane-cli" run --machine 0 --frames 6 --language en) \
   2> "$WORK/err"
 [ ! -s "$WORK/err" ] || fail "the user's ROM image did not come first: $(cat "$WORK/err")"
 [ -z "$(ls -A "$WORK/start")" ] || fail "the starting folder was written to"

@@ -18,6 +18,10 @@ class RecordingHost : public Host {
     posted.push_back(warning);
   }
   void PresentFrame() override { ++framesPresented; }
+  bool WantsFrame() override {
+    ++framesAsked;
+    return wantsFrames;
+  }
   void MachineChanged(unsigned what) override {
     changes.push_back(what);
     if (what & kChangeMedia) ++mediaChanges;
@@ -52,6 +56,8 @@ class RecordingHost : public Host {
   std::vector<bool> pauseCalls;  // IsPaused after each reported pause change
   std::vector<int> diskActivity;
   int framesPresented = 0;
+  int framesAsked = 0;
+  bool wantsFrames = true;  // what WantsFrame answers
   int mediaChanges = 0;
   int tapePositionChanges = 0;
   int machineChanges = 0;

@@ -166,9 +166,9 @@ class SettingsDialogTest : public QObject {
     QTest::newRow("double") << 11 << "4999" << "frequencyDouble" << "9998";
     QTest::newRow("double from 5000 stops at 9999") << 11 << "5000" << "frequencyDouble" << "9999";
     QTest::newRow("double a long number") << 11 << "123456789" << "frequencyDouble" << "9999";
-    QTest::newRow("100% on MC10") << 0 << "5000" << "frequencyNominal" << "890";
-    QTest::newRow("100% on Alice4K+16K") << 5 << "5000" << "frequencyNominal" << "890";
-    QTest::newRow("100% on MC10+32K+Disk") << 8 << "5000" << "frequencyNominal" << "890";
+    QTest::newRow("100% on MC10") << 0 << "5000" << "frequencyNominal" << "895";
+    QTest::newRow("100% on Alice4K+16K") << 5 << "5000" << "frequencyNominal" << "895";
+    QTest::newRow("100% on MC10+32K+Disk") << 8 << "5000" << "frequencyNominal" << "895";
     QTest::newRow("100% on Alice32") << 2 << "5000" << "frequencyNominal" << "1000";
     QTest::newRow("100% on Alice90+Disk") << 11 << "5000" << "frequencyNominal" << "1000";
   }
@@ -190,7 +190,7 @@ class SettingsDialogTest : public QObject {
     Dialog onMc10(mc10);
     onMc10.Click("machineAlice90WithDisks");
     onMc10.Click("frequencyNominal");
-    QCOMPARE(onMc10.Text("frequency"), QString("890"));
+    QCOMPARE(onMc10.Text("frequency"), QString("895"));
 
     Fixture alice(true, 11);
     Dialog onAlice(alice);
@@ -370,7 +370,7 @@ class SettingsDialogTest : public QObject {
     QVERIFY(d.Checked("typeByCharacter"));
     QVERIFY(d.Checked("machineAlice90WithDisks"));
     QVERIFY(d.Checked("stick0"));
-    QCOMPARE(d.Text("frequency"), QString("890"));  // the Alice 4K's own speed
+    QCOMPARE(d.Text("frequency"), QString("895"));  // the Alice 4K's own speed
     QVERIFY(!d.Checked("stopOnInvalidOpcode"));
     QCOMPARE(d.Text("zoomWidth"), QString("200"));
     QCOMPARE(d.Text("zoomHeight"), QString("200"));
@@ -440,12 +440,12 @@ class SettingsDialogTest : public QObject {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("shown");  // the machine button checked afterwards
     QTest::newRow("defaults on MC10, confirmed") << 0 << "defaults" << true << 11 << 1000 << "Alice90+Disk" << "machineAlice90WithDisks";
-    QTest::newRow("defaults on MC10, declined") << 0 << "defaults" << false << 0 << 890 << "MC10" << "machineAlice90WithDisks";
-    QTest::newRow("to MC10, confirmed") << 11 << "machineMc10" << true << 0 << 890 << "MC10" << "machineMc10";
+    QTest::newRow("defaults on MC10, declined") << 0 << "defaults" << false << 0 << 895 << "MC10" << "machineAlice90WithDisks";
+    QTest::newRow("to MC10, confirmed") << 11 << "machineMc10" << true << 0 << 895 << "MC10" << "machineMc10";
     QTest::newRow("to MC10, declined") << 11 << "machineMc10" << false << 11 << 1000 << "Alice90+Disk" << "machineMc10";
     QTest::newRow("to Alice32+16K, confirmed") << 4 << "machineAlice32With16K" << true << 6 << 1000 << "Alice32+16K" << "machineAlice32With16K";
     QTest::newRow("to Alice4K+32K+Disk, confirmed")
-        << 3 << "machineAlice4KWithDisks" << true << 9 << 890 << "Alice4K+32K+Disk" << "machineAlice4KWithDisks";
+        << 3 << "machineAlice4KWithDisks" << true << 9 << 895 << "Alice4K+32K+Disk" << "machineAlice4KWithDisks";
   }
   void MachineChange() {
     QFETCH(int, from);

@@ -121,7 +121,7 @@ class XvfbWindowTest : public QObject {
     const QString reference = QString::fromStdString(directory.Path("reference.bmp"));
     QProcess cli;
     cli.setWorkingDirectory(QString::fromStdString(directory.Directory()));
-    cli.start(KORVANE_CLI_PATH, {"run", "--frames", "60", "--type", "H\r", "--frames", "40", "--screenshot", reference});
+    cli.start(KORVANE_CLI_PATH, {"run", "--frames", "150", "--type", "H\r", "--frames", "100", "--screenshot", reference});
     QVERIFY(cli.waitForFinished(20000));
     const double same = Match(shot, QImage(reference));
     qInfo("screenshot against the runner's: %.3f of the lit pixels", same);

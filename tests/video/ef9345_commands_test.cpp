@@ -254,17 +254,21 @@ TEST_F(VideoTest, RegisterAccessReadAndRunSemantics) {
   EXPECT_EQ(Ef9345Read(m, 0xE), 8);
 }
 
-TEST_F(VideoTest, DisplayFlagFollowsTheRowsDrawn) {
+TEST_F(VideoTest, DisplayFlagFollowsTheRowsScanned) {
   Init(2);
-  DrawEf9345Row(m, 24);
+  Ef9345ScanRow(m, 24);
   EXPECT_EQ(Ef9345Read(m, 0) & 0x04, 0x04);
-  DrawEf9345Row(m, 25);
+  Ef9345ScanRow(m, 25);
   EXPECT_EQ(Ef9345Read(m, 0) & 0x04, 0);
-  DrawEf9345Row(m, 26);
+  m.ef9345.busyCount = 0;
+  Ef9345ScanRow(m, 26);
   EXPECT_EQ(Ef9345Read(m, 0) & 0x04, 0x04);
+  EXPECT_EQ(m.ef9345.busyCount, 0) << "no fetches below the picture";
+  Ef9345ScanRow(m, 3);
+  EXPECT_EQ(m.ef9345.busyCount, 416);
   m.ef9345.busyCount = 0;
   DrawEf9345Row(m, 3);
-  EXPECT_EQ(m.ef9345.busyCount, 416);
+  EXPECT_EQ(m.ef9345.busyCount, 0) << "drawing is the picture only";
 }
 
 TEST_F(VideoTest, ResetClearsEverything) {

@@ -172,7 +172,7 @@ const Lines = (text) => text.split('\n').map((line) => line.trimEnd());
 // page's screen reads as the runner's after the same commands.
 async function LoadAndList(fileName) {
   const page = await OpenPage();
-  await WaitFrames(page, 10);
+  await WaitFrames(page, 25);
   await Upload(page, path.join(fixtures, fileName));
   const status = await Evaluate(page, () => korvane.api().status());
   if (!status.includes('prog.k7') && !status.includes(fileName)) throw new Error(`status bar: ${status}`);
@@ -181,8 +181,8 @@ async function LoadAndList(fileName) {
   await TypeKeys(page, ['KeyB', 'Enter']);
   await WaitScreenText(page, '10 PRINT "HI"');
   await new Promise((resolve) => setTimeout(resolve, 500));
-  const { output } = Cli(['run', '--tape', path.join(fixtures, fileName), '--type', 'L\r', '--frames', '100',
-                          '--type', 'B\r', '--frames', '50', '--print-screen']);
+  const { output } = Cli(['run', '--tape', path.join(fixtures, fileName), '--type', 'L\r', '--frames', '249',
+                          '--type', 'B\r', '--frames', '125', '--print-screen']);
   const shown = Lines(await Evaluate(page, () => korvane.api().screenText()));
   const expected = Lines(output).slice(0, shown.length);
   for (let row = 0; row < expected.length; ++row) {
@@ -224,7 +224,7 @@ const Stored = (page) => Evaluate(page, () => korvane.stored());
 const cases = [
   ['the default machine boots to the picture the runner shows after the same frames', async () => {
     const page = await OpenPage();
-    await WaitFrames(page, 30);
+    await WaitFrames(page, 75);
     const frames = await Stop(page);
     const label = (await Evaluate(page, () => korvane.api().status())).split('\t')[0];
     if (label !== 'Alice90+Disk') throw new Error(`status bar names ${label}`);
@@ -233,7 +233,7 @@ const cases = [
 
   ['keys typed into the page reach the machine: H and Enter list the commands', async () => {
     const page = await OpenPage();
-    await WaitFrames(page, 20);
+    await WaitFrames(page, 50);
     await TypeKeys(page, ['KeyH', 'Enter']);
     await WaitScreenText(page, 'COPY 0 TO 1');
     await new Promise((resolve) => setTimeout(resolve, 500));
@@ -242,7 +242,7 @@ const cases = [
     // The runner types through its keyboard simulation, in its own time:
     // the picture is the same but the cursor may be in either phase of its
     // blinking, so one of the pictures of the next half second matches.
-    for (let frames = 0; frames <= 24; ++frames) {
+    for (let frames = 0; frames <= 60; frames += 3) {
       if (Differences(canvas, CliPicture(['--type', 'H\r', '--frames', String(frames)])) === 0) return;
     }
     throw new Error('no picture of the runner after H and Enter matches the canvas');
@@ -567,7 +567,7 @@ const cases = [
     for (const wanted of ['Korvane cannot open this kind of file: /tmp/junk.zip', 'junk.mrx', 'junk.wav'])
       if (!messages.includes(wanted)) throw new Error(`no warning names ${wanted}:\n${messages}`);
     const frames = await Evaluate(page, () => korvane.api().framesPresented());
-    await WaitFrames(page, frames + 5);
+    await WaitFrames(page, frames + 13);
     if (page.errors.length) throw new Error(page.errors.join('\n'));
   }],
 
@@ -575,7 +575,7 @@ const cases = [
     const labels = ['mc10', 'alice4k', 'alice32', 'alice90', 'mc10-16k', 'alice4k-16k', 'alice32-16k', '',
                     'mc10-32k-disk', 'alice4k-32k-disk', 'alice32-32k-disk', 'alice90-disk'];
     const page = await OpenPage(`?machine=${labels[type]}`);
-    await WaitFrames(page, 12);
+    await WaitFrames(page, 67);
     // The monitor's prompt, or BASIC's where the built-in firmware is BASIC.
     await page.waitForFunction(() => /\n(>|OK)/.test(korvane.api().screenText()), { timeout: 15000 });
     const frames = await Stop(page);
