@@ -216,14 +216,20 @@ KORVANE_INLINE int Plan(const Machine& m, DeferredTime& t) {
   return ReadMemorySlow(m, address);
 }
 
+// The 6803 timer's registers among the timed addresses (the rest are the
+// EF9345's).
+constexpr bool IsTimerRegister(uint16_t address) { return address >= 0x0008 && address <= 0x000C; }
+
 // Returns the new countdown: a new compare value or a counter preset can
-// bring the next event closer (reads never do).
+// bring the next event closer (reads never do, nor EF9345 writes: its busy
+// count is read, never waited for).
 [[gnu::noinline]] int WriteTimed(Machine& m, DeferredTime& t, int countdown, uint16_t address,
                                  uint8_t value) {
   Settle(m, t, countdown);
   WriteMemorySlow(m, address, value);
   // An enable bit set over a raised flag is a request from this instruction on.
   if (InterruptRequested(m)) return DueAtThisInstruction(m, t, countdown);
+  if (!IsTimerRegister(address)) return countdown;
   const int toTimerEvent = TimerCyclesToNextEvent(m.timer);
   t.eventAt = std::min(t.eventAt, toTimerEvent);
   if (toTimerEvent < countdown) countdown = t.planned = toTimerEvent;

@@ -10,6 +10,9 @@
 // no access ever leaves the array.
 #include "video/ef9345.h"
 
+#include <array>
+#include <iterator>
+
 #include "core/machine.h"
 
 namespace korvane {
@@ -100,10 +103,19 @@ constexpr Command kCommands[] = {
     {0xFA, Op::kMove,     Ptr::kNone, 3, Step::kNone,           0},
 };
 
+// kCommands' entry of each code, or -1: one load per command instead of a
+// scan of the table.
+constexpr std::array<int8_t, 256> MakeCommandIndex() {
+  std::array<int8_t, 256> index{};
+  index.fill(-1);
+  for (size_t i = 0; i < std::size(kCommands); ++i) index[kCommands[i].code] = static_cast<int8_t>(i);
+  return index;
+}
+constexpr std::array<int8_t, 256> kCommandIndex = MakeCommandIndex();
+
 const Command* FindCommand(uint8_t code) {
-  for (const Command& c : kCommands)
-    if (c.code == code) return &c;
-  return nullptr;
+  const int i = kCommandIndex[code];
+  return i < 0 ? nullptr : &kCommands[i];
 }
 
 // Register indexes of a pointer's row and column.
@@ -252,6 +264,7 @@ uint8_t Ef9345ComputeStatus(const Ef9345State& s) {
 
 void Ef9345Execute(Machine& m) {
   Ef9345State& s = m.ef9345;
+  ++m.frame.cache.ef9345Epoch;
   uint8_t code = s.registers[kR0];
   s.alarm = false;
   s.mainColumn39 = false;
@@ -285,6 +298,7 @@ void Ef9345ScanRow(Machine& m, int row) {
 
 void Ef9345Reset(Machine& m) {
   Ef9345State& s = m.ef9345;
+  ++m.frame.cache.ef9345Epoch;
   s.memory.fill(0);
   BuildAccentSets(m);
   s.registers.fill(0);

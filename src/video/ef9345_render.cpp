@@ -415,6 +415,71 @@ void DrawPositions(Machine& m, const RowPlace& place) {
   }
 }
 
+// The row as drawn: margins, the positions or the margin colour where PAT
+// hides them, and the frame's top and bottom margins at its ends.
+void PaintRow(Machine& m, int row, const RowPlace& place) {
+  Ef9345State& s = m.ef9345;
+  Cell margin = MarginCell(s);
+  PutCellLines8x10(m, margin.lines, 0, row + 1);
+  PutCellLines8x10(m, margin.lines, 41, row + 1);
+  if (row == 0) PutMarginRow(m, 0);
+  int shownBit = place.displayRow == 0 ? 0x01 : place.displayRow <= 12 ? 0x02 : 0x04;
+  if (s.registers[kPat] & shownBit) DrawPositions(m, place);
+  else PutMarginRow(m, place.layoutRow);
+  if (row == kLastDrawnRow) PutMarginRow(m, 26);
+}
+
+// Everything row `row` is drawn from, but the glyphs, which change only
+// with the memory epoch or the set-up (both in it): the registers, the
+// display set-up, the blink, the doubling states it starts from and its 120
+// bytes of video memory. Unused bytes stay 0.
+std::array<uint8_t, 256> RowInputs(const Machine& m, const RowPlace& place) {
+  const Ef9345State& s = m.ef9345;
+  std::array<uint8_t, 256> in{};
+  size_t n = 0;
+  const auto put = [&](uint32_t value, int bytes) {
+    for (int b = 0; b < bytes; ++b) in[n++] = static_cast<uint8_t>(value >> (8 * b));
+  };
+  put(m.frame.cache.ef9345Epoch, 4);
+  put(static_cast<uint32_t>(s.displayBase), 4);
+  put(static_cast<uint32_t>(s.mode), 1);
+  put(s.marginColour, 1);
+  for (int r : {kTgs, kMat, kPat, kDor, kRor, kR6, kR7}) put(s.registers[r], 1);
+  put(static_cast<uint32_t>(m.scheduler.blinkPhase), 1);
+  put(FlashingCursorShown(m.scheduler) ? 1 : 0, 1);
+  for (uint8_t d : s.doubling) put(d, 1);
+  for (uint8_t d : s.doublingAbove) put(d, 1);
+  const int rowStart = 64 * Ef9345DisplayMemoryRow(s, place.displayRow);
+  for (int district = 0; district < 3; ++district)
+    for (int c = 0; c < kColumns; ++c) put(Ef9345DisplayByte(s, rowStart + c, district), 1);
+  return in;
+}
+
+// The cells of layout row `layoutRow` still show what the renderer last
+// put there: no other writer has drawn over them since.
+bool CellsKept(const Machine& m, int layoutRow, bool eightyColumns) {
+  const FrameCache& cache = m.frame.cache;
+  const uint8_t* wide = cache.cells8x10.valid.data() + layoutRow * cache.cells8x10.columns;
+  if (!eightyColumns) return std::all_of(wide, wide + 42, [](uint8_t v) { return v != 0; });
+  const uint8_t* narrow = cache.cells6x10.valid.data() + layoutRow * cache.cells6x10.columns;
+  return wide[0] && wide[41] && std::all_of(narrow + 2, narrow + 82, [](uint8_t v) { return v != 0; });
+}
+
+// A row is painted again only when something it is drawn from changed or
+// its cells were drawn over; either way it leaves the same doubling states.
+bool RowUnchanged(Machine& m, int row, const RowPlace& place, const std::array<uint8_t, 256>& inputs) {
+  Ef9345State& s = m.ef9345;
+  const FrameCache::Ef9345Row& drawn = m.frame.cache.ef9345Rows[row];
+  if (!drawn.known || drawn.inputs != inputs) return false;
+  const bool eighty = s.mode == 3;
+  if (!CellsKept(m, place.layoutRow, eighty)) return false;
+  if (row == 0 && !CellsKept(m, 0, false)) return false;
+  if (row == kLastDrawnRow && !CellsKept(m, 26, false)) return false;
+  s.doubling = drawn.doubling;
+  s.doublingAbove = drawn.doublingAbove;
+  return true;
+}
+
 }  // namespace
 
 int Ef9345DisplayMemoryRow(const Ef9345State& s, int row) {
@@ -431,22 +496,21 @@ void DrawEf9345Row(Machine& m, int row) {
   Ef9345State& s = m.ef9345;
   if (row < 0 || row > kLastDrawnRow) return;
   SyncFrameCachePalette(m);
-  Cell margin = MarginCell(s);
-  PutCellLines8x10(m, margin.lines, 0, row + 1);
-  PutCellLines8x10(m, margin.lines, 41, row + 1);
-  if (row == 0) {
-    PutMarginRow(m, 0);
-    s.doubling.fill(kNormal);  // a frame starts with no character doubled
-  }
-  RowPlace place = PlaceOf(m, row);
-  int shownBit = place.displayRow == 0 ? 0x01 : place.displayRow <= 12 ? 0x02 : 0x04;
-  if (s.registers[kPat] & shownBit) DrawPositions(m, place);
-  else PutMarginRow(m, place.layoutRow);
-  if (row == kLastDrawnRow) PutMarginRow(m, 26);
+  if (row == 0) s.doubling.fill(kNormal);  // a frame starts with no character doubled
+  const RowPlace place = PlaceOf(m, row);
+  const std::array<uint8_t, 256> inputs = RowInputs(m, place);
+  if (RowUnchanged(m, row, place, inputs)) return;
+  PaintRow(m, row, place);
+  FrameCache::Ef9345Row& drawn = m.frame.cache.ef9345Rows[row];
+  drawn.known = true;
+  drawn.inputs = inputs;
+  drawn.doubling = s.doubling;
+  drawn.doublingAbove = s.doublingAbove;
 }
 
 void Ef9345DisplaySetup(Machine& m) {
   Ef9345State& s = m.ef9345;
+  ++m.frame.cache.ef9345Epoch;  // a restore sets the memory, then the set-up
   const uint8_t* r = s.registers.data();
   int mode = 4 * Bit(r[kPat], 7) + 2 * Bit(r[kTgs], 7) + Bit(r[kTgs], 6);
   if (mode == 0 || mode == 4 || mode == 3) {

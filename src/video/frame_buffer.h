@@ -47,6 +47,20 @@ struct FrameCache {
   CellLayer cells8x10{8, 10, 3, 42, 27};
   CellLayer cells6x10{6, 10, 2, 84, 27};
   Palette palette{};  // the colours every valid entry was drawn with
+
+  // The EF9345 renderer's memory of its rows. The epoch counts the
+  // commands run and the resets: the video memory changes only through
+  // them, so a row drawn from the same bytes, registers and epoch is the
+  // same picture.
+  uint32_t ef9345Epoch = 0;
+  // What each row was last drawn from, and the doubling states it left: a
+  // row whose inputs and cells are unchanged is not painted again.
+  struct Ef9345Row {
+    bool known = false;
+    std::array<uint8_t, 256> inputs{};
+    std::array<uint8_t, 40> doubling{}, doublingAbove{};
+  };
+  std::array<Ef9345Row, 25> ef9345Rows{};
 };
 
 // Top line first, 0x00RRGGBB; the same layout as a 32-bit RGB image, so a

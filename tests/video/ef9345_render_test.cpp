@@ -295,6 +295,42 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 0, -1, 9, "aaaaaa"}}}),
     CaseName);
 
+// An unchanged row is not painted again, yet the picture always follows:
+// a command's write, the blink and cells another writer drew over all bring
+// the row back.
+TEST_F(Ef9345RenderTest, UnchangedRowsAreSkippedButNeverStale) {
+  InitEf9345(0x77);  // with flashing
+  SetRegister(kMat, 0x04);
+  Position(8, 0, kFullBlock, kSlot3, 0x78);  // white, flashing
+  const auto frame = [&] {
+    m.frame.changed = false;
+    for (int r = 0; r <= 24; ++r) DrawEf9345Row(m, r);
+    return m.frame.changed;
+  };
+  frame();
+  EXPECT_FALSE(frame()) << "the same inputs: nothing painted";
+  EXPECT_TRUE(CellIs(1, 0, 15));
+
+  m.scheduler.blinkPhase = 1;  // the flash hides it in its black background
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(CellIs(1, 0, 8));
+  m.scheduler.blinkPhase = 0;
+  frame();
+
+  // KRF at row 8, column 1: a full block written by a command.
+  for (auto [reg, value] : {std::pair{kR1, kFullBlock}, {kR2, kSlot3}, {kR3, 0x70}, {kR6, 8}, {kR7, 1}})
+    m.ef9345.registers[reg] = value;
+  Ef9345Write(m, 0x8, 0x00);
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(CellIs(1, 1, 15));
+
+  const uint8_t black[96] = {};
+  PutCell8x12(m, black, 2, 1);  // the MC6847's writer over display row 1
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(CellIs(1, 0, 15));
+  EXPECT_TRUE(CellIs(1, 1, 15));
+}
+
 TEST_F(Ef9345RenderTest, PatZeroShowsOnlyTheMargin) {
   InitEf9345(0x00);
   SetRegister(kMat, 0x03);
