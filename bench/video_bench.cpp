@@ -33,7 +33,7 @@ void Mc6847Frame(benchmark::State& state, uint8_t latch, int videoBytes) {
       m.memory.videoModeLatch ^= 0x40;
       for (int i = 0; i < videoBytes; ++i) m.memory.ram[0x4000 + i] ^= 0x55;
     }
-    for (int row = 0; row < 26; ++row) DrawMc6847Row(m, row);
+    for (int row = 0; row < 22; ++row) DrawMc6847Row(m, row);  // a frame's rows
   }
   benchmark::DoNotOptimize(m.frame.pixels.data());
 }
@@ -44,8 +44,8 @@ void BM_Mc6847Rg6Frame(benchmark::State& state) { Mc6847Frame(state, 0x3C, 6144)
 BENCHMARK(BM_Mc6847TextFrame)->ArgName("changing")->Arg(kSteady)->Arg(kEveryCell);
 BENCHMARK(BM_Mc6847Rg6Frame)->ArgName("changing")->Arg(kSteady)->Arg(kEveryCell);
 
-// A full 40-column page of mode 0 (or 80 columns of mode 3), 31 rows a
-// frame, the whole screen inserted (PAT bits 5..4 = 3) so that no cell is
+// A full 40-column page of mode 0 (or 80 columns of mode 3), the 25 rows
+// of a frame, the whole screen inserted (PAT bits 5..4 = 3) so that no cell is
 // black outside an inserted area and every one is drawn. Changing frames flip the margin colour and the low colour bits of
 // every position, so every cell differs from the one before.
 void Ef9345Frame(benchmark::State& state, uint8_t tgs, uint8_t pat) {
@@ -67,7 +67,7 @@ void Ef9345Frame(benchmark::State& state, uint8_t tgs, uint8_t pat) {
       Ef9345DisplaySetup(m);
       for (int i = 4096; i < 6144; ++i) s.memory[i] ^= 0x33;
     }
-    for (int row = 0; row < 31; ++row) DrawEf9345Row(m, row);
+    for (int row = 0; row < 25; ++row) DrawEf9345Row(m, row);
   }
   benchmark::DoNotOptimize(m.frame.pixels.data());
 }
