@@ -240,7 +240,10 @@ constexpr bool IsTimerRegister(uint16_t address) { return address >= 0x0008 && a
 // page) pay for no more saved registers than a plain call needs.
 [[gnu::noinline]] int WriteUnpaged(Machine& m, DeferredTime& t, int countdown, uint16_t address,
                                    uint8_t value) {
-  if (IsTimedAddress(address)) return WriteTimed(m, t, countdown, address, value);
+  // Of the EF9345's addresses only those that run a command (bit 3) touch
+  // the busy count; the others only store a register.
+  const bool timed = IsTimerRegister(address) || (IsTimedAddress(address) && (address & 8));
+  if (timed) return WriteTimed(m, t, countdown, address, value);
   WriteMemorySlow(m, address, value);
   return countdown;
 }
