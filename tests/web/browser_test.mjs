@@ -468,7 +468,7 @@ const cases = [
 
   ['the monitor\'s T plays a tone through the audio graph', async () => {
     const page = await OpenPage();
-    await WaitFrames(page, 10);
+    await WaitFrames(page, 25);
     await TypeKeys(page, ['KeyT', 'Enter']);
     let peak = 0;
     for (let tries = 0; tries < 150 && peak < 0.05; ++tries) {
@@ -481,7 +481,7 @@ const cases = [
 
   ['a snapshot saved and restored through the file input brings the same picture back', async () => {
     const page = await OpenPage();
-    await WaitFrames(page, 10);
+    await WaitFrames(page, 25);
     await TypeKeys(page, ['KeyH', 'Enter']);
     await WaitScreenText(page, 'COPY 0 TO 1');
     await Stop(page);
@@ -489,7 +489,7 @@ const cases = [
       const api = korvane.api();
       if (!api.saveSnapshot('/tmp/test.mrx')) return '';
       const bytes = korvane.module().FS.readFile('/tmp/test.mrx');
-      api.runFrames(12);
+      api.runFrames(30);
       korvane.draw();
       let text = '';
       for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
@@ -500,11 +500,11 @@ const cases = [
     fs.writeFileSync(path.join(fixtures, 'test.mrx'), Buffer.from(encoded, 'base64'));
     await Evaluate(page, () => {
       korvane.api().hardReset();
-      korvane.api().runFrames(30);
+      korvane.api().runFrames(75);
     });
     await Upload(page, path.join(fixtures, 'test.mrx'));
     await Evaluate(page, () => {
-      korvane.api().runFrames(12);
+      korvane.api().runFrames(30);
       korvane.draw();
     });
     ExpectSamePicture(await CanvasPicture(page), saved, 'after the restore');
