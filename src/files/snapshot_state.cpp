@@ -138,11 +138,16 @@ struct StateRow {
   }
 
 // The scheduler's counters never pass their periods (the longest, the blink,
-// is 500,000 cycles); the frame countdown never passes the frames skipped at
-// 9,999 kHz.
+// is 500,000 cycles, longer than any frame: the EF9345's at 9,999 kHz is
+// 199,660 cycles); the fraction of the EF9345's frame is in thousandths of
+// a cycle (the 0..9 a version-1 file holds there, its frames left to skip
+// before one was drawn, are harmless as a fraction); what a call ran past
+// its request is one instruction with an interrupt's entry at most; a
+// sample's fraction is in 22,050ths of a cycle.
 constexpr int64_t kLongestAccumulator = 1'000'000;
 constexpr int64_t kHighestRow = 1023;
-constexpr int64_t kMostFramesSkipped = 9;
+constexpr int64_t kLongestFrame = 200'000;
+constexpr int64_t kMostCycleDebt = 64;
 constexpr int64_t kLastKeyCode = 63;
 constexpr int64_t kMostEf9345Busy = int64_t{1} << 24;
 
@@ -156,7 +161,7 @@ constexpr StateRow kStateRows[] = {
     KORVANE_STATE(  21,    4, 1, "scheduler: cycles into the blink period", 0, kLongestAccumulator, m.scheduler.blinkAccumulator),
     KORVANE_STATE(  25,    4, 1, "scheduler: cycles into the row",          0, kLongestAccumulator, m.scheduler.rowAccumulator),
     KORVANE_STATE(  29,    4, 1, "scheduler: row of the frame",             0,         kHighestRow, m.scheduler.row),
-    KORVANE_STATE(  33,    4, 1, "scheduler: frames until one is drawn",    0, kMostFramesSkipped, m.scheduler.frameCountdown),
+    KORVANE_STATE(  33,    4, 1, "scheduler: EF9345 frame's fraction of a cycle, in thousandths", 0, 999, m.scheduler.frameFraction),
     KORVANE_STATE(  37,    4, 1, "scheduler: blink phase",                  0,         1,        m.scheduler.blinkPhase),
     KORVANE_STATE(  41,    8, 1, "scheduler: rows finished (the keyboard's clock)",                kAnyLow,   kAnyHigh, m.scheduler.rowsFinished),
     KORVANE_STATE(  49,    1, 1, "speaker level",                           0,         1,        m.memory.soundLevel),
@@ -182,6 +187,11 @@ constexpr StateRow kStateRows[] = {
     KORVANE_STATE(1423,   40, 1, "EF9345 doubling of the row above it",     kAnyLow,   kAnyHigh, m.ef9345.doublingAbove),
     KORVANE_STATE(1463,    1, 1, "6803 IRQ1 line raised, not yet taken",    kAnyLow,   kAnyHigh, m.cpu.irq1Pending),
     KORVANE_STATE(1464,    1, 1, "6803 running (0), waiting after WAI (1), locked up (2)", 0, 2, m.cpu.halt),
+    KORVANE_STATE(1465,    4, 2, "scheduler: cycles of the frame in progress", 1, kLongestFrame, m.scheduler.frameCycles),
+    KORVANE_STATE(1469,    4, 2, "scheduler: cycles of the row in progress", 0, kLongestFrame, m.scheduler.cyclesPerRow),
+    KORVANE_STATE(1473,    1, 2, "scheduler: the frame in progress is drawn", kAnyLow, kAnyHigh, m.scheduler.frameDrawn),
+    KORVANE_STATE(1474,    4, 2, "scheduler: cycles run past the last request", 0, kMostCycleDebt, m.scheduler.cycleDebt),
+    KORVANE_STATE(1478,    4, 2, "scheduler: sample's fraction of a cycle, in 22,050ths", 0, kAudioSampleRate - 1, m.scheduler.sampleFraction),
 };
 // clang-format on
 

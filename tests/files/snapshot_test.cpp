@@ -115,7 +115,7 @@ TEST_F(SnapshotTest, FieldsLieAtTheirOffsets) {
       {"typed text path", 1541843, TextField(dir_ + "typed.txt")},
       {"tape image", 1542103, {0x5C, 0x5D, 0x5E}},
       {"tape image end", 1543102, {static_cast<uint8_t>(999 ^ 0x5C)}},
-      {"running state after the tape", 1543103, {'K', 'V', 'S', 'T', 1, 0, 0, 0}},
+      {"running state after the tape", 1543103, {'K', 'V', 'S', 'T', 2, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     ASSERT_LE(c.offset + c.bytes.size(), file.size()) << c.what;
