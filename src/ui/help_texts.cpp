@@ -191,7 +191,15 @@ constexpr char kHelpFrench[] =
     "- Quitter : termine Korvane sans confirmation ; les paramètres vont dans\n"
     "  korvane.ini (répertoire du programme), les supports modifiés sont réécrits.\n"
     "  Pour un support qui ne peut pas l'être, une boîte dit pourquoi et propose\n"
-    "  Réessayer, Enregistrer sous... ou Abandonner les modifications.\n"
+    "  Réessayer, Enregistrer sous... ou Abandonner les modifications (Ctrl+Q).\n"
+    "\n"
+    "Le menu Affichage\n"
+    "\\\n"
+    "- Plein écran : l'image seule sur tout l'écran (Page précédente) ; Échap ou\n"
+    "  Page suivante revient à la fenêtre.\n"
+    "- Zoom 100 %, 200 %, 300 % : la taille de la fenêtre.\n"
+    "- Agrandissement par multiples entiers : chaque point de l'image fait un\n"
+    "  nombre entier de pixels, pour une image nette.\n"
     "\n"
     "Le menu Options\n"
     "\\\n"
@@ -450,7 +458,15 @@ constexpr char kHelpEnglish[] =
     "- Exit: ends Korvane. The settings are saved in korvane.ini, in the program\n"
     "  directory, and the changed media are written back. Nothing is asked,\n"
     "  unless a medium cannot be written: a box then says why and offers Retry,\n"
-    "  Save as... or Discard.\n"
+    "  Save as... or Discard (Ctrl+Q).\n"
+    "\n"
+    "View menu\n"
+    "\\\n"
+    "- Full screen: the picture alone on the whole screen (Page Up); Esc or Page\n"
+    "  Down goes back to the window.\n"
+    "- Zoom 100 %, 200 %, 300 %: the window's size.\n"
+    "- Integer scaling: each dot of the picture takes a whole number of pixels,\n"
+    "  for a sharp picture.\n"
     "\n"
     "Options menu\n"
     "\\\n"
@@ -553,8 +569,8 @@ constexpr int WidestLine(std::string_view text) {
 
 // An edit that adds or drops a line, or runs past the width the window was
 // sized for, fails here rather than on screen.
-static_assert(CountLines(kHelpFrench) == 266, "the French help has 266 lines");
-static_assert(CountLines(kHelpEnglish) == 246, "the English help has 246 lines");
+static_assert(CountLines(kHelpFrench) == 274, "the French help has 274 lines");
+static_assert(CountLines(kHelpEnglish) == 254, "the English help has 254 lines");
 static_assert(WidestLine(kHelpFrench) <= 83 && WidestLine(kHelpEnglish) <= 83,
               "help lines hold at most 83 characters");
 

@@ -59,7 +59,7 @@ QList<Section> Sections(const QStringList& lines) {
       qWarning("section %d ends with %d empty lines", s + 1, gap);
       return {};
     }
-    const bool isMenu = s >= 3 && s <= 6;  // File, Options, Tools, Help
+    const bool isMenu = s >= 3 && s <= 7;  // File, View, Options, Tools, Help
     sections.append({lines[rules[s] - 1], lines.mid(first, end - first), isMenu});
   }
   return sections;
@@ -94,13 +94,13 @@ static void AddLanguages() {
   QTest::addColumn<int>("language");
   QTest::addColumn<int>("lineCount");
   QTest::addColumn<QStringList>("headings");
-  QTest::newRow("French") << int(korvane::kFrench) << 266
+  QTest::newRow("French") << int(korvane::kFrench) << 274
                           << QStringList{"Avertissement", "Raccourcis clavier", "Configuration du clavier",
-                                         "Le menu Fichier", "Le menu Options", "Le menu Outils", "Le menu Aide",
+                                         "Le menu Fichier", "Le menu Affichage", "Le menu Options", "Le menu Outils", "Le menu Aide",
                                          "Émulation de l'imprimante", "Émulation des manettes de jeu"};
-  QTest::newRow("English") << int(korvane::kEnglish) << 246
+  QTest::newRow("English") << int(korvane::kEnglish) << 254
                            << QStringList{"Warning", "Keyboard shortcuts", "Keyboard mapping", "File menu",
-                                          "Options menu", "Tools menu", "Help menu", "Printer emulation",
+                                          "View menu", "Options menu", "Tools menu", "Help menu", "Printer emulation",
                                           "Joystick emulation"};
 }
 
@@ -144,7 +144,7 @@ void HelpTest::sectionBodies_data() { AddLanguages(); }
 void HelpTest::sectionBodies() {
   QFETCH(int, language);
   const QList<Section> sections = Sections(Lines(QString::fromUtf8(HelpText(language))));
-  QCOMPARE(sections.size(), 9);
+  QCOMPARE(sections.size(), 10);
   for (const Section& section : sections) {
     QVERIFY2(!section.body.isEmpty(), qPrintable(section.heading));
     bool inEntries = false;
@@ -166,9 +166,10 @@ void HelpTest::sectionBodies() {
   };
   QCOMPARE(entryCount(sections[1]), 10);
   QCOMPARE(entryCount(sections[3]), 16);
-  QCOMPARE(entryCount(sections[4]), 2);
-  QCOMPARE(entryCount(sections[5]), 3);
-  QCOMPARE(entryCount(sections[6]), 4);
+  QCOMPARE(entryCount(sections[4]), 3);
+  QCOMPARE(entryCount(sections[5]), 2);
+  QCOMPARE(entryCount(sections[6]), 3);
+  QCOMPARE(entryCount(sections[7]), 4);
 }
 
 void HelpTest::textsDescribeTheirOwnFiles_data() {
@@ -202,7 +203,7 @@ void HelpTest::textsDescribeTheirOwnFiles() {
   QFETCH(QStringList, shortcutKeys);
   const QString text = QString::fromUtf8(HelpText(language));
   const QList<Section> sections = Sections(Lines(text));
-  QCOMPARE(sections.size(), 9);
+  QCOMPARE(sections.size(), 10);
 
   auto entryStarts = [](const Section& s) {
     QStringList starts;
@@ -220,7 +221,7 @@ void HelpTest::textsDescribeTheirOwnFiles() {
                            "KORVANE MONITOR 1.0"}) {
     QVERIFY2(text.contains(QLatin1String(name)), name);
   }
-  QVERIFY(sections[7].body.join(' ').contains(QLatin1String("korvane-printer.txt")));
+  QVERIFY(sections[8].body.join(' ').contains(QLatin1String("korvane-printer.txt")));
 }
 
 // The window's conversion of lines it never meets in the shipped texts.
