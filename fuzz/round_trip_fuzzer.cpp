@@ -1,7 +1,8 @@
 // Whatever state a machine can be in is saved and restored whole: a machine
 // on any configuration, with any RAM, registers, tape and disk contents,
 // names and settings within their ranges, saved to a snapshot, must restore
-// into another machine with the same state.
+// into another machine with the same state (but the language, which stays
+// the restoring user's).
 #include <algorithm>
 #include <string>
 
@@ -66,10 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   other->romDirectory = m->romDirectory;
   other->keyMapPath = m->keyMapPath;
   ViewSettings otherView;
+  // The language is the user's: a restore keeps the one the machine had.
+  const int ownLanguage = other->settings.language;
   Check(RestoreSnapshot(*other, path, otherView) == SnapshotResult::kOk);
 
   const Settings& t = other->settings;
-  Check(t.machineType == s.machineType && t.frequencyKhz == s.frequencyKhz && t.language == s.language &&
+  Check(t.machineType == s.machineType && t.frequencyKhz == s.frequencyKhz && t.language == ownLanguage &&
         t.optionalRam == s.optionalRam && t.volume == s.volume);
   Check(otherView.zoomWidth == view.zoomWidth && otherView.zoomHeight == view.zoomHeight &&
         otherView.fullScreen == view.fullScreen);
