@@ -280,7 +280,13 @@ void SetOptionalRam(Machine& m, bool on) {
 
 void InitialiseRam(Machine& m) {
   auto& ram = m.memory.ram;
-  for (size_t address = 0; address < ram.size(); ++address) ram[address] = static_cast<uint8_t>(address);
+  // Each byte its address's low byte, made once and copied at every reset.
+  static const auto kPattern = [] {
+    std::array<uint8_t, sizeof ram> pattern{};
+    for (size_t address = 0; address < pattern.size(); ++address) pattern[address] = static_cast<uint8_t>(address);
+    return pattern;
+  }();
+  ram = kPattern;
   ram[0x0D] = 0xF1;  // input capture: a plausible latched value, never updated
   ram[0x0E] = 0xDE;
   std::fill(ram.begin() + 0x10, ram.begin() + 0x20, 0xFF);
