@@ -113,10 +113,12 @@ void Count(benchmark::State& state, const Machine& m, uint64_t startCycles, uint
 // page): 22,050 sample periods, every frame drawn. Headless (the runner
 // without --audio, fast-forward, the page unthrottled): calls of up to a
 // million cycles that stop at each frame's end, no frame drawn.
-enum class Drive { kRealTime, kHeadless };
+// kLongCalls: 50 plain RunCycles calls a second, every frame drawn: what
+// the loop costs without the per-call overhead of sample-sized ones.
+enum class Drive { kRealTime, kHeadless, kLongCalls };
 
 void RunSeconds(benchmark::State& state, Machine& m, Drive drive) {
-  m.host = drive == Drive::kRealTime ? static_cast<Host*>(&everyFrameShown) : &noFrameShown;
+  m.host = drive == Drive::kHeadless ? static_cast<Host*>(&noFrameShown) : &everyFrameShown;
   m.scheduler.stopAtFrameEnd = drive == Drive::kHeadless;
   const int second = m.settings.frequencyKhz * 1000;
   const uint64_t start = m.scheduler.totalCycles;
@@ -124,6 +126,8 @@ void RunSeconds(benchmark::State& state, Machine& m, Drive drive) {
   for (auto _ : state) {
     if (drive == Drive::kRealTime) {
       for (int i = 0; i < kAudioSampleRate; ++i) RunSample(m);
+    } else if (drive == Drive::kLongCalls) {
+      for (int call = 0; call < 50; ++call) RunCycles(m, second / 50);
     } else {
       for (int left = second; left > 0;) left -= RunPaced(m, std::min(left, 1 << 20));
     }
@@ -139,6 +143,9 @@ void RunEmulatedSeconds(benchmark::State& state, int type, const std::vector<uin
 void BM_Mc10CpuBound(benchmark::State& state) { RunEmulatedSeconds(state, 0, kCpuBoundLoop, Drive::kRealTime); }
 void BM_Mc10CpuBoundHeadless(benchmark::State& state) {
   RunEmulatedSeconds(state, 0, kCpuBoundLoop, Drive::kHeadless);
+}
+void BM_Mc10CpuBoundLongCalls(benchmark::State& state) {
+  RunEmulatedSeconds(state, 0, kCpuBoundLoop, Drive::kLongCalls);
 }
 void BM_Mc10KeyboardPoll(benchmark::State& state) { RunEmulatedSeconds(state, 0, kKeyboardPollLoop, Drive::kRealTime); }
 void BM_Alice90CpuBound(benchmark::State& state) { RunEmulatedSeconds(state, 3, kCpuBoundLoop, Drive::kRealTime); }
@@ -185,6 +192,7 @@ void BM_Mc10CpuBoundRowsOnly(benchmark::State& state) {
 
 BENCHMARK(BM_Mc10CpuBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mc10CpuBoundHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mc10CpuBoundLongCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mc10KeyboardPoll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Alice90CpuBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Alice90CpuBoundHeadless)->Unit(benchmark::kMillisecond);
