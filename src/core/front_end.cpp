@@ -89,10 +89,10 @@ constexpr const char* kDiskMark = "\u00B0";
 std::string Protection(const MediumFile& medium) { return medium.writeProtect ? "(R)" : "(W)"; }
 
 // A medium a restored snapshot named and the user did not allow to be
-// written says so in front of its name.
+// written says so in front of its name (a tape's listing, not its .k7).
 std::string MediumName(const MediumFile& medium, const std::string& name, int language) {
   if (!medium.heldFromSnapshot) return name;
-  return FillWarningText(MessageText(kMessageSnapshotMediumProtected, language), std::nullopt, medium.fileName);
+  return FillWarningText(MessageText(kMessageSnapshotMediumProtected, language), std::nullopt, name);
 }
 
 // "  ×38" while fast-forward runs, "  ×0.7" while the host falls behind

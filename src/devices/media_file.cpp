@@ -114,18 +114,27 @@ std::string UserFileKey(const MediumFile& medium) {
   return (error ? std::filesystem::path(MediumPath(medium)) : absolute).lexically_normal().string();
 }
 
-// What the snapshot said of a medium counts for nothing: it is unchanged and
-// its file is the snapshot's until the user is asked.
-void HoldSnapshotMedium(MediumFile& medium) {
+// What the snapshot said of a medium counts for nothing: it is unchanged,
+// its file is the snapshot's and it takes no writes until the user is
+// asked (the status bar shows it protected meanwhile). Returns the
+// protection the snapshot gave it.
+bool HoldSnapshotMedium(MediumFile& medium) {
+  const bool saved = medium.writeProtect;
   medium.modified = false;
   medium.heldFromSnapshot = false;
   medium.nameOrigin = NameOrigin::kSnapshot;
+  medium.writeProtect = true;
+  return saved;
 }
 
 // Its own medium's file, unless the user allows it: the question names the
-// full path, and a yes counts for the rest of the run.
-void TrustSnapshotMedium(Machine& m, MediumKind kind, MediumFile& medium) {
-  if (medium.fileName.empty()) return;
+// full path, and a yes counts for the rest of the run. A medium the user's
+// own, or allowed, gets back the protection the snapshot gave it.
+void TrustSnapshotMedium(Machine& m, MediumKind kind, MediumFile& medium, bool writeProtect) {
+  if (medium.fileName.empty()) {
+    medium.writeProtect = writeProtect;
+    return;
+  }
   if (!IsUserFile(m, medium)) {
     const std::string shown = UserFileKey(medium);
     if (!SnapshotMayWrite(kind, MediumPath(medium)) || !AskAbout(m, kMessageConfirmSnapshotMedium, shown)) {
@@ -135,6 +144,7 @@ void TrustSnapshotMedium(Machine& m, MediumKind kind, MediumFile& medium) {
     }
     RememberUserFile(m, medium);
   }
+  medium.writeProtect = writeProtect;
   medium.nameOrigin = NameOrigin::kUser;
 }
 
@@ -151,10 +161,11 @@ bool IsUserFile(const Machine& m, const MediumFile& medium) {
 void TrustSnapshotMedia(Machine& m) {
   // Every medium is held before the first question: a box runs its own loop,
   // and an orderly exit inside it (a termination signal) writes back media.
-  HoldSnapshotMedium(m.tape);
-  for (DiskDrive& disk : m.disks) HoldSnapshotMedium(disk);
-  TrustSnapshotMedium(m, MediumKind::kTape, m.tape);
-  for (DiskDrive& disk : m.disks) TrustSnapshotMedium(m, MediumKind::kDisk, disk);
+  const bool tapeProtected = HoldSnapshotMedium(m.tape);
+  const bool diskProtected[2] = {HoldSnapshotMedium(m.disks[0]), HoldSnapshotMedium(m.disks[1])};
+  TrustSnapshotMedium(m, MediumKind::kTape, m.tape, tapeProtected);
+  for (int drive = 0; drive < 2; ++drive)
+    TrustSnapshotMedium(m, MediumKind::kDisk, m.disks[drive], diskProtected[drive]);
   // The snapshot's images were not read from these files: the files as they
   // are now are the ones their changes may go back to.
   m.tape.loadedFile = IdentifyHostFile(MediumPath(m.tape));

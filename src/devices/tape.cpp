@@ -137,7 +137,8 @@ bool ReadTape(Machine& m, bool chosen) {
     tape.loadedFile = {};
     // The .k7 is a name Korvane made up: a tape already there under it is
     // someone's work and is never overwritten by the conversion's write-back.
-    tape.nameOrigin = NameOrigin::kListing;
+    // A snapshot's listing stays the snapshot's: the user has not chosen it.
+    if (tape.nameOrigin != NameOrigin::kSnapshot) tape.nameOrigin = NameOrigin::kListing;
   }
   AppendJoinedFiles(m, reading.image);
   tape.length = static_cast<int>(reading.image.size());
@@ -268,8 +269,9 @@ bool LoadTape(Machine& m) {
   }
   if (!tape.present || tape.fileName.empty()) return false;
   // A listing's .k7 not written yet is no file of the listing's: the tape
-  // is the listing, read again.
-  if (tape.nameOrigin == NameOrigin::kListing && !tape.listingName.empty()) tape.fileName = tape.listingName;
+  // is the listing, read again (a snapshot's .k7 is never written).
+  const bool unwritten = tape.nameOrigin == NameOrigin::kListing || tape.nameOrigin == NameOrigin::kSnapshot;
+  if (unwritten && !tape.listingName.empty()) tape.fileName = tape.listingName;
   return ReadTape(m, false);
 }
 

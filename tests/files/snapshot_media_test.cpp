@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/front_end.h"
 #include "core/messages.h"
 #include "core/warnings.h"
 #include "devices/disk.h"
@@ -103,7 +104,19 @@ TEST_F(SnapshotMediaTest, WrittenOnlyWhereTheUserChoseOrAgreed) {
     fs::remove(Path("NEW.CAS"));
     fs::remove(Path("new.FD"));
     const std::string directory = c.directory[0] == '/' ? c.directory : dir_ + c.directory;
+    // Nothing takes writes while the user thinks it over: the status line
+    // shows the drive protected through both questions, the tape through
+    // its own.
+    std::vector<std::string> shownWhileAsked;
+    host.onConfirm = [&] {
+      const StatusTexts status = StatusLine(m);
+      shownWhileAsked.push_back(shownWhileAsked.empty() ? status.tape.substr(0, 3) + status.disks[0].substr(0, 3)
+                                                        : status.disks[0].substr(0, 3));
+    };
     RestoreCrafted(directory, c.tape, c.disk, c.protect);
+    host.onConfirm = nullptr;
+    const std::vector<std::string> protectedWhileAsked = {"(R)(R)", "(R)"};
+    EXPECT_EQ(shownWhileAsked, c.asked ? protectedWhileAsked : std::vector<std::string>{});
     // The file's modified flags count for nothing.
     EXPECT_FALSE(m.tape.modified);
     EXPECT_FALSE(m.disks[0].modified);
@@ -118,10 +131,9 @@ TEST_F(SnapshotMediaTest, WrittenOnlyWhereTheUserChoseOrAgreed) {
     const bool held = !c.asked || !c.answer;
     EXPECT_EQ(m.tape.heldFromSnapshot, held);
     EXPECT_EQ(m.disks[0].heldFromSnapshot, held);
-    if (held) {
-      EXPECT_TRUE(m.tape.writeProtect);
-      EXPECT_TRUE(m.disks[0].writeProtect);
-    }
+    // Allowed, a medium takes the snapshot's own protection again.
+    EXPECT_EQ(m.tape.writeProtect, held || c.protect);
+    EXPECT_EQ(m.disks[0].writeProtect, held || c.protect);
     WriteAndFlush();
     EXPECT_EQ(ReadText("victim.txt"), "precious");
     EXPECT_TRUE(fs::is_symlink(Path("link.k7")));
@@ -235,6 +247,34 @@ TEST_F(SnapshotMediaTest, TheUsersNextChoiceIsWrittenAsChosen) {
   EXPECT_TRUE(host.warnings.empty());
   EXPECT_EQ(ReadText("mine.k7"), "a");
   EXPECT_TRUE(fs::is_symlink(Path("linked.k7")));
+}
+
+// A snapshot's listing is read again at every hard reset, and stays the
+// snapshot's through each: shown by the listing's name, never stored in
+// korvane.ini, and no .k7 made beside it. Only the user's own choice of
+// the file makes it theirs.
+TEST_F(SnapshotMediaTest, ASnapshotsListingStaysTheSnapshotsThroughEveryReset) {
+  WriteText("sub/list.txt", "10 PRINT \"HI\"\r\n");
+  RestoreCrafted(dir_ + "sub/", "list.txt", "");
+  m.settings.language = kEnglish;
+  for (int reset = 0; reset < 2; ++reset) {
+    SCOPED_TRACE(reset);
+    HardReset(m);
+    EXPECT_TRUE(m.tape.loaded);
+    EXPECT_EQ(m.tape.nameOrigin, NameOrigin::kSnapshot);
+    EXPECT_EQ(StatusLine(m).tape.substr(4), "Write-protected (snapshot): list.txt");
+    const std::vector<uint8_t> settings = EncodeSettings(m, view);
+    EXPECT_EQ(std::string(settings.begin() + 16, settings.end()),
+              dir_ + "sub/" + '\0' + dir_ + "sub/" + '\0' + dir_ + '\0');
+    m.tape.writeProtect = false;  // even unprotected by hand
+    WriteAndFlush();
+    EXPECT_FALSE(Exists("sub/list.k7"));
+    EXPECT_EQ(ReadText("sub/list.txt"), "10 PRINT \"HI\"\r\n");
+  }
+  m.tape.modified = false;  // the user let the unwritten changes go
+  ASSERT_TRUE(LoadTapeFile(m, Path("sub/list.txt")));
+  EXPECT_EQ(m.tape.nameOrigin, NameOrigin::kListing);
+  EXPECT_EQ(StatusLine(m).tape.find("snapshot"), std::string::npos);
 }
 
 TEST_F(SnapshotMediaTest, TheSettingsKeepOnlyTheFolderOfARefusedName) {

@@ -1,6 +1,7 @@
 // A Host that remembers what the emulation asked of it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class RecordingHost : public Host {
   bool Confirm(const Warning& question) override {
     questions.push_back(question.row);
     asked.push_back(question);
+    if (onConfirm) onConfirm();
     return answer;
   }
 
@@ -52,6 +54,7 @@ class RecordingHost : public Host {
   std::vector<int> questions;  // the rows Confirm was asked, in order
   std::vector<Warning> asked;
   bool answer = false;         // what Confirm answers
+  std::function<void()> onConfirm;  // runs while the question waits
   std::vector<unsigned> changes;
   std::vector<bool> pauseCalls;  // IsPaused after each reported pause change
   std::vector<int> diskActivity;
