@@ -35,9 +35,12 @@ class QtBoxes : public Boxes {
     box.exec();
   }
 
-  bool Confirm(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) override {
+  bool Confirm(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon,
+               BoxDefault answer) override {
     QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The default button also takes the focus, so Space presses it too.
+    box.setDefaultButton(answer == BoxDefault::kCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
   }
 
@@ -69,7 +72,8 @@ class QtBoxes : public Boxes {
       const QString path = dialog.selectedFiles().first();
       if (!request.createPrompt || QFileInfo::exists(path)) return path;
       if (Confirm(nullptr, MessageText(kMessageConfirmationCaption, request.language),
-                  path + "\n" + MessageText(kMessageCreateFile, request.language), BoxIcon::kWarning))
+                  path + "\n" + MessageText(kMessageCreateFile, request.language), BoxIcon::kWarning,
+                  BoxDefault::kOk))
         return path;
     }
     return std::nullopt;

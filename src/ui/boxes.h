@@ -41,6 +41,9 @@ struct FileRequest {
   int language = 0;
 };
 
+// The button a box's Return and Space press.
+enum class BoxDefault { kOk, kCancel };
+
 class Boxes {
  public:
   virtual ~Boxes() = default;
@@ -48,9 +51,10 @@ class Boxes {
   virtual void Message(QWidget* owner, BoxIcon icon, const QString& caption, const QString& text,
                        bool topmost = false) = 0;
   // An OK and Cancel box on top, with a warning icon unless told otherwise.
-  // True for OK.
+  // True for OK. Return and Space press OK, or Cancel when `answer` says
+  // so: the safe answer for a question whose yes cannot be taken back.
   virtual bool Confirm(QWidget* owner, const QString& caption, const QString& text,
-                       BoxIcon icon = BoxIcon::kWarning) = 0;
+                       BoxIcon icon = BoxIcon::kWarning, BoxDefault answer = BoxDefault::kOk) = 0;
   // A box that ends only by one of `buttons`, left to right: neither
   // Escape nor the close box dismisses it. The index of the one pressed.
   virtual int Choose(QWidget* owner, BoxIcon icon, const QString& caption, const QString& text,

@@ -373,10 +373,14 @@ void EmulatorController::Sleep(int milliseconds) {
 
 QString EmulatorController::Text(int row) const { return RowText(row, Language()); }
 
+// The library's questions (may a snapshot's file be written, may unwritten
+// changes be lost) cannot be taken back once answered yes: no is the
+// answer a hurried Return or Space gives.
 bool EmulatorController::Confirm(const Warning& question) {
   PauseHold hold(machine());
   return boxes_->Confirm(nullptr, Text(kMessageConfirmationCaption),
-                         QString::fromStdString(WarningMessage(question, Language())));
+                         QString::fromStdString(WarningMessage(question, Language())), BoxIcon::kWarning,
+                         BoxDefault::kCancel);
 }
 
 bool EmulatorController::AskConfirmation(int row) {

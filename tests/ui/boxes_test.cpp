@@ -111,6 +111,27 @@ class BoxesTest : public QObject {
     QVERIFY(stayedUp);
   }
 
+  // A question whose yes cannot be taken back answers no to a hurried
+  // Return or Space; the others keep OK as their default.
+  void ReturnAndSpacePressTheDefaultAnswer() {
+    struct Case {
+      Qt::Key key;
+      BoxDefault answer;
+      bool ok;
+    };
+    for (const Case c : {Case{Qt::Key_Return, BoxDefault::kCancel, false}, Case{Qt::Key_Space, BoxDefault::kCancel, false},
+                         Case{Qt::Key_Return, BoxDefault::kOk, true}, Case{Qt::Key_Space, BoxDefault::kOk, true}}) {
+      auto boxes = MakeQtBoxes();
+      WhenShown<QMessageBox>([&](QMessageBox* box) {
+        QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(c.key == Qt::Key_Space ? focused : static_cast<QWidget*>(box), c.key);
+        // A key the box ignored must not leave the test waiting.
+        if (box->isVisible()) box->done(QMessageBox::Abort);
+      });
+      QCOMPARE(boxes->Confirm(nullptr, "Confirmation", "May Korvane write it?", BoxIcon::kWarning, c.answer), c.ok);
+    }
+  }
+
   void ASaveDialogAsksBeforeReplacing() {
     TempDirectory directory("korvane-boxes");
     directory.WriteText("old.fd", "");

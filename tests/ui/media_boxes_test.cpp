@@ -215,6 +215,8 @@ class MediaBoxesTest : public QObject {
       // A yes holds for the run: the second restore asks nothing.
       const int asked = c.asked ? (c.answer ? 1 : 2) : 0;
       QCOMPARE(int(f.boxes->shown.size()), asked);
+      // A hurried Return or Space says no.
+      for (BoxDefault answer : f.boxes->confirmDefaults) QCOMPARE(answer, BoxDefault::kCancel);
       for (const auto& question : f.boxes->shown)
         QCOMPARE(question.text, "The snapshot names the file " + f.P("other.fd") +
                                     ".\nMay Korvane write the changes the machine makes to it back to that file?");

@@ -26,8 +26,11 @@ class RecordingBoxes : public ui::Boxes {
     shown.push_back({icon, caption, text});
     if (onMessage) onMessage();
   }
-  bool Confirm(QWidget*, const QString& caption, const QString& text, ui::BoxIcon icon) override {
+  bool Confirm(QWidget*, const QString& caption, const QString& text, ui::BoxIcon icon,
+               ui::BoxDefault answer) override {
     shown.push_back({icon, caption, text});
+    confirmDefaults.push_back(answer);
+    if (onConfirm) onConfirm();
     return confirmAnswer;
   }
   // Answers from `presses` in turn; with none left, the last button, so
@@ -61,6 +64,8 @@ class RecordingBoxes : public ui::Boxes {
   std::deque<int> presses;
   std::function<void()> onChoose;  // runs inside the box, before the answer
   bool confirmAnswer = true;
+  std::vector<ui::BoxDefault> confirmDefaults;  // what Return would answer, per Confirm box
+  std::function<void()> onConfirm;  // runs inside the box, before the answer
   std::function<void()> onMessage;  // runs inside the box, as a nested loop would
 };
 
