@@ -27,15 +27,17 @@ const RomFileInfo kRomFiles[kRomCount] = {
 
 namespace {
 
-enum class FileRead { kMissing, kWrongSize, kOk };
+enum class FileRead { kMissing, kWrongSize, kNotRegular, kOk };
 
 // Reads at most one byte more than expected, which is enough to tell a
 // wrong size without swallowing whatever large file sits under that name.
-// Anything but a regular file (a folder, a pipe, a device) has no right size.
+// Anything but a regular file (a folder, a pipe, a device) is not read, and
+// said to be none: it has no size to be wrong.
 FileRead ReadExactly(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
   ReadProblem problem = ReadProblem::kNone;
   std::optional<std::vector<uint8_t>> file = ReadHostFile(path, size + 1, &problem);
   if (problem == ReadProblem::kCannotOpen) return FileRead::kMissing;
+  if (problem == ReadProblem::kNotRegularFile) return FileRead::kNotRegular;
   if (!file || file->size() != size) return FileRead::kWrongSize;
   bytes = std::move(*file);
   return FileRead::kOk;
@@ -63,6 +65,10 @@ bool LoadImage(const std::vector<std::string>& directories, const char* fileName
       case FileRead::kWrongSize:
         warnings.lines.push_back(FillWarningText(MessageText(kMessageRomWrongSize, warnings.language),
                                                  static_cast<int64_t>(size), named));
+        break;
+      case FileRead::kNotRegular:
+        warnings.lines.push_back(
+            FillWarningText(MessageText(kMessageNotARegularFile, warnings.language), std::nullopt, named));
         break;
       case FileRead::kMissing:
         break;

@@ -42,9 +42,10 @@ TEST_F(OutsideFilesTest, APipeIsRefusedWhereverAFileIsRead) {
       {{"tape-files", "pipe.k7"}, 1, named},
       {{"tape-convert", "pipe.k7", "out.k7"}, 1, named},
       {{"disasm", "pipe.k7", "--org", "0"}, 1, named},
-      // A ROM image is optional: the built-in firmware stands in.
+      // A ROM image is optional: the built-in firmware stands in, and the
+      // pipe is said to be one rather than a file of the wrong size.
       {{"run", "--language", "en", "--machine", "0", "--rom-dir", "roms", "--frames", "6"}, 0,
-       "mc10.rom: not used, it must be 8192 bytes long"},
+       "mc10.rom is not a regular file (a folder, a pipe or a device)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);

@@ -476,6 +476,9 @@ TEST_F(BadInputTest, RomImageFiles) {
       EXPECT_EQ(image, c.used ? bytes : fallback);
       if (c.shape == Shape::kMissing || c.used) {
         EXPECT_TRUE(lines.empty());
+      } else if (c.shape == Shape::kFolder) {
+        EXPECT_EQ(lines, std::vector<std::string>{file.name +
+                                                  " is not a regular file (a folder, a pipe or a device): it was not loaded"});
       } else {
         EXPECT_EQ(lines, std::vector<std::string>{file.name + ": not used, it must be " + std::to_string(file.size) +
                                                   " bytes long"});
