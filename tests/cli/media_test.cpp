@@ -53,6 +53,16 @@ TEST_F(CliTest, SnapshotResumesTheSameMachine) {
   }
 }
 
+// The language is the user's: a snapshot saved in French leaves the run's
+// --language as it was, and the snapshot the run saves carries that one.
+TEST_F(CliTest, ASnapshotKeepsTheLanguageGiven) {
+  ASSERT_EQ(Run({"run", "--language", "fr", "--frames", "1", "--save-snapshot", "fr.mrx"}).status, 0);
+  ASSERT_EQ(ReadFile("fr.mrx")[5], 0);
+  const CliResult run = Run({"run", "--language", "en", "--load-snapshot", "fr.mrx", "--save-snapshot", "en.mrx"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile("en.mrx")[5], 1);
+}
+
 // A snapshot taken with a writable disk and a tape: what the command line
 // says about media after --load-snapshot is what the run uses, and the
 // snapshot's own disk file is never written when the command line does not
