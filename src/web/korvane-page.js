@@ -73,8 +73,10 @@
     for (const element of document.querySelectorAll('[data-row]')) {
       const number = element.dataset.number;
       const label = Label(Number(element.dataset.row), number === '' ? '' : number);
-      const arrow = element.dataset.download !== undefined ? '\u2193 ' : '';
-      element.textContent = arrow + label.replace(/\s+$/, '');
+      const download = element.dataset.download !== undefined;
+      element.textContent = (download ? '\u2193 ' : '') + label.replace(/\s+$/, '');
+      // Read as "Download Tape", not as an arrow.
+      if (download) element.setAttribute('aria-label', Text(R.download) + ' ' + label);
     }
     canvas.setAttribute('aria-label', Text(R.screenName));
     $('show-keyboard').textContent = Label(api.baseModel() === 0 ? R.mc10Keyboard : R.aliceKeyboard);
@@ -113,7 +115,7 @@
     const body = document.createElement('pre');
     body.textContent = text;
     const ok = document.createElement('button');
-    ok.textContent = 'OK';
+    ok.textContent = started ? Label(R.ok) : 'OK';
     ok.addEventListener('click', () => { box.remove(); canvas.focus(); });
     box.append(title, body, ok);
     const messages = $(where);
@@ -273,8 +275,12 @@
         reject(e);
         return;
       }
-      request.onupgradeneeded = () => request.result.createObjectStore(kTable);
-      request.onsuccess = () => resolve(request.result);
+      let created = false;
+      request.onupgradeneeded = () => {
+        request.result.createObjectStore(kTable);
+        created = true;
+      };
+      request.onsuccess = () => resolve({ db: request.result, created });
       request.onerror = () => reject(request.error);
       // Another tab holds an older version open and will not let go.
       request.onblocked = () => reject(new DOMException('blocked', 'BlockedError'));
@@ -312,16 +318,30 @@
     return into;
   }
 
-  async function LoadStore() {
-    M.FS.mkdir(kStore);
+  // Read while the module compiles: the stored files, or the failure.
+  async function ReadStore() {
     try {
-      store.db = await OpenDatabase();
-      const transaction = store.db.transaction(kTable, 'readonly');
-      const table = transaction.objectStore(kTable);
-      let [names, records] = await Promise.all([Request(table.getAllKeys()), Request(table.getAll())]);
-      // Files of an earlier page are not in this store yet: the next save writes them.
-      const earlier = !names.length;
-      if (earlier) [names, records] = await EarlierStore();
+      const { db, created } = await OpenDatabase();
+      store.db = db;
+      // A store made just now may have an earlier page's files to take in:
+      // not in this store yet, the next save writes them.
+      if (created) return { earlier: true, files: await EarlierStore() };
+      const table = db.transaction(kTable, 'readonly').objectStore(kTable);
+      return { earlier: false, files: await Promise.all([Request(table.getAllKeys()), Request(table.getAll())]) };
+    } catch (e) {
+      return { error: e };
+    }
+  }
+
+  function LoadStore(read) {
+    M.FS.mkdir(kStore);
+    if (read.error) {
+      StorageFailed(read.error);
+      return;
+    }
+    const { earlier } = read;
+    const [names, records] = read.files;
+    try {
       names.forEach((name, i) => {
         const path = kStore + '/' + name;
         MakeFolders(path);
@@ -1291,10 +1311,13 @@
       $('controls').hidden = canvas.hidden = $('status').hidden = true;
       return;
     }
+    const stored = ReadStore();
+    const owning = Own(false);
     M = await KorvaneModule();
     Bind();
-    await LoadStore();
-    if (!store.failed) await Own(false);
+    LoadStore(await stored);
+    await owning;
+    if (store.failed) store.owner = false;
     const known = api.start();
     started = true;
     if (!known) FirstVisit();

@@ -300,6 +300,7 @@ EMSCRIPTEN_KEEPALIVE const char* kv_page_rows() {
     int row;
   } kPageRows[] = {
       {"helpCaption", kMessageHelpCaption},
+      {"ok", kMessageOk},
       {"aliceKeyboardCaption", kMessageAliceKeyboardCaption},
       {"warningCaption", kMessageWarningCaption},
       {"mc10KeyboardCaption", kMessageMc10KeyboardCaption},

@@ -273,6 +273,10 @@ const cases = [
     if (!status.includes('Korvane switched to Alice4K')) throw new Error(`no word of the switch: ${status}`);
     const address = await Evaluate(page, () => location.search);
     if (!address.includes('machine=Alice4K')) throw new Error(`the address reads ${address}`);
+    // Share gives the same start again: the machine, the tape served, run.
+    await page.click('#share');
+    const link = await Evaluate(page, () => korvane.shared);
+    if (!link.endsWith('?machine=Alice4K&tape=prog.k7&run')) throw new Error(`Share gives ${link}`);
   }],
 
   ['Run with no tape asks for one and starts it; Ctrl-drop starts it too', async () => {
