@@ -150,7 +150,6 @@ struct Page {
   // korvane.ini and of snapshots are carried through unchanged.
   ViewSettings view;
   WebHost host{machine};
-  std::string text;  // the last string handed to the script
   Page() { SetHost(machine, &host); }
 };
 
@@ -158,9 +157,14 @@ Page* page = nullptr;
 
 Machine& M() { return page->machine; }
 
+// The last string handed to the script. It lives outside the Page: the
+// script asks for the message rows and the extensions before kv_start,
+// and a write through the null page then landed in the module's own
+// data at address 0 (a few pixels of the EF9345's picture went wrong).
 const char* Hand(std::string text) {
-  page->text = std::move(text);
-  return page->text.c_str();
+  static std::string handed;
+  handed = std::move(text);
+  return handed.c_str();
 }
 
 }  // namespace
