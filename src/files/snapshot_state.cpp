@@ -197,8 +197,6 @@ constexpr StateRow kStateRows[] = {
 
 #undef KORVANE_STATE
 
-constexpr int kRowCount = static_cast<int>(std::size(kStateRows));
-
 void PutLittleEndian32(uint8_t* out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
