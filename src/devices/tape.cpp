@@ -213,18 +213,30 @@ bool PutTapeByte(Machine& m, uint8_t value) {
   return true;
 }
 
-bool LoadTapeFile(Machine& m, const std::string& path) {
+namespace {
+
+// Makes room for another file: the tape's changes written back, the tape
+// unloaded. False, with a warning, when the changes could not be written:
+// reading a file over the image would lose a recording that exists nowhere
+// else, so it stays for the next flush.
+bool EmptyTapeForNewFile(Machine& m) {
   TapeDeck& tape = m.tape;
   FlushTape(m);
   if (WriteBackFailed(tape)) {
-    // Reading a file over the image would lose a recording that exists
-    // nowhere else: keep it for the next flush.
     m.host->PostWarning(kMessageTapeOpenError);
     return false;
   }
   if (!tape.fileName.empty()) UnloadTape(m);
   tape.listingName.clear();
   tape.joinedFiles.clear();
+  return true;
+}
+
+}  // namespace
+
+bool LoadTapeFile(Machine& m, const std::string& path) {
+  TapeDeck& tape = m.tape;
+  if (!EmptyTapeForNewFile(m)) return false;
   // A tape the user names into being is blank and meant for CSAVE: it is
   // not write-protected.
   std::error_code error;
@@ -238,13 +250,7 @@ bool LoadTapeFiles(Machine& m, const std::vector<std::string>& paths) {
   if (paths.empty()) return false;
   if (paths.size() == 1) return LoadTapeFile(m, paths[0]);
   TapeDeck& tape = m.tape;
-  FlushTape(m);
-  if (WriteBackFailed(tape)) {
-    m.host->PostWarning(kMessageTapeOpenError);
-    return false;
-  }
-  if (!tape.fileName.empty()) UnloadTape(m);
-  tape.listingName.clear();
+  if (!EmptyTapeForNewFile(m)) return false;
   NameMediumFile(m, tape, paths[0]);
   for (size_t i = 1; i < paths.size(); ++i) {
     const SplitPath split = SplitChosenPath(paths[i], m.programDirectory);
