@@ -33,8 +33,8 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
   };
   // The run up to the moment T is typed, alone: what it recorded is the
   // start of the tone's run, before the tone.
-  const std::vector<std::string> before = {"run",         "--machine", "0",    "--frames", "112",    "--type",
-                                           kEnterMonitor, "--frames",  "112",   "--type",   "T\r",   "--stats",
+  const std::vector<std::string> before = {"run",         "--machine", "0",    "--cycles", "1672608",    "--type",
+                                           kEnterMonitor, "--cycles", "1672608",   "--type",   "T\r",   "--stats",
                                            "--audio",     "before.wav"};
   const CliResult start = Run(before);
   ASSERT_EQ(start.status, 0) << start.err;
@@ -42,8 +42,8 @@ TEST_F(CliTest, ToneIsRecordedAtItsPeriodAndLength) {
   for (const Case& c : {Case{{}, 188}, Case{{"--volume", "9"}, 7}, Case{{"--volume", "0"}, 128}}) {
     SCOPED_TRACE(c.high);
     // The tone's 261,600 cycles and a little of the prompt after it.
-    std::vector<std::string> args = {"run",     "--machine", "0",      "--frames", "112",       "--type",
-                                     kEnterMonitor, "--frames", "112", "--type",   "T\r",      "--cycles",
+    std::vector<std::string> args = {"run",     "--machine", "0",      "--cycles", "1672608",       "--type",
+                                     kEnterMonitor, "--cycles", "1672608", "--type",   "T\r",      "--cycles",
                                      "270000",  "--audio",   "tone.wav", "--stats"};
     args.insert(args.end(), c.volume.begin(), c.volume.end());
     const CliResult run = Run(args);
@@ -120,7 +120,7 @@ TEST_F(CliTest, OneEmulatedSecondIsExact) {
 // every 11 x (256 - 100) + 21 cycles for five sixteenths of a second of
 // the output compare (5 x 55,930 cycles), at the MC-10's 895 kHz.
 TEST_F(CliTest, BasicSoundHasTheMachinesPitchAndDuration) {
-  const CliResult run = Run({"run", "--machine", "0", "--frames", "112", "--type", "SOUND 100,5\r", "--frames", "112",
+  const CliResult run = Run({"run", "--machine", "0", "--cycles", "1672608", "--type", "SOUND 100,5\r", "--cycles", "1672608",
                              "--audio", "sound.wav"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<uint8_t> wav = ReadFile("sound.wav");

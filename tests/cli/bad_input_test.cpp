@@ -42,7 +42,7 @@ TEST_F(CliBadInputTest, EveryFileOfTheCommandLine) {
       {{"run", "--type-file", "missing.txt"},
        1,
        {"warning: The text file missing.txt" + unreadText, "cannot read missing.txt"}},
-      {{"run", "--machine", "0", "--frames", "279", "--type-file", "empty.txt"}, 0, {}},
+      {{"run", "--machine", "0", "--cycles", "4166586", "--type-file", "empty.txt"}, 0, {}},
       {{"run", "--type-file", "folder.k7"}, 1, {"warning: The text file folder.k7" + unreadText}},
       {{"disasm", "missing.bin", "--org", "0"}, 1, {"cannot read missing.bin"}},
       {{"disasm", "empty.bin", "--org", "0"}, 0, {}},

@@ -134,8 +134,8 @@ TEST_F(CliTest, BadValuesNameTheirRange) {
 // end still says why.
 TEST_F(CliTest, OutputsThatCannotBeWrittenSayWhy) {
   std::filesystem::create_directory(Path("folder"));
-  const std::vector<std::string> run = {"run", "--machine", "0", "--frames", "168", "--type", "P HELLO\r",
-                                        "--frames", "168"};
+  const std::vector<std::string> run = {"run", "--machine", "0", "--cycles", "2508912", "--type", "P HELLO\r",
+                                        "--cycles", "2508912"};
   struct Case {
     std::string option;
     std::string path;
@@ -181,8 +181,8 @@ TEST_F(CliTest, HomeIsTheProgramDirectory) {
   std::filesystem::create_directories(Path("elsewhere/rom"));
   WriteFile("elsewhere/rom/mc10.rom", std::vector<uint8_t>(100, 0x01));
   WriteFile("elsewhere/korvane.key", std::vector<uint8_t>(10, 0xFF));
-  const CliResult r = Run({"run", "--home", "elsewhere", "--language", "en", "--machine", "2", "--frames", "75",
-                           "--type", "P HELLO\r", "--frames", "50"});  // the monitor's print command
+  const CliResult r = Run({"run", "--home", "elsewhere", "--language", "en", "--machine", "2", "--cycles", "1497600",
+                           "--type", "P HELLO\r", "--cycles", "998400"});  // the monitor's print command
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.err, "warning: mc10.rom: not used")) << r.err;
   EXPECT_TRUE(Contains(r.err, "The key map " + Path("elsewhere/korvane.key") + " is 10 bytes long")) << r.err;
@@ -297,7 +297,7 @@ TEST_F(CliTest, HostileInputsNeverCrashTheRunner) {
       {Monitor(2, {"--tape", "noise.txt"}, {"L"}), 0, ""},
       {Monitor(11, {"--disk0", "noise.fd", "--disk1", "noise-short.fd", "--disk-writable"}, {"R 0 00 0 01 4000", "C"}), 0,
        ""},
-      {{"run", "--machine", "3", "--frames", "125", "--type-file", "noise.bin", "--frames", "13"}, 0, ""},
+      {{"run", "--machine", "3", "--cycles", "2496000", "--type-file", "noise.bin", "--cycles", "259584"}, 0, ""},
       {{"disasm", "noise.bin", "--org", "FF00"}, 0, ""},
   };
   // Inputs that never end or are no files at all are refused, not read.

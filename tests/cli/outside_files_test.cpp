@@ -121,8 +121,8 @@ TEST_F(OutsideFilesTest, AFailedWriteBackFailsTheRun) {
 // on a FIFO put in the file's place: neither a FIFO nobody reads nor a full
 // disk lets the run end 0.
 TEST_F(OutsideFilesTest, APrinterFileThatCannotBeWrittenFailsTheRun) {
-  const std::vector<std::string> args = {"run", "--language", "en", "--machine", "2", "--frames", "30",
-                                         "--type", "P HELLO\r", "--frames", "20"};
+  const std::vector<std::string> args = {"run", "--language", "en", "--machine", "2", "--cycles", "599040",
+                                         "--type", "P HELLO\r", "--cycles", "399360"};
   const std::string said = "The printer file " + Path("korvane-printer.txt") + " cannot be written";
   ASSERT_EQ(mkfifo(Path("korvane-printer.txt").c_str(), 0600), 0);
   CliResult run = Run(args, 10);

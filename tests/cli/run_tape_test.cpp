@@ -86,7 +86,7 @@ TEST_F(RunTapeTest, MachineCodeSavedByTheMonitorRunsOnTheMc10AndTheAlice32) {
 // Korvane BASIC runs the listing (PRINT "HI" first) as the machine would.
 TEST_F(RunTapeTest, ABasicListingRunsOnKorvaneBasic) {
   std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("prog.txt"));
-  const CliResult run = Run({"run", "--machine", "0", "--run-tape", "prog.txt", "--frames", "112", "--print-screen"});
+  const CliResult run = Run({"run", "--machine", "0", "--run-tape", "prog.txt", "--cycles", "1672608", "--print-screen"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Contains(run.out, "\nRUN ")) << run.out;
@@ -99,7 +99,7 @@ TEST_F(RunTapeTest, ABasicListingRunsOnKorvaneBasic) {
 TEST_F(RunTapeTest, BasicOnTheMonitorIsListedWithOneLineNamingTheRomImage) {
   std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("prog.txt"));
   const CliResult run =
-      Run({"run", "--machine", "2", "--run-tape", "prog.txt", "--language", "en", "--frames", "13", "--print-screen"});
+      Run({"run", "--machine", "2", "--run-tape", "prog.txt", "--language", "en", "--cycles", "259584", "--print-screen"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "warning: PROG TX is a BASIC program: Korvane's monitor has loaded and listed it; to run it, "
                      "copy the machine's BASIC ROM image to " +
@@ -122,7 +122,7 @@ TEST_F(RunTapeTest, TheUsersRomIsTypedTheCommandsOfTheProgramKind) {
   };
   for (const Case& c : {Case{"prog.txt", "CLOAD\r*RUN\r*"}, Case{"hello.k7", "CLOADM\r*EXEC\r*"}}) {
     SCOPED_TRACE(c.tape);
-    const CliResult run = Run({"run", "--machine", "0", "--rom-dir", "roms", "--run-tape", c.tape, "--frames", "56",
+    const CliResult run = Run({"run", "--machine", "0", "--rom-dir", "roms", "--run-tape", c.tape, "--cycles", "836304",
                                "--dump-ram", "ram.bin"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -135,7 +135,7 @@ TEST_F(RunTapeTest, TheUsersRomIsTypedTheCommandsOfTheProgramKind) {
 // --machine chose the machine.
 TEST_F(RunTapeTest, ABasicTapeRunsOnAMachineWithBasicUnlessTheMachineIsGiven) {
   std::filesystem::copy_file(std::string(KORVANE_TEST_DATA) + "/prog.txt", Path("PROG.TXT"));
-  CliResult run = Run({"run", "--run-tape", "PROG.TXT", "--frames", "20", "--print-screen"});
+  CliResult run = Run({"run", "--run-tape", "PROG.TXT", "--cycles", "298680", "--print-screen"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Contains(run.out, "\nHI ")) << run.out;
@@ -149,8 +149,8 @@ TEST_F(RunTapeTest, ABasicTapeRunsOnAMachineWithBasicUnlessTheMachineIsGiven) {
 TEST_F(RunTapeTest, SeveralTapeFilesAreOneTapeInTheOrderGiven) {
   WriteText("one.txt", "10 PRINT \"ONE\"\n");
   WriteText("two.txt", "10 PRINT \"TWO\"\n");
-  const CliResult run = Run({"run", "--run-tape", "one.txt", "two.txt", "--frames", "20", "--type", "CLOAD\rRUN\r",
-                             "--frames", "100", "--print-screen"});
+  const CliResult run = Run({"run", "--run-tape", "one.txt", "two.txt", "--cycles", "298680", "--type", "CLOAD\rRUN\r",
+                             "--cycles", "1493400", "--print-screen"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "\nONE ")) << run.out;
   EXPECT_TRUE(Contains(run.out, "\nTWO ")) << run.out;
